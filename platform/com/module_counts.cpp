@@ -1,0 +1,3 @@
+#include "platform/com/module_counts.h"
+
+ModuleCounts& PlatformModuleCounts() { return ThisModule(); }
