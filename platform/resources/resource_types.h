@@ -1,6 +1,6 @@
 // The resource tables that a resource module (a language library) carries: strings, menus,
 // bitmaps and dialog templates, as plain constant data generated from readable sources at build
-// time. The module hands them out through one exported table; nothing here is Gatrix-specific.
+// time. The module hands them out through one exported table.
 #pragma once
 
 #include <cstddef>
@@ -89,4 +89,4 @@ struct ResourceTable {
 };
 
 inline constexpr uint32_t kResourceTableVersion = 1;
-inline constexpr char kResourceTableSymbol[] = "GatrixResourceTable";
+inline constexpr char kResourceTableSymbol[] = "ResourceModuleTable";
