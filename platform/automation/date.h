@@ -1,6 +1,6 @@
 // DATE, the automation date (days since 1899-12-30 00:00, the fraction being the time of day),
-// and its calendar form SYSTEMTIME. Records, the clock and the password and connection checks
-// convert through here.
+// and its calendar form SYSTEMTIME. Code that stores, shows or compares dates converts here; the
+// clock turns the system's local time into a DATE with the `struct tm` forms.
 #pragma once
 
 #include <ctime>
