@@ -74,7 +74,10 @@ UINT SysStringByteLen(BSTR text) {
 UINT SysStringLen(BSTR text) { return SysStringByteLen(text) / sizeof(OLECHAR); }
 
 Bstr::Bstr(std::u16string_view text)
-    : text_(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
+    // A length that does not fit the prefix would be cut short: hold nothing instead.
+    : text_(text.size() > std::numeric_limits<UINT>::max()
+                ? nullptr
+                : SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
 
 Bstr::Bstr(const Bstr& other)
     : text_(other.text_ ? SysAllocStringByteLen(reinterpret_cast<const char*>(other.text_),

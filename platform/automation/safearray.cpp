@@ -82,6 +82,11 @@ SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lower_bound, ULONG count) {
   const UINT size = VariantElementSize(vt);
   if (size == 0) return nullptr;
   if (count > std::numeric_limits<uint32_t>::max() / size) return nullptr;
+  // Every index must be a LONG, the upper bound included.
+  if (count > 0 && static_cast<int64_t>(lower_bound) + count - 1 >
+                       std::numeric_limits<LONG>::max()) {
+    return nullptr;
+  }
   auto* array = static_cast<SAFEARRAY*>(std::calloc(1, sizeof(SAFEARRAY)));
   if (array == nullptr) return nullptr;
   // Zeroed storage is a valid empty value for every element type (null BSTR, VT_EMPTY).
@@ -146,7 +151,8 @@ HRESULT SafeArrayPutElement(SAFEARRAY* array, const LONG* indices, void* value) 
   } else if (value == nullptr) {
     return E_INVALIDARG;
   }
-  unsigned char fresh[sizeof(VARIANT)];
+  // The copy is built as a VARIANT, BSTR or pointer in place, so the scratch must be aligned.
+  alignas(VARIANT) unsigned char fresh[sizeof(VARIANT)];
   if (HRESULT hr = CopyElement(array->vt, fresh, from, array->cbElements); FAILED(hr)) return hr;
   ClearElement(array->vt, slot);
   std::memcpy(slot, fresh, array->cbElements);

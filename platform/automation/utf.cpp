@@ -7,39 +7,41 @@ constexpr char32_t kReplacement = 0xFFFD;
 bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // Decodes one well-formed UTF-8 sequence at `pos` (RFC 3629: no overlong forms, no surrogates,
-// nothing above U+10FFFF). On failure `length` is the count of bytes to skip as one fault.
+// nothing above U+10FFFF). The allowed range of the second byte depends on the lead byte, which
+// is what rules those forms out. On failure `length` is the maximal subpart of a well-formed
+// sequence (at least one byte), so each fault becomes one U+FFFD as Unicode recommends: C0 80
+// and ED A0 80 are two and three faults, a truncated E2 82 is one.
 bool DecodeUtf8(std::string_view s, size_t pos, char32_t* out, size_t* length) {
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char lead = byte(pos);
+  const unsigned char lead = byte(pos);
+  *length = 1;
   if (lead < 0x80) {
     *out = lead;
-    *length = 1;
     return true;
   }
   size_t need;
   char32_t c;
-  char32_t min;
-  if ((lead & 0xE0) == 0xC0) {
-    need = 1, c = lead & 0x1F, min = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    need = 2, c = lead & 0x0F, min = 0x800;
-  } else if ((lead & 0xF8) == 0xF0 && lead <= 0xF4) {
-    need = 3, c = lead & 0x07, min = 0x10000;
+  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    need = 1, c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    need = 2, c = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;   // below is overlong
+    if (lead == 0xED) high = 0x9F;  // above is a surrogate
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    need = 3, c = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;   // below is overlong
+    if (lead == 0xF4) high = 0x8F;  // above is past U+10FFFF
   } else {
-    *length = 1;
-    return false;
+    return false;  // a continuation byte, C0, C1 or F5..FF never starts a sequence
   }
-  size_t i = 1;
-  for (; i <= need; ++i) {
-    if (pos + i >= s.size() || (byte(pos + i) & 0xC0) != 0x80) break;
-    c = (c << 6) | (byte(pos + i) & 0x3F);
+  for (size_t i = 1; i <= need; ++i) {
+    if (pos + i >= s.size()) return false;
+    const unsigned char b = byte(pos + i);
+    if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) return false;
+    c = (c << 6) | (b & 0x3F);
+    *length = i + 1;
   }
-  if (i <= need) {
-    *length = i;  // the maximal valid prefix counts as one fault
-    return false;
-  }
-  *length = need + 1;
-  if (c < min || c > 0x10FFFF || IsSurrogate(c)) return false;
   *out = c;
   return true;
 }
