@@ -36,8 +36,8 @@ TEST(PasswordCipher, KnownAnswers) {
       {{0x00000000, 0x00000000}, {0x21be62a6, 0xaa03f2b0}},
       {{0x00610070, 0x00730073}, {0x369e2977, 0xa23f8788}},  // "pass" as UTF-16 units
       {{0x01234567, 0x89abcdef}, {0x37cf0a69, 0xc1763d29}},
-      // Found by searching: the cipher output holds a zero 16-bit unit, which is why stored
-      // passwords are raw units, not text.
+      // Found by a search outside this code (then checked with openssl md5 as above): the
+      // output holds a zero 16-bit unit, which is why stored passwords are raw units, not text.
       {{0x00007a5a, 0x00000000}, {0xfae24bf2, 0x86a80000}},
   };
   std::vector<uint32_t> all;
