@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to every reader of the record coding and to the stream-word readers.
 // Besides no crash and no leak: a value a reader accepts is written back as exactly the bytes it
 // took, a reader that fails answers a short read or damage and keeps the caller's variable.
+#include "util/coding.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,7 +13,6 @@
 #include "platform/com/module_counts.h"
 #include "platform/storage/fault_stream.h"
 #include "platform/storage/memory_stream.h"
-#include "util/coding.h"
 #include "util/stream_words.h"
 
 namespace {

@@ -58,19 +58,19 @@ HRESULT ReadU16(ISequentialStream* stream, uint16_t* value) {
   return ReadFixed<uint16_t, 2>(stream, value, DecodeFixed16);
 }
 HRESULT ReadI16(ISequentialStream* stream, int16_t* value) {
-  return ReadFixed<int16_t, 2>(stream, value,
-                               [](const uint8_t* b) { return static_cast<int16_t>(DecodeFixed16(b)); });
+  return ReadFixed<int16_t, 2>(
+      stream, value, [](const uint8_t* b) { return static_cast<int16_t>(DecodeFixed16(b)); });
 }
 HRESULT ReadU32(ISequentialStream* stream, uint32_t* value) {
   return ReadFixed<uint32_t, 4>(stream, value, DecodeFixed32);
 }
 HRESULT ReadI32(ISequentialStream* stream, int32_t* value) {
-  return ReadFixed<int32_t, 4>(stream, value,
-                               [](const uint8_t* b) { return static_cast<int32_t>(DecodeFixed32(b)); });
+  return ReadFixed<int32_t, 4>(
+      stream, value, [](const uint8_t* b) { return static_cast<int32_t>(DecodeFixed32(b)); });
 }
 HRESULT ReadDouble(ISequentialStream* stream, double* value) {
-  return ReadFixed<double, 8>(stream, value,
-                              [](const uint8_t* b) { return std::bit_cast<double>(DecodeFixed64(b)); });
+  return ReadFixed<double, 8>(
+      stream, value, [](const uint8_t* b) { return std::bit_cast<double>(DecodeFixed64(b)); });
 }
 HRESULT ReadVariantBool(ISequentialStream* stream, VARIANT_BOOL* value) {
   return ReadI16(stream, value);

@@ -24,19 +24,15 @@ class FaultStream : public ComObject<FaultStream, IFaultStream, Also<IFaultStrea
     return S_OK;
   }
   void Clear(StreamOp op) override { StateOf(op).plan.reset(); }
-  StreamOpCounts Counts(StreamOp op) const override {
-    return states_[static_cast<int>(op)].counts;
-  }
+  StreamOpCounts Counts(StreamOp op) const override { return states_[static_cast<int>(op)].counts; }
 
   HRESULT Read(void* buffer, ULONG size, ULONG* read) override {
-    return Transfer(StreamOp::kRead, size, read, [&](ULONG n, ULONG* moved) {
-      return inner_->Read(buffer, n, moved);
-    });
+    return Transfer(StreamOp::kRead, size, read,
+                    [&](ULONG n, ULONG* moved) { return inner_->Read(buffer, n, moved); });
   }
   HRESULT Write(const void* buffer, ULONG size, ULONG* written) override {
-    return Transfer(StreamOp::kWrite, size, written, [&](ULONG n, ULONG* moved) {
-      return inner_->Write(buffer, n, moved);
-    });
+    return Transfer(StreamOp::kWrite, size, written,
+                    [&](ULONG n, ULONG* moved) { return inner_->Write(buffer, n, moved); });
   }
 
   HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* new_position) override {

@@ -21,12 +21,13 @@ struct IMemoryStreamBytes : IUnknown {
 // position could not be held by a buffer in this process anyway.
 constexpr uint64_t kMaxSize = std::numeric_limits<ptrdiff_t>::max();
 
-class MemoryStream
-    : public ComObject<MemoryStream, IStream, Also<IStream, ISequentialStream>, IMemoryStreamBytes> {
+class MemoryStream : public ComObject<MemoryStream, IStream, Also<IStream, ISequentialStream>,
+                                      IMemoryStreamBytes> {
  public:
   HRESULT Init(const void* data, size_t size, LPCOLESTR name) {
     try {
-      if (size > 0) bytes_.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+      if (size > 0)
+        bytes_.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
       if (name != nullptr) name_ = name;
     } catch (const std::bad_alloc&) {
       return E_OUTOFMEMORY;
@@ -39,7 +40,8 @@ class MemoryStream
     if (size == 0) return S_OK;
     if (buffer == nullptr) return STG_E_INVALIDPOINTER;
     const uint64_t end = bytes_.size();
-    const ULONG count = position_ >= end ? 0 : static_cast<ULONG>(std::min<uint64_t>(size, end - position_));
+    const ULONG count =
+        position_ >= end ? 0 : static_cast<ULONG>(std::min<uint64_t>(size, end - position_));
     if (count > 0) std::memcpy(buffer, bytes_.data() + position_, count);
     position_ += count;
     if (read != nullptr) *read = count;

@@ -10,8 +10,7 @@
 
 // A new memory stream holding a copy of `size` bytes at `data` (null when `size` is 0), positioned
 // at its start. `name` (may be null) is what Stat hands back when the caller asks for the name.
-HRESULT CreateMemoryStream(const void* data, size_t size, IStream** out,
-                           LPCOLESTR name = nullptr);
+HRESULT CreateMemoryStream(const void* data, size_t size, IStream** out, LPCOLESTR name = nullptr);
 
 // Copies all the bytes a memory stream holds, whatever its position, without moving it.
 // E_INVALIDARG when `stream` is not a memory stream.

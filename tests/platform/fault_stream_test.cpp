@@ -72,8 +72,8 @@ TEST_F(FaultStreamTest, FailOnceThenPassAgain) {
 }
 
 TEST_F(FaultStreamTest, ShortReadAfterBytesStopsAtTheLimit) {
-  ASSERT_EQ(stream_->Plan(StreamOp::kRead, {.trigger = Trigger::kBytes, .after = 5,
-                                            .action = Action::kShort}),
+  ASSERT_EQ(stream_->Plan(StreamOp::kRead,
+                          {.trigger = Trigger::kBytes, .after = 5, .action = Action::kShort}),
             S_OK);
   EXPECT_EQ(Read(3), std::make_pair(S_OK, Bytes{0, 1, 2}));
   EXPECT_EQ(Read(3), std::make_pair(S_OK, Bytes{3, 4}));
@@ -81,21 +81,21 @@ TEST_F(FaultStreamTest, ShortReadAfterBytesStopsAtTheLimit) {
 }
 
 TEST_F(FaultStreamTest, ShortReadOnceOnACall) {
-  ASSERT_EQ(stream_->Plan(StreamOp::kRead,
-                          {.action = Action::kShort, .short_size = 1, .once = true}),
-            S_OK);
+  ASSERT_EQ(
+      stream_->Plan(StreamOp::kRead, {.action = Action::kShort, .short_size = 1, .once = true}),
+      S_OK);
   EXPECT_EQ(Read(4), std::make_pair(S_OK, Bytes{0}));
   EXPECT_EQ(Read(4), std::make_pair(S_OK, Bytes{1, 2, 3, 4}));
 }
 
 TEST_F(FaultStreamTest, ShortAndFailingWrites) {
-  ASSERT_EQ(stream_->Plan(StreamOp::kWrite, {.trigger = Trigger::kBytes, .after = 3,
-                                             .action = Action::kShort}),
+  ASSERT_EQ(stream_->Plan(StreamOp::kWrite,
+                          {.trigger = Trigger::kBytes, .after = 3, .action = Action::kShort}),
             S_OK);
   EXPECT_EQ(Write(2), std::make_pair(S_OK, ULONG{2}));
   EXPECT_EQ(Write(2), std::make_pair(S_OK, ULONG{1}));
-  ASSERT_EQ(stream_->Plan(StreamOp::kWrite, {.trigger = Trigger::kBytes, .after = 1,
-                                             .error = STG_E_MEDIUMFULL}),
+  ASSERT_EQ(stream_->Plan(StreamOp::kWrite,
+                          {.trigger = Trigger::kBytes, .after = 1, .error = STG_E_MEDIUMFULL}),
             S_OK);
   EXPECT_EQ(Write(1), std::make_pair(S_OK, ULONG{1}));
   EXPECT_EQ(Write(1), std::make_pair(STG_E_MEDIUMFULL, ULONG{0}));

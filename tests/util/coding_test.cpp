@@ -294,7 +294,8 @@ TEST_F(RecordTest, TruncatedDataFailsAtEveryCut) {
   // Data that really ends early: a cut in a fixed field or a string's count is a short read; a
   // cut among a string's units leaves its count past the end, which is damage.
   for (size_t cut = 0; cut < kRecordBytes.size(); ++cut) {
-    ComPtr<IStream> stream = MemoryStreamOf(Bytes(kRecordBytes.begin(), kRecordBytes.begin() + cut));
+    ComPtr<IStream> stream =
+        MemoryStreamOf(Bytes(kRecordBytes.begin(), kRecordBytes.begin() + cut));
     bool in_string_body = false;
     for (const auto& body : kStringBodies) in_string_body |= cut >= body[0] && cut < body[1];
     Record record = Sentinel();

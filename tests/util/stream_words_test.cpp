@@ -45,7 +45,8 @@ TEST(StreamWords, ReadingPastTheEndFailsAndKeepsTheVariable) {
 TEST(StreamWords, ShortOrFailingWritesFail) {
   ComPtr<IStream> memory = MemoryStreamOf({});
   ComPtr<IFaultStream> stream = FaultStreamOver(memory.Get());
-  ASSERT_EQ(stream->Plan(StreamOp::kWrite, {.trigger = StreamFault::Trigger::kBytes, .after = 3,
+  ASSERT_EQ(stream->Plan(StreamOp::kWrite, {.trigger = StreamFault::Trigger::kBytes,
+                                            .after = 3,
                                             .action = StreamFault::Action::kShort}),
             S_OK);
   EXPECT_EQ(WriteStreamWord(stream.Get(), uint16_t{1}), S_OK);
