@@ -1,0 +1,43 @@
+#include "util/bstr_helpers.h"
+
+#include "platform/automation/bstr.h"
+#include "platform/com/task_memory.h"
+
+void AssignBSTR(BSTR* slot, BSTR source) {
+  if (slot == nullptr) return;
+  // Copy before freeing: `source` may be the string the slot holds.
+  BSTR copy = SysStringLen(source) > 0 ? SysAllocString(source) : nullptr;
+  SysFreeString(*slot);
+  *slot = copy;
+}
+
+namespace {
+
+OLECHAR FoldToLower(OLECHAR unit) {
+  return unit >= u'A' && unit <= u'Z' ? static_cast<OLECHAR>(unit + (u'a' - u'A')) : unit;
+}
+
+}  // namespace
+
+int CompareBSTRNoCase(const OLECHAR* a, const OLECHAR* b) {
+  if (a == nullptr) a = u"";
+  if (b == nullptr) b = u"";
+  for (;; ++a, ++b) {
+    const int x = FoldToLower(*a);
+    const int y = FoldToLower(*b);
+    if (x != y || x == 0) return x - y;
+  }
+}
+
+void FreeBSTRArray(CABSTR* array) {
+  if (array == nullptr) return;
+  if (array->pElems != nullptr) {
+    for (ULONG i = 0; i < array->cElems; ++i) {
+      SysFreeString(array->pElems[i]);
+      array->pElems[i] = nullptr;
+    }
+    CoTaskMemFree(array->pElems);
+  }
+  array->cElems = 0;
+  array->pElems = nullptr;
+}
