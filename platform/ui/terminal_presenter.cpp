@@ -80,7 +80,7 @@ std::optional<std::string> TerminalPresenter::ReadLine(bool echo) {
     termios quiet = saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     quiet.c_lflag |= ECHONL;
-    tcsetattr(input_, TCSAFLUSH, &quiet);
+    tcsetattr(input_, TCSANOW, &quiet);
   }
   std::string line;
   bool got_any = false;
@@ -93,7 +93,7 @@ std::optional<std::string> TerminalPresenter::ReadLine(bool echo) {
     if (c == '\n') break;
     if (c != '\r' && line.size() < kMaxLine) line.push_back(c);
   }
-  if (hide) tcsetattr(input_, TCSAFLUSH, &saved);
+  if (hide) tcsetattr(input_, TCSANOW, &saved);
   if (!got_any) return std::nullopt;
   return line;
 }
@@ -106,12 +106,14 @@ int TerminalPresenter::ShowMessageBox(const MessageBoxRequest& box) {
   }
   const std::vector<int> buttons = MessageBoxButtons(box.type);
   const int default_button = MessageBoxDefaultButton(box.type);
-  std::fprintf(output_, "\n");
-  if (!box.caption.empty()) std::fprintf(output_, "[%s] ", box.caption.c_str());
+  std::string head;
+  if (!box.caption.empty()) head = "[" + box.caption + "]";
   if (const char* icon = MessageBoxIconName(box.type); *icon != '\0') {
-    std::fprintf(output_, "(%s)", icon);
+    head.append(head.empty() ? "(" : " (").append(icon).append(")");
   }
-  std::fprintf(output_, "\n%s\n", box.text.c_str());
+  std::fprintf(output_, "\n");
+  if (!head.empty()) std::fprintf(output_, "%s\n", head.c_str());
+  std::fprintf(output_, "%s\n", box.text.c_str());
   for (size_t i = 0; i < buttons.size(); ++i) {
     std::fprintf(output_, "  %zu) %s", i + 1, MessageBoxButtonName(buttons[i]));
   }
