@@ -1,6 +1,9 @@
 // The presenter of a process with nobody to ask: each box is traced in one line and answered
-// with NonConfirmingAnswer; each dialog is cancelled without its OK logic running.
+// with NonConfirmingAnswer; each dialog is cancelled as by its close box (its OnCancel runs, so
+// that it can release what it holds; its OK logic never does).
 #pragma once
+
+#include <string>
 
 #include "platform/ui/presenter.h"
 

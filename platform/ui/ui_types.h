@@ -16,11 +16,12 @@ using DWORD_PTR = uintptr_t;
 using INT_PTR = intptr_t;
 
 // Texts are UTF-8. Windows callers pass null for "no caption", so a null C string is empty here.
+// Only a parameter type: it borrows the caller's text for the length of the call.
 class UiText {
  public:
-  UiText(const char* text) : view_(text ? text : "") {}  // NOLINT: implicit by design
-  UiText(std::string_view text) : view_(text) {}          // NOLINT
-  UiText(const std::string& text) : view_(text) {}        // NOLINT
+  UiText(const char* text) : view_(text ? text : "") {}
+  UiText(std::string_view text) : view_(text) {}
+  UiText(const std::string& text) : view_(text) {}
   std::string_view view() const { return view_; }
   std::string str() const { return std::string(view_); }
 

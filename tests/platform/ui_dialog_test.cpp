@@ -280,6 +280,32 @@ TEST_F(DialogTest, TypingStopsAtTheLimitOnACharacterBoundary) {
   EXPECT_EQ(end, 5);
 }
 
+TEST(DialogTabs, TabsAndSeveralSelectionsFollowTheUser) {
+  ScriptedPresenter presenter;
+  PresenterScope scope(presenter);
+  Dialog dialog(600);
+  dialog.AddControl(20, ControlKind::kTab);
+  dialog.AddControl(21, ControlKind::kListBox, "", kControlMultiSelect);
+  for (const char* tab : {"Local", "Domain"}) dialog.AddString(20, tab);
+  for (const char* name : {"ann", "ben", "cat"}) dialog.AddString(21, name);
+  dialog.SetCurSel(20, 0);
+  presenter.OnDialog(600)
+      .Select(20, 1)
+      .SelectMany(21, {0, 2})
+      .Inspect([](Dialog& d) {
+        EXPECT_EQ(d.GetCurSel(20), 1);
+        EXPECT_EQ(d.GetSelItems(21), (std::vector<int>{0, 2}));
+        EXPECT_EQ(d.GetFocusId(), 21u);
+      })
+      .SelectMany(21, {1})
+      .OK();
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.GetSelItems(21), std::vector<int>{1});
+  EXPECT_EQ(presenter.dialogs()[0].events,
+            (std::vector<std::string>{"select 20 1", "select 21 {0,2}", "select 21 {1}", "ok",
+                                      "end 1"}));
+}
+
 TEST(DialogData, TemplateFlagsBecomeControlState) {
   LoginDialog dialog;
   const DialogControl* label = dialog.GetControl(kLabel);
