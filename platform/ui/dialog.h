@@ -1,0 +1,135 @@
+// A modal dialog in the manner of MFC's CDialog: its title and controls are data by numeric id,
+// its logic lives in the handlers a subclass overrides, and `DoModal` hands it to the current
+// presenter, which acts for the user through a DialogDriver until a handler ends the dialog.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/resources/resource_types.h"
+#include "platform/ui/dialog_control.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/ui_types.h"
+
+// Finds the template of a dialog id in the current resource module; installed by whoever loads
+// resource modules. Returns the previous finder.
+using DialogTemplateFinder = const DialogResource* (*)(UINT template_id);
+DialogTemplateFinder SetDialogTemplateFinder(DialogTemplateFinder finder);
+
+class Dialog {
+ public:
+  // Takes its template from the installed finder when there is one; controls may be added too.
+  explicit Dialog(UINT template_id = 0, HWND owner = nullptr);
+  explicit Dialog(const DialogResource& resource, HWND owner = nullptr);
+  virtual ~Dialog();
+  Dialog(const Dialog&) = delete;
+  Dialog& operator=(const Dialog&) = delete;
+
+  // Runs the dialog and answers its end code (IDOK, IDCANCEL or what a handler passed to
+  // EndDialog), or -1 when the dialog is already running. Controls keep their state after the
+  // run, so a dialog shown again starts from what the user left.
+  int DoModal();
+  // May be called from any handler, OnInitDialog included; the last code given wins.
+  void EndDialog(int code);
+
+  bool IsRunning() const { return running_; }
+  bool IsEnded() const { return ended_; }
+  int GetEndCode() const { return end_code_; }
+  // Non-null only while the dialog runs, so it can own the boxes its handlers raise.
+  HWND GetSafeHwnd() const;
+  HWND GetOwner() const { return owner_; }
+  UINT GetTemplateId() const { return template_id_; }
+
+  // Building. LoadTemplate replaces the title and every control. The reference AddControl returns
+  // is valid until the next control is added.
+  void LoadTemplate(const DialogResource& resource);
+  DialogControl& AddControl(UINT id, ControlKind kind, UiText caption = "", UINT style = 0,
+                            UINT limit = 0);
+  void SetWindowText(UiText title) { title_ = title.str(); }
+  const std::string& GetWindowText() const { return title_; }
+  // Controls in template order (the order of tabbing and of radio groups).
+  const std::vector<DialogControl>& controls() const { return controls_; }
+  const DialogControl* GetControl(UINT id) const;
+
+  // Text of edits, labels and buttons; a drop-down's text is its selected entry. Changes made
+  // here never call the dialog's handlers: they see only what the user did.
+  std::string GetDlgItemText(UINT id) const;
+  bool SetDlgItemText(UINT id, UiText text);
+  UINT GetDlgItemInt(UINT id, BOOL* translated = nullptr, BOOL is_signed = TRUE) const;
+  bool SetDlgItemInt(UINT id, UINT value, BOOL is_signed = TRUE);
+  bool SetLimitText(UINT id, UINT limit);
+  bool SetReadOnly(UINT id, BOOL read_only = TRUE);
+  // Edit selection in characters: (0, -1) selects all, (-1, 0) selects nothing.
+  bool SetSel(UINT id, int start, int end);
+  bool GetSel(UINT id, int* start, int* end) const;
+  bool ShowScrollBar(UINT id, BOOL show);
+
+  UINT IsDlgButtonChecked(UINT id) const;
+  bool CheckDlgButton(UINT id, UINT check);
+  // Checks `check` and clears every other check box or radio button whose id is in the range.
+  bool CheckRadioButton(UINT first, UINT last, UINT check);
+  // The checked radio button with an id in the range, or 0.
+  UINT GetCheckedRadioButton(UINT first, UINT last) const;
+
+  // Entries of list boxes, drop-downs and tab controls. Indexes are zero-based; a bad control or
+  // index answers LB_ERR (item data: 0). Sorted lists place added entries in order, ignoring case.
+  int AddString(UINT id, UiText text);
+  int InsertString(UINT id, int index, UiText text);  // index -1 appends
+  int DeleteString(UINT id, int index);  // answers the count left
+  bool ResetContent(UINT id);
+  int GetCount(UINT id) const;
+  std::string GetItemText(UINT id, int index) const;
+  int SetItemData(UINT id, int index, DWORD_PTR data);
+  DWORD_PTR GetItemData(UINT id, int index) const;
+  // The selected entry or current tab; in a list with several selections the first selected one.
+  int GetCurSel(UINT id) const;
+  int SetCurSel(UINT id, int index);  // -1 clears
+  // Searches from the entry after `start` (-1: from the first) round to `start`, ignoring case.
+  int FindString(UINT id, int start, UiText prefix) const;
+  int FindStringExact(UINT id, int start, UiText text) const;
+  int SelectString(UINT id, int start, UiText prefix);
+  // Several selections: index -1 selects or clears every entry.
+  int SetItemSel(UINT id, int index, BOOL select);
+  bool GetItemSel(UINT id, int index) const;
+  int GetSelCount(UINT id) const;
+  std::vector<int> GetSelItems(UINT id) const;
+
+  bool EnableWindow(UINT id, BOOL enable);
+  bool IsWindowEnabled(UINT id) const;
+  bool ShowWindow(UINT id, int show_command);
+  bool IsWindowVisible(UINT id) const;
+  // Moves the focus without calling focus handlers; an edit gets all its text selected.
+  bool GotoDlgCtrl(UINT id);
+  UINT GetFocusId() const { return focus_; }
+
+ protected:
+  // Runs before the dialog is shown. TRUE gives the focus to the first control that can take it
+  // unless the handler placed it.
+  virtual BOOL OnInitDialog() { return TRUE; }
+  virtual void OnChange(UINT /*id*/) {}     // the user changed an edit's text
+  virtual void OnSelChange(UINT /*id*/) {}  // the user changed a selection or the current tab
+  virtual void OnDblClk(UINT /*id*/) {}     // the user double-clicked a list entry
+  virtual void OnClicked(UINT /*id*/) {}    // button, check box or radio button other than OK/Cancel
+  virtual void OnSetFocus(UINT /*id*/) {}
+  virtual void OnKillFocus(UINT /*id*/) {}
+  virtual void OnOK() { EndDialog(IDOK); }
+  virtual void OnCancel() { EndDialog(IDCANCEL); }
+
+  DialogControl* Find(UINT id);
+  const DialogControl* Find(UINT id) const;
+
+ private:
+  friend class DialogDriver;
+  DialogControl* FindWithEntries(UINT id);
+  const DialogControl* FindWithEntries(UINT id) const;
+  UINT FirstFocusable() const;
+
+  UINT template_id_ = 0;
+  HWND owner_ = nullptr;
+  std::string title_;
+  std::vector<DialogControl> controls_;
+  UINT focus_ = 0;
+  bool running_ = false;
+  bool ended_ = false;
+  int end_code_ = 0;
+};

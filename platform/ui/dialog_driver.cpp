@@ -1,0 +1,160 @@
+#include "platform/ui/dialog_driver.h"
+
+#include <string>
+
+const char* DescribeUserAction(UserAction result) {
+  switch (result) {
+    case UserAction::kDone: return "done";
+    case UserAction::kNoControl: return "no such control";
+    case UserAction::kWrongKind: return "not that kind of control";
+    case UserAction::kDisabled: return "disabled";
+    case UserAction::kHidden: return "hidden";
+    case UserAction::kReadOnly: return "read-only";
+    case UserAction::kNoEntry: return "no such entry";
+    case UserAction::kNotRunning: return "dialog not running";
+  }
+  return "";
+}
+
+UserAction DialogDriver::Usable(UINT id, DialogControl** control) {
+  if (!dialog_.running_ || dialog_.ended_) return UserAction::kNotRunning;
+  *control = dialog_.Find(id);
+  if (*control == nullptr) return UserAction::kNoControl;
+  if (!(*control)->visible) return UserAction::kHidden;
+  if (!(*control)->enabled) return UserAction::kDisabled;
+  return UserAction::kDone;
+}
+
+void DialogDriver::MoveFocus(UINT id) {
+  const UINT previous = dialog_.focus_;
+  if (previous == id) return;
+  dialog_.focus_ = id;
+  if (previous != 0) dialog_.OnKillFocus(previous);
+  dialog_.OnSetFocus(id);
+}
+
+UserAction DialogDriver::Type(UINT id, std::string_view text) {
+  DialogControl* control = nullptr;
+  if (UserAction result = Usable(id, &control); result != UserAction::kDone) return result;
+  if (!control->IsEdit()) return UserAction::kWrongKind;
+  if (control->Has(kControlReadOnly)) return UserAction::kReadOnly;
+  MoveFocus(id);
+  // A focus handler may have changed the dialog; find the control again.
+  if (UserAction result = Usable(id, &control); result != UserAction::kDone) return result;
+  std::string typed(control->limit != 0 ? CutToCharacters(text, control->limit) : text);
+  const bool changed = typed != control->text;
+  const int length = static_cast<int>(CountCharacters(typed));
+  control->text = std::move(typed);
+  control->selection_start = control->selection_end = length;
+  if (changed) dialog_.OnChange(id);
+  return UserAction::kDone;
+}
+
+UserAction DialogDriver::Select(UINT id, int index) {
+  DialogControl* control = nullptr;
+  if (UserAction result = Usable(id, &control); result != UserAction::kDone) return result;
+  if (!control->HasEntries()) return UserAction::kWrongKind;
+  if (index < 0 || static_cast<size_t>(index) >= control->entries.size()) {
+    return UserAction::kNoEntry;
+  }
+  MoveFocus(id);
+  if (dialog_.SetCurSel(id, index) != index) return UserAction::kNoEntry;
+  dialog_.OnSelChange(id);
+  return UserAction::kDone;
+}
+
+UserAction DialogDriver::SelectMany(UINT id, const std::vector<int>& indexes) {
+  DialogControl* control = nullptr;
+  if (UserAction result = Usable(id, &control); result != UserAction::kDone) return result;
+  if (!control->IsMultiSelect()) return UserAction::kWrongKind;
+  for (int index : indexes) {
+    if (index < 0 || static_cast<size_t>(index) >= control->entries.size()) {
+      return UserAction::kNoEntry;
+    }
+  }
+  MoveFocus(id);
+  dialog_.SetItemSel(id, -1, FALSE);
+  for (int index : indexes) dialog_.SetItemSel(id, index, TRUE);
+  dialog_.OnSelChange(id);
+  return UserAction::kDone;
+}
+
+UserAction DialogDriver::DoubleClick(UINT id, int index) {
+  if (UserAction result = Select(id, index); result != UserAction::kDone) return result;
+  if (dialog_.ended_) return UserAction::kDone;
+  dialog_.OnDblClk(id);
+  return UserAction::kDone;
+}
+
+void DialogDriver::CheckRadio(DialogControl& control) {
+  // The group runs from the radio button that starts it to the next start or non-radio control.
+  auto& controls = dialog_.controls_;
+  const size_t at = static_cast<size_t>(&control - controls.data());
+  size_t first = at;
+  while (first > 0 && !controls[first].Has(kControlGroupStart) &&
+         controls[first - 1].kind == ControlKind::kRadioButton) {
+    --first;
+  }
+  for (size_t i = first; i < controls.size(); ++i) {
+    if (controls[i].kind != ControlKind::kRadioButton) break;
+    if (i != first && controls[i].Has(kControlGroupStart)) break;
+    controls[i].check = i == at ? BST_CHECKED : BST_UNCHECKED;
+  }
+}
+
+UserAction DialogDriver::Click(UINT id) {
+  DialogControl* control = nullptr;
+  UserAction result = Usable(id, &control);
+  // A dialog without OK or Cancel buttons still answers to Enter and Escape.
+  if (result == UserAction::kNoControl && id == IDOK) return Enter();
+  if (result == UserAction::kNoControl && id == IDCANCEL) return Escape();
+  if (result != UserAction::kDone) return result;
+  const ControlKind kind = control->kind;
+  if (kind != ControlKind::kButton && kind != ControlKind::kCheckBox &&
+      kind != ControlKind::kRadioButton) {
+    return UserAction::kWrongKind;
+  }
+  MoveFocus(id);
+  // A focus handler may have changed the dialog; find the control again.
+  if (result = Usable(id, &control); result != UserAction::kDone) return result;
+  if (kind == ControlKind::kCheckBox) {
+    control->check = control->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+  } else if (kind == ControlKind::kRadioButton) {
+    CheckRadio(*control);
+  }
+  if (id == IDOK) {
+    dialog_.OnOK();
+  } else if (id == IDCANCEL) {
+    dialog_.OnCancel();
+  } else {
+    dialog_.OnClicked(id);
+  }
+  return UserAction::kDone;
+}
+
+UserAction DialogDriver::Focus(UINT id) {
+  DialogControl* control = nullptr;
+  if (UserAction result = Usable(id, &control); result != UserAction::kDone) return result;
+  if (!control->CanTakeFocus()) return UserAction::kWrongKind;
+  MoveFocus(id);
+  return UserAction::kDone;
+}
+
+UserAction DialogDriver::Enter() {
+  if (!dialog_.running_ || dialog_.ended_) return UserAction::kNotRunning;
+  if (const DialogControl* ok = dialog_.Find(IDOK); ok && !(ok->enabled && ok->visible)) {
+    return ok->enabled ? UserAction::kHidden : UserAction::kDisabled;
+  }
+  dialog_.OnOK();
+  return UserAction::kDone;
+}
+
+UserAction DialogDriver::Escape() {
+  if (!dialog_.running_ || dialog_.ended_) return UserAction::kNotRunning;
+  dialog_.OnCancel();
+  return UserAction::kDone;
+}
+
+void DialogDriver::Close() {
+  if (Escape() == UserAction::kDone && !dialog_.ended_) dialog_.EndDialog(IDCANCEL);
+}

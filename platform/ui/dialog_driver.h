@@ -1,0 +1,54 @@
+// What a presenter does to a running dialog on the user's behalf. Each action is refused when a
+// user could not do it (missing, disabled, hidden or read-only control; no such entry; dialog
+// ended) and otherwise changes the control and calls the dialog's handlers as a user's would.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/dialog.h"
+
+enum class UserAction {
+  kDone,
+  kNoControl,
+  kWrongKind,
+  kDisabled,
+  kHidden,
+  kReadOnly,
+  kNoEntry,
+  kNotRunning,
+};
+
+// "done", "no such control", "disabled"...
+const char* DescribeUserAction(UserAction result);
+
+class DialogDriver {
+ public:
+  explicit DialogDriver(Dialog& dialog) : dialog_(dialog) {}
+
+  // Focuses the edit and replaces its text as typing over a full selection does; the edit takes
+  // no more than its limit. The change handler runs when the text changed.
+  UserAction Type(UINT id, std::string_view text);
+  // Selects one entry of a list, drop-down or tab control; the selection handler runs.
+  UserAction Select(UINT id, int index);
+  // Several entries of a list box with several selections.
+  UserAction SelectMany(UINT id, const std::vector<int>& indexes);
+  UserAction DoubleClick(UINT id, int index);
+  // A button: OK and Cancel run OnOK and OnCancel; a check box toggles; a radio button is checked
+  // and the others of its group cleared. Clicking moves the focus to the control.
+  UserAction Click(UINT id);
+  UserAction Focus(UINT id);
+  // The Enter key: OnOK, unless the dialog's OK button is disabled.
+  UserAction Enter();
+  // The Escape key or the window's close box: OnCancel.
+  UserAction Escape();
+  // Escape, and when a handler still keeps the dialog open, ends it with IDCANCEL.
+  void Close();
+
+ private:
+  UserAction Usable(UINT id, DialogControl** control);
+  void MoveFocus(UINT id);
+  void CheckRadio(DialogControl& control);
+
+  Dialog& dialog_;
+};

@@ -1,0 +1,282 @@
+#include "platform/ui/terminal_presenter.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <sstream>
+#include <vector>
+
+#include "platform/ui/dialog.h"
+#include "platform/ui/dialog_driver.h"
+#include "platform/ui/none_presenter.h"
+
+namespace {
+
+// A line longer than this is cut: a terminal answer never needs more.
+constexpr size_t kMaxLine = 64 * 1024;
+
+constexpr char kHelp[] =
+    "commands: type ID TEXT | click ID | select ID N[,N...] | dblclick ID N | focus ID |"
+    " ok | cancel | show | help\n";
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+bool ParseInt(std::string_view text, int* value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, *value);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+// The button a typed answer names: its number, its name or the start of one name; 0 for none.
+int ButtonFromAnswer(const std::vector<int>& buttons, const std::string& answer) {
+  int number = 0;
+  if (ParseInt(answer, &number)) {
+    return number >= 1 && static_cast<size_t>(number) <= buttons.size() ? buttons[number - 1] : 0;
+  }
+  const std::string wanted = Lower(answer);
+  int found = 0;
+  for (int id : buttons) {
+    const std::string name = Lower(MessageBoxButtonName(id));
+    if (name == wanted) return id;
+    if (name.compare(0, wanted.size(), wanted) == 0) {
+      if (found != 0) return 0;  // the start of two names
+      found = id;
+    }
+  }
+  return found;
+}
+
+const char* KindLabel(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kEdit: return "edit";
+    case ControlKind::kPasswordEdit: return "password";
+    case ControlKind::kListBox: return "list";
+    case ControlKind::kComboBox: return "drop-down";
+    case ControlKind::kTab: return "tabs";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+TerminalPresenter::TerminalPresenter(int input, FILE* output, FILE* errors)
+    : input_(input), output_(output), errors_(errors) {}
+
+bool TerminalPresenter::Interactive() const { return isatty(input_) == 1; }
+
+std::optional<std::string> TerminalPresenter::ReadLine(bool echo) {
+  std::fflush(output_);
+  termios saved{};
+  const bool hide = !echo && tcgetattr(input_, &saved) == 0;
+  if (hide) {
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    quiet.c_lflag |= ECHONL;
+    tcsetattr(input_, TCSANOW, &quiet);
+  }
+  std::string line;
+  bool got_any = false;
+  char c = 0;
+  for (;;) {
+    const ssize_t n = read(input_, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got_any = true;
+    if (c == '\n') break;
+    if (c != '\r' && line.size() < kMaxLine) line.push_back(c);
+  }
+  if (hide) tcsetattr(input_, TCSANOW, &saved);
+  if (!got_any) return std::nullopt;
+  return line;
+}
+
+int TerminalPresenter::ShowMessageBox(const MessageBoxRequest& box) {
+  if (!Interactive()) {
+    const int answer = NonConfirmingAnswer(box.type);
+    std::fprintf(errors_, "%s\n", DescribeMessageBox(box, answer).c_str());
+    return answer;
+  }
+  const std::vector<int> buttons = MessageBoxButtons(box.type);
+  const int default_button = MessageBoxDefaultButton(box.type);
+  std::string head;
+  if (!box.caption.empty()) head = "[" + box.caption + "]";
+  if (const char* icon = MessageBoxIconName(box.type); *icon != '\0') {
+    head.append(head.empty() ? "(" : " (").append(icon).append(")");
+  }
+  std::fprintf(output_, "\n");
+  if (!head.empty()) std::fprintf(output_, "%s\n", head.c_str());
+  std::fprintf(output_, "%s\n", box.text.c_str());
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    std::fprintf(output_, "  %zu) %s", i + 1, MessageBoxButtonName(buttons[i]));
+  }
+  std::fprintf(output_, "   [Enter: %s]\n", MessageBoxButtonName(default_button));
+  for (;;) {
+    std::fprintf(output_, "> ");
+    const std::optional<std::string> line = ReadLine(true);
+    if (!line) return NonConfirmingAnswer(box.type);
+    if (line->empty()) return default_button;
+    if (int id = ButtonFromAnswer(buttons, *line); id != 0) return id;
+    std::fprintf(output_, "answer with a number or a button's name\n");
+  }
+}
+
+void TerminalPresenter::Beep(UINT) {
+  if (Interactive()) std::fputc('\a', output_);
+}
+
+void TerminalPresenter::Print(const Dialog& dialog) {
+  std::fprintf(output_, "\n--- %s ---\n", dialog.GetWindowText().c_str());
+  for (const DialogControl& c : dialog.controls()) {
+    if (!c.visible) continue;
+    const char* focus = c.id == dialog.GetFocusId() ? ">" : " ";
+    std::string line;
+    switch (c.kind) {
+      case ControlKind::kStatic:
+      case ControlKind::kGroupBox: {
+        // Labels carry no useful id; each line of a multi-line text gets its own row.
+        std::istringstream lines(c.text);
+        for (std::string row; std::getline(lines, row);) {
+          std::fprintf(output_, "         %s\n", row.c_str());
+        }
+        continue;
+      }
+      case ControlKind::kEdit:
+        line = "[edit] \"" + c.text + "\"";
+        break;
+      case ControlKind::kPasswordEdit:
+        line = c.text.empty() ? "[password] (empty)" : "[password] (filled)";
+        break;
+      case ControlKind::kCheckBox:
+        line = (c.check == BST_CHECKED ? "[x] " : "[ ] ") + c.text;
+        break;
+      case ControlKind::kRadioButton:
+        line = (c.check == BST_CHECKED ? "(*) " : "( ) ") + c.text;
+        break;
+      case ControlKind::kButton:
+        line = "<" + c.text + ">";
+        break;
+      case ControlKind::kListBox:
+      case ControlKind::kComboBox:
+      case ControlKind::kTab:
+        line = std::string("[") + KindLabel(c.kind) + "]";
+        for (size_t i = 0; i < c.entries.size(); ++i) {
+          const bool selected = c.IsMultiSelect() ? c.entries[i].selected
+                                                  : static_cast<int>(i) == c.current;
+          line += "  " + std::to_string(i) + (selected ? ":*" : ": ") + c.entries[i].text;
+        }
+        if (c.entries.empty()) line += " (empty)";
+        break;
+    }
+    if (c.Has(kControlReadOnly) && c.IsEdit()) line += " (read-only)";
+    if (!c.enabled) line += " (disabled)";
+    std::fprintf(output_, "%s%6u  %s\n", focus, c.id, line.c_str());
+  }
+}
+
+void TerminalPresenter::Command(Dialog& dialog, const std::string& line) {
+  std::istringstream words(line);
+  std::string verb;
+  words >> verb;
+  verb = Lower(verb);
+  DialogDriver driver(dialog);
+  if (verb.empty()) return Print(dialog);
+  if (verb == "show") return;  // every command line is followed by the dialog
+  if (verb == "help") {
+    std::fprintf(output_, "%s", kHelp);
+    return;
+  }
+  if (verb == "ok") {
+    if (UserAction r = driver.Click(IDOK); r != UserAction::kDone) {
+      std::fprintf(output_, "refused: %s\n", DescribeUserAction(r));
+    }
+    return;
+  }
+  if (verb == "cancel") {
+    driver.Escape();
+    return;
+  }
+  std::string id_text;
+  words >> id_text;
+  int id = 0;
+  if (!ParseInt(id_text, &id) || id < 0) {
+    std::fprintf(output_, "%s", kHelp);
+    return;
+  }
+  const UINT control_id = static_cast<UINT>(id);
+  UserAction result = UserAction::kDone;
+  if (verb == "type") {
+    const DialogControl* control = dialog.GetControl(control_id);
+    std::string text;
+    if (control && control->kind == ControlKind::kPasswordEdit) {
+      std::fprintf(output_, "password: ");
+      const std::optional<std::string> secret = ReadLine(false);
+      if (!secret) return;
+      text = *secret;
+    } else {
+      std::getline(words >> std::ws, text);
+    }
+    result = driver.Type(control_id, text);
+  } else if (verb == "click") {
+    result = driver.Click(control_id);
+  } else if (verb == "focus") {
+    result = driver.Focus(control_id);
+  } else if (verb == "select" || verb == "dblclick") {
+    std::string list;
+    words >> list;
+    std::vector<int> indexes;
+    std::istringstream items(list);
+    for (std::string item; std::getline(items, item, ',');) {
+      int index = 0;
+      if (!ParseInt(item, &index)) {
+        std::fprintf(output_, "%s", kHelp);
+        return;
+      }
+      indexes.push_back(index);
+    }
+    if (indexes.empty()) {
+      std::fprintf(output_, "%s", kHelp);
+      return;
+    }
+    const DialogControl* control = dialog.GetControl(control_id);
+    if (verb == "dblclick") {
+      result = driver.DoubleClick(control_id, indexes.front());
+    } else if (control && control->IsMultiSelect()) {
+      result = driver.SelectMany(control_id, indexes);
+    } else {
+      result = driver.Select(control_id, indexes.front());
+    }
+  } else {
+    std::fprintf(output_, "%s", kHelp);
+    return;
+  }
+  if (result != UserAction::kDone) {
+    std::fprintf(output_, "refused: %s\n", DescribeUserAction(result));
+  }
+}
+
+void TerminalPresenter::RunDialog(Dialog& dialog) {
+  if (!Interactive()) {
+    std::fprintf(errors_, "Dialog %u [%s] cancelled: the input is not a terminal\n",
+                 dialog.GetTemplateId(), dialog.GetWindowText().c_str());
+    DialogDriver(dialog).Close();
+    return;
+  }
+  Print(dialog);
+  std::fprintf(output_, "%s", kHelp);
+  while (!dialog.IsEnded()) {
+    std::fprintf(output_, "%s> ", dialog.GetWindowText().c_str());
+    const std::optional<std::string> line = ReadLine(true);
+    if (!line) break;  // the input ended: close the dialog as its close box would
+    Command(dialog, *line);
+    if (!dialog.IsEnded() && !line->empty()) Print(dialog);
+  }
+  if (!dialog.IsEnded()) DialogDriver(dialog).Close();
+}
