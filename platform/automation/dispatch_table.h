@@ -21,6 +21,13 @@
 // and double too); arguments are coerced to it. A method's parameter types follow from its C++
 // types unless listed (D::Call<&Widget::Stamp, VT_DATE>); its last parameter is its result
 // when it is a pointer to a value, and the table's type is then the result's type.
+//
+// Invoke answers DISP_E_MEMBERNOTFOUND for an unknown dispid or a missing getter, setter or
+// method, DISP_E_BADPARAMCOUNT for a wrong count, DISP_E_TYPEMISMATCH (or DISP_E_OVERFLOW) for
+// an argument that does not convert, with arg_error naming its rgvarg slot. A put takes its value
+// as the one argument named DISPID_PROPERTYPUT (PROPERTYPUTREF is taken as PROPERTYPUT). A
+// member's own failure HRESULT is returned as it is; EXCEPINFO is only cleared. Arguments are
+// lent to the member for the call; the result VARIANT is written, not cleared first.
 #pragma once
 
 #include <array>
@@ -278,6 +285,12 @@ struct MethodFor {
   static constexpr size_t kIn = Traits::kCount - (kHasResult ? 1 : 0);
   static_assert(sizeof...(Types) == 0 || sizeof...(Types) == kIn,
                 "list the type of every parameter or of none");
+  template <size_t... I>
+  static constexpr bool AllSupported(std::index_sequence<I...>) {
+    return (Storage<std::tuple_element_t<I, Params>>::kSupported && ...);
+  }
+  static_assert(AllSupported(std::make_index_sequence<kIn>()),
+                "every parameter's type must travel in a VARIANT");
 
   template <size_t I>
   using Param = std::tuple_element_t<I, Params>;

@@ -1,9 +1,10 @@
 // A class object for any class: IClassFactory over a creator function such as
 // ComObject<...>::CreateInstance. Each module's DllGetClassObject hands these out.
 //
-// The factory is compiled into the module that includes this header (hidden visibility), so it
-// counts itself and its LockServer calls in that module's counts, the ones behind the module's
-// DllCanUnloadNow. A held factory counts as a live object: its code must stay loaded.
+// The factory is a template compiled into each module that includes this header, and hidden, so
+// no module ever binds to another's copy: it counts itself and its LockServer calls in the
+// counts of the module that uses it, the ones behind that module's DllCanUnloadNow. A held
+// factory counts as a live object, because its code must stay loaded while it is held.
 #pragma once
 
 #include "platform/com/com_object.h"

@@ -3,10 +3,9 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <string>
 
-#include "platform/com/com_object.h"
+#include "platform/com/class_factory.h"
 #include "platform/system/clock.h"
 
 namespace {
@@ -29,6 +28,10 @@ class FixtureModule {
 
   int Index() const { return Symbol<int()>("FixtureModuleIndex")(); }
   long LiveObjects() const { return Symbol<long()>("FixtureLiveObjects")(); }
+  long Locks() const { return Symbol<long()>("FixtureLocks")(); }
+  HRESULT GetClassObject(REFIID riid, void** object) const {
+    return Symbol<HRESULT(REFIID, void**)>("FixtureGetClassObject")(riid, object);
+  }
   DATE CurrentLocalTime() const { return Symbol<DATE()>("FixtureCurrentLocalTime")(); }
   HRESULT CreateObject(IUnknown** object) const {
     return Symbol<HRESULT(IUnknown**)>("FixtureCreateObject")(object);
@@ -95,6 +98,29 @@ TEST_F(TwoModules, EachCountsItsOwnObjects) {
 
   object = nullptr;
   EXPECT_EQ(one_->LiveObjects(), 0);
+}
+
+// A factory handed out by one module counts its objects and locks in that module only.
+TEST_F(TwoModules, FactoryCountsInItsOwnModule) {
+  const long executable_locks = ThisModule().locks.load();
+  ComPtr<IClassFactory> factory;
+  ASSERT_EQ(one_->GetClassObject(IClassFactory::kIID, factory.ReleaseAndGetVoidAddress()), S_OK);
+  EXPECT_EQ(one_->LiveObjects(), 1);
+  ASSERT_EQ(factory->LockServer(TRUE), S_OK);
+  EXPECT_EQ(one_->Locks(), 1);
+  EXPECT_EQ(two_->Locks(), 0);
+  EXPECT_EQ(ThisModule().locks.load(), executable_locks);
+
+  ComPtr<IUnknown> object;
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, object.ReleaseAndGetVoidAddress()),
+            S_OK);
+  EXPECT_EQ(one_->LiveObjects(), 2);
+  EXPECT_EQ(two_->LiveObjects(), 0);
+  object = nullptr;
+  ASSERT_EQ(factory->LockServer(FALSE), S_OK);
+  factory = nullptr;
+  EXPECT_EQ(one_->LiveObjects(), 0);
+  EXPECT_EQ(one_->Locks(), 0);
 }
 
 // The system clock gives the local wall time: seconds since the epoch shifted by the zone's
