@@ -16,13 +16,15 @@ using HINSTANCE = HMODULE;
 // already loaded returns the same handle and counts one more load. Null on failure.
 HMODULE LoadLibrary(const char* path);
 
-// Undoes one LoadLibrary; the handle stays valid while other loads of it remain.
+// Undoes one LoadLibrary. After the last one the handle answers nothing (no symbols, no path)
+// and its value is never given to another module.
 BOOL FreeLibrary(HMODULE module);
 
 void* GetProcAddress(HMODULE module, const char* name);
 
-// The module that holds the given code or data address, without counting a load; null when the
-// address lies in no loaded module. The handle stays valid for the life of the process.
+// The module that holds the given code or data address, without counting a load (so it is never
+// freed); null when the address lies in no loaded module. Like any module handle it may be used
+// only while its module stays loaded. A shared object finds its own file this way.
 HMODULE GetModuleHandleFromAddress(const void* address);
 
 // Win32 form: copies the module's path (a null module means the executable) and a terminator.
