@@ -1,0 +1,181 @@
+// Every id of the language resource library that the code uses, declared once: strings,
+// commands, menus and bitmaps. A string's entry also names the printf directives that its users
+// fill in, in order ("" for a text that is never formatted), so a test can check each text of
+// every language against what its callers pass.
+#pragma once
+
+#include <cstdint>
+
+// X(name, id, printf signature)
+#define GATRIX_STRING_IDS(X)                                              \
+  /* Labels of the navigator nodes. */                                    \
+  X(IDS_NODE_ACCESS_CONTROL, 1000, "")                                    \
+  X(IDS_NODE_GROUPS, 1001, "")                                            \
+  X(IDS_NODE_USERS, 1002, "")                                             \
+  X(IDS_NODE_PERMISSIONS, 1003, "")                                       \
+  X(IDS_NODE_WORKSTATION_GROUPS, 1004, "")                                \
+  /* Built-in and reserved names; only their equality matters. */         \
+  X(IDS_ADMIN_USER_NAME, 2050, "")                                        \
+  X(IDS_EVERYONE_USER_NAME, 2051, "")                                     \
+  X(IDS_RESERVED_USER_NAME, 2052, "")                                     \
+  X(IDS_ADMIN_GROUP_NAME, 5606, "")                                       \
+  X(IDS_EVERYONE_GROUP_NAME, 5607, "")                                    \
+  /* Message boxes. */                                                    \
+  X(IDS_NO_RIGHT_TO_EDIT, 3015, "")                                       \
+  X(IDS_DATA_SET_DAMAGED, 3027, "")                                       \
+  X(IDS_DATA_SET_MISSING, 3029, "")                                       \
+  X(IDS_DATA_SET_OPEN_FAILED, 3034, "")                                   \
+  X(IDS_DATA_SET_OPEN_CAPTION, 3108, "")                                  \
+  X(IDS_ACCOUNT_SERVICE_MISSING, 5468, "")                                \
+  X(IDS_ACCOUNT_SERVICE_CAPTION, 5469, "")                                \
+  /* Audit trail: titles, sources and messages. */                        \
+  X(IDS_AUDIT_TITLE_PERMISSIONS, 5000, "")                                \
+  X(IDS_AUDIT_SOURCE, 5001, "")                                           \
+  X(IDS_AUDIT_TITLE_USERS_GROUPS, 5002, "")                               \
+  X(IDS_AUDIT_TITLE_MANAGER, 5003, "")                                    \
+  X(IDS_AUDIT_TITLE_WORKSTATION_LIST, 5067, "")                           \
+  X(IDS_AUDIT_TITLE_WORKSTATIONS, 5068, "")                               \
+  X(IDS_AUDIT_TITLE_WORKSTATION_RESTRICTIONS, 5069, "")                   \
+  X(IDS_AUDIT_TITLE_SETTINGS, 5490, "")                                   \
+  X(IDS_AUDIT_TITLE_PROJECT_GROUP_ADDED, 4250, "")                        \
+  X(IDS_AUDIT_PROJECT_GROUP_ADDED, 4251, "%s%s")                          \
+  X(IDS_AUDIT_TITLE_PROJECT_GROUP_REMOVED, 4252, "")                      \
+  X(IDS_AUDIT_PROJECT_GROUP_REMOVED, 4253, "%s%s")                        \
+  X(IDS_AUDIT_SOURCE_PROJECT_GROUPS, 4254, "")                            \
+  X(IDS_AUDIT_UNDO_CHECK_OUT, 4420, "%s")                                 \
+  X(IDS_AUDIT_CHECK_IN, 4421, "")                                         \
+  X(IDS_AUDIT_CHECK_OUT, 4422, "")                                        \
+  /* Display names of the security providers. */                          \
+  X(IDS_PROVIDER_OWN_USERS, 65527, "")                                    \
+  X(IDS_PROVIDER_WINDOWS, 65529, "")                                      \
+  /* Environment-manager rights: audit messages (group name first). */    \
+  X(IDS_LMM_CHECK_IN_OUT_CLEARED, 4300, "%s")                             \
+  X(IDS_LMM_CHECK_IN_OUT_SET, 4301, "%s")                                 \
+  X(IDS_LMM_GET_CLEARED, 4302, "%s")                                      \
+  X(IDS_LMM_GET_SET, 4303, "%s")                                          \
+  X(IDS_LMM_OVERRIDE_CHECKOUT_CLEARED, 4304, "%s")                        \
+  X(IDS_LMM_OVERRIDE_CHECKOUT_SET, 4305, "%s")                            \
+  X(IDS_LMM_CHANGE_PASSWORD_CLEARED, 4306, "%s")                          \
+  X(IDS_LMM_CHANGE_PASSWORD_SET, 4307, "%s")                              \
+  X(IDS_LMM_CHANGE_ALL_PASSWORDS_CLEARED, 4308, "%s")                     \
+  X(IDS_LMM_CHANGE_ALL_PASSWORDS_SET, 4309, "%s")                         \
+  X(IDS_LMM_EDIT_AUDIT_TRAIL_CLEARED, 4310, "%s")                         \
+  X(IDS_LMM_EDIT_AUDIT_TRAIL_SET, 4311, "%s")                             \
+  X(IDS_LMM_EDIT_GATRIX_CLEARED, 4312, "%s")                              \
+  X(IDS_LMM_EDIT_GATRIX_SET, 4313, "%s")                                  \
+  X(IDS_LMM_EDIT_PROJECT_LIST_CLEARED, 4314, "%s")                        \
+  X(IDS_LMM_EDIT_PROJECT_LIST_SET, 4315, "%s")                            \
+  X(IDS_LMM_LABEL_CLEARED, 4316, "%s")                                    \
+  X(IDS_LMM_LABEL_SET, 4317, "%s")                                        \
+  X(IDS_LMM_EDIT_EVENT_LIST_CLEARED, 4318, "%s")                          \
+  X(IDS_LMM_EDIT_EVENT_LIST_SET, 4319, "%s")                              \
+  X(IDS_LMM_EDIT_LAYOUTS_CLEARED, 4320, "%s")                             \
+  X(IDS_LMM_EDIT_LAYOUTS_SET, 4321, "%s")                                 \
+  X(IDS_LMM_EDIT_CUSTOM_SETTINGS_CLEARED, 4322, "%s")                     \
+  X(IDS_LMM_EDIT_CUSTOM_SETTINGS_SET, 4323, "%s")                         \
+  X(IDS_LMM_EDIT_PROJECT_APPROVAL_LIST_CLEARED, 4324, "%s")               \
+  X(IDS_LMM_EDIT_PROJECT_APPROVAL_LIST_SET, 4325, "%s")                   \
+  X(IDS_LMM_EDIT_VOD_NETWORK_LIST_SET, 4326, "%s")                        \
+  X(IDS_LMM_EDIT_VOD_NETWORK_LIST_CLEARED, 4327, "%s")                    \
+  X(IDS_LMM_DESTROY_PROJECT_CLEARED, 4362, "%s")                          \
+  X(IDS_LMM_DESTROY_PROJECT_SET, 4363, "%s")                              \
+  X(IDS_LMM_SET_MASTER_CLEARED, 4364, "%s")                               \
+  X(IDS_LMM_SET_MASTER_SET, 4365, "%s")                                   \
+  X(IDS_LMM_UNLOCK_CLIENT_CLEARED, 4366, "%s")                            \
+  X(IDS_LMM_UNLOCK_CLIENT_SET, 4367, "%s")                                \
+  X(IDS_LMM_CREATE_NON_SERVER_PROJECTS_SET, 4368, "%s")                   \
+  X(IDS_LMM_CREATE_NON_SERVER_PROJECTS_CLEARED, 4369, "%s")               \
+  X(IDS_LMM_EDIT_REPORTS_SET, 4372, "%s")                                 \
+  X(IDS_LMM_EDIT_REPORTS_CLEARED, 4373, "%s")                             \
+  X(IDS_LMM_EDIT_SYSTEM_CONFIG_SET, 4374, "%s")                           \
+  X(IDS_LMM_EDIT_SYSTEM_CONFIG_CLEARED, 4375, "%s")                       \
+  /* Environment-manager rights: display names in the inspector, by dispid. */ \
+  X(IDS_LMM_NAME_NAME, 5250, "")                                          \
+  X(IDS_LMM_NAME_CHECK_IN_OUT, 5251, "")                                  \
+  X(IDS_LMM_NAME_GET, 5252, "")                                           \
+  X(IDS_LMM_NAME_OVERRIDE_CHECKOUT, 5253, "")                             \
+  X(IDS_LMM_NAME_CHANGE_PASSWORD, 5254, "")                               \
+  X(IDS_LMM_NAME_CHANGE_ALL_PASSWORDS, 5255, "")                          \
+  X(IDS_LMM_NAME_EDIT_AUDIT_TRAIL, 5256, "")                              \
+  X(IDS_LMM_NAME_EDIT_GATRIX, 5257, "")                                   \
+  X(IDS_LMM_NAME_EDIT_PROJECT_LIST, 5258, "")                             \
+  X(IDS_LMM_NAME_LABEL, 5259, "")                                         \
+  X(IDS_LMM_NAME_EDIT_EVENT_LIST, 5260, "")                               \
+  X(IDS_LMM_NAME_EDIT_LAYOUTS, 5261, "")                                  \
+  X(IDS_LMM_NAME_EDIT_CUSTOM_SETTINGS, 5262, "")                          \
+  X(IDS_LMM_NAME_EDIT_PROJECT_APPROVAL_LIST, 5263, "")                    \
+  X(IDS_LMM_NAME_DESTROY_PROJECT, 5264, "")                               \
+  X(IDS_LMM_NAME_SET_MASTER, 5265, "")                                    \
+  X(IDS_LMM_NAME_UNLOCK_CLIENT, 5266, "")                                 \
+  X(IDS_LMM_NAME_CREATE_NON_SERVER_PROJECTS, 5267, "")                    \
+  X(IDS_LMM_NAME_EDIT_VOD_NETWORK_LIST, 5268, "")                         \
+  X(IDS_LMM_NAME_EDIT_REPORTS, 5269, "")                                  \
+  X(IDS_LMM_NAME_EDIT_SYSTEM_CONFIG, 5270, "")                            \
+  /* Command texts: the string of a command has the command's id. */    \
+  X(IDS_CMD_DELETE, 49223, "")                                            \
+  X(IDS_CMD_RENAME, 49226, "")                                            \
+  X(IDS_CMD_PROPERTIES, 49229, "")                                        \
+  X(IDS_CMD_CHECK_IN, 51200, "")                                          \
+  X(IDS_CMD_CHECK_OUT, 51201, "")                                         \
+  X(IDS_CMD_UNDO_CHECK_OUT, 51202, "")                                    \
+  X(IDS_CMD_NEW_GROUP, 51210, "")                                         \
+  X(IDS_CMD_NEW_USER, 51220, "")
+
+// X(name, id): commands of the node menus. The host owns reload, properties and help; the
+// range from ID_CMD_DYNAMIC_FIRST is given to menus built at run time.
+#define GATRIX_COMMAND_IDS(X)         \
+  X(ID_CMD_RELOAD, 49218)             \
+  X(ID_CMD_DELETE, 49223)             \
+  X(ID_CMD_RENAME, 49226)             \
+  X(ID_CMD_PROPERTIES, 49229)         \
+  X(ID_CMD_HELP, 49245)               \
+  X(ID_CMD_CHECK_IN, 51200)           \
+  X(ID_CMD_CHECK_OUT, 51201)          \
+  X(ID_CMD_UNDO_CHECK_OUT, 51202)     \
+  X(ID_CMD_NEW_GROUP, 51210)          \
+  X(ID_CMD_NEW_USER, 51220)           \
+  X(ID_CMD_MEMBER_NONE, 51222)        \
+  X(ID_CMD_DYNAMIC_PLACEHOLDER, 51300) \
+  X(ID_CMD_DYNAMIC_FIRST, 51301)
+
+#define GATRIX_DECLARE_STRING_ID(name, id, signature) inline constexpr uint32_t name = id;
+GATRIX_STRING_IDS(GATRIX_DECLARE_STRING_ID)
+#undef GATRIX_DECLARE_STRING_ID
+
+#define GATRIX_DECLARE_COMMAND_ID(name, id) inline constexpr uint32_t name = id;
+GATRIX_COMMAND_IDS(GATRIX_DECLARE_COMMAND_ID)
+#undef GATRIX_DECLARE_COMMAND_ID
+
+// The node menus: sub-menu n of menu 202 belongs to the node kind whose menu index is n.
+inline constexpr uint32_t IDR_NODE_MENU = 202;
+inline constexpr int kNodeMenuCount = 10;
+
+// The node images: three blocks of ten 16x16 images side by side, one block per folded
+// check-out state (not checked out, checked out by the current user, any other state).
+inline constexpr uint32_t IDB_NODE_IMAGES = 201;
+inline constexpr int kNodeImageSize = 16;
+inline constexpr int kNodeImagesPerState = 10;
+inline constexpr int kNodeImageStates = 3;
+
+struct StringIdDeclaration {
+  uint32_t id;
+  const char* name;
+  const char* signature;
+};
+
+inline constexpr StringIdDeclaration kStringIdDeclarations[] = {
+#define GATRIX_STRING_ID_ENTRY(name, id, signature) {id, #name, signature},
+    GATRIX_STRING_IDS(GATRIX_STRING_ID_ENTRY)
+#undef GATRIX_STRING_ID_ENTRY
+};
+
+struct CommandIdDeclaration {
+  uint32_t id;
+  const char* name;
+};
+
+inline constexpr CommandIdDeclaration kCommandIdDeclarations[] = {
+#define GATRIX_COMMAND_ID_ENTRY(name, id) {id, #name},
+    GATRIX_COMMAND_IDS(GATRIX_COMMAND_ID_ENTRY)
+#undef GATRIX_COMMAND_ID_ENTRY
+};
