@@ -4,12 +4,19 @@
 #include <atomic>
 #include <charconv>
 
+#include "platform/resources/resource_module.h"
 #include "platform/ui/dialog_driver.h"
 #include "platform/ui/presenter.h"
 
 namespace {
 
-std::atomic<DialogTemplateFinder> g_template_finder{nullptr};
+// By default a dialog's template comes from the current resource module, as a dialog class
+// that names only its template id expects.
+const DialogResource* FindInCurrentResourceModule(UINT template_id) {
+  return FindDialogResource(nullptr, template_id);
+}
+
+std::atomic<DialogTemplateFinder> g_template_finder{FindInCurrentResourceModule};
 
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 

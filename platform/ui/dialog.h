@@ -11,8 +11,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/ui_types.h"
 
-// Finds the template of a dialog id in the current resource module; installed by whoever loads
-// resource modules. Returns the previous finder.
+// Finds the template of a dialog id; by default in the current resource module. Tests may
+// install another. Returns the previous finder.
 using DialogTemplateFinder = const DialogResource* (*)(UINT template_id);
 DialogTemplateFinder SetDialogTemplateFinder(DialogTemplateFinder finder);
 
