@@ -113,12 +113,9 @@ LONG ReadTree(const std::string& path, RegistryTree* tree, RegistryFileError* er
 
 LONG RegistryLoadFile(const std::string& path, RegistryFileError* error) {
   // Parsed into a fresh tree outside the registry's lock, taken over only when all of it read.
+  // No file lock: writers replace the file by renaming, so a reader sees one whole version.
   auto fresh = std::make_unique<RegistryTree>();
-  {
-    FileLock lock(path, LOCK_SH);
-    if (!lock.held()) return Failed(error, ERROR_CANTREAD, 0, SystemError("cannot lock", path));
-    if (LONG status = ReadTree(path, fresh.get(), error); status != ERROR_SUCCESS) return status;
-  }
+  if (LONG status = ReadTree(path, fresh.get(), error); status != ERROR_SUCCESS) return status;
   RegistryState& registry = TheRegistry();
   std::lock_guard guard(registry.mutex);
   for (int i = 0; i < kRegistryRootCount; ++i) {
@@ -126,22 +123,33 @@ LONG RegistryLoadFile(const std::string& path, RegistryFileError* error) {
   }
   registry.changes.clear();
   registry.file = path;
+  ++registry.generation;
   return ERROR_SUCCESS;
 }
 
 LONG RegistrySaveFile(RegistryFileError* error) {
   RegistryState& registry = TheRegistry();
-  std::lock_guard guard(registry.mutex);
-  if (registry.file.empty()) return Failed(error, ERROR_CANTWRITE, 0, "no registry file is bound");
-  if (registry.changes.empty()) return ERROR_SUCCESS;
-  const std::string& path = registry.file;
+  // The registry's own lock is not held while waiting for the file's lock, which another
+  // process may hold for a while; changes made meanwhile stay for the next save.
+  std::lock_guard saving(registry.save_mutex);
+  std::string path;
+  std::vector<RegistryChange> changes;
+  uint64_t generation = 0;
+  {
+    std::lock_guard guard(registry.mutex);
+    path = registry.file;
+    changes = registry.changes;
+    generation = registry.generation;
+  }
+  if (path.empty()) return Failed(error, ERROR_CANTWRITE, 0, "no registry file is bound");
+  if (changes.empty()) return ERROR_SUCCESS;
   FileLock lock(path, LOCK_EX);
   if (!lock.held()) return Failed(error, ERROR_CANTWRITE, 0, SystemError("cannot lock", path));
   RegistryTree merged;
   if (LONG status = ReadTree(path, &merged, error); status != ERROR_SUCCESS) {
     return status == ERROR_BADDB ? status : ERROR_CANTWRITE;
   }
-  ReplayRegistryChanges(registry.changes, &merged);
+  ReplayRegistryChanges(changes, &merged);
   const std::string temporary = path + ".tmp";
   if (!WriteWholeFile(temporary, FormatRegistryText(merged))) {
     const std::string message = SystemError("cannot write", temporary);
@@ -153,7 +161,12 @@ LONG RegistrySaveFile(RegistryFileError* error) {
     ::unlink(temporary.c_str());
     return Failed(error, ERROR_CANTWRITE, 0, message);
   }
-  registry.changes.clear();
+  std::lock_guard guard(registry.mutex);
+  // A load or clear meanwhile has already dropped the changes this save wrote.
+  if (registry.generation == generation) {
+    registry.changes.erase(registry.changes.begin(),
+                           registry.changes.begin() + static_cast<ptrdiff_t>(changes.size()));
+  }
   return ERROR_SUCCESS;
 }
 
@@ -163,4 +176,5 @@ void RegistryClear() {
   for (auto& root : registry.tree.roots) ClearKey(root.get());
   registry.changes.clear();
   registry.file.clear();
+  ++registry.generation;
 }

@@ -19,11 +19,13 @@ struct RegistryHandle {
 };
 
 struct RegistryState {
-  std::mutex mutex;
+  std::mutex mutex;       // guards everything below
+  std::mutex save_mutex;  // one save at a time; taken before `mutex`, never after it
   RegistryTree tree;
   std::unordered_map<uintptr_t, RegistryHandle> handles;
   uintptr_t next_handle = 0x1000;
   std::vector<RegistryChange> changes;
+  uint64_t generation = 0;  // counts loads and clears, which drop the changes
   std::string file;
 };
 
