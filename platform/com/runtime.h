@@ -36,8 +36,7 @@ HRESULT CLSIDFromProgID(LPCOLESTR prog_id, CLSID* clsid);
 
 // Makes a class of this process creatable by CLSID (and by its UTF-8 ProgID when one is given)
 // until it is revoked. The runtime holds a reference to the factory meanwhile.
-HRESULT RegisterClassFactory(REFCLSID clsid, IClassFactory* factory,
-                             const char* prog_id = nullptr);
+HRESULT RegisterClassFactory(REFCLSID clsid, IClassFactory* factory, const char* prog_id = nullptr);
 // E_INVALIDARG when the class was not registered in this process.
 HRESULT RevokeClassFactory(REFCLSID clsid);
 

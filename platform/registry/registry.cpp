@@ -247,8 +247,8 @@ LONG RegDeleteTree(HKEY handle, LPCSTR sub_key) {
   return ERROR_SUCCESS;
 }
 
-LONG RegEnumKeyEx(HKEY handle, DWORD index, LPSTR name, LPDWORD name_size, LPDWORD,
-                  LPSTR key_class, LPDWORD class_size, PFILETIME last_write_time) {
+LONG RegEnumKeyEx(HKEY handle, DWORD index, LPSTR name, LPDWORD name_size, LPDWORD, LPSTR key_class,
+                  LPDWORD class_size, PFILETIME last_write_time) {
   RegistryState& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
   const Opened opened = Resolve(registry, handle);
@@ -282,9 +282,9 @@ LONG RegEnumValue(HKEY handle, DWORD index, LPSTR value_name, LPDWORD value_name
   return CopyData(value, type, data, data_size);
 }
 
-LONG RegQueryInfoKey(HKEY handle, LPSTR key_class, LPDWORD class_size, LPDWORD,
-                     LPDWORD sub_keys, LPDWORD max_sub_key_length, LPDWORD max_class_length,
-                     LPDWORD values, LPDWORD max_value_name_length, LPDWORD max_value_length,
+LONG RegQueryInfoKey(HKEY handle, LPSTR key_class, LPDWORD class_size, LPDWORD, LPDWORD sub_keys,
+                     LPDWORD max_sub_key_length, LPDWORD max_class_length, LPDWORD values,
+                     LPDWORD max_value_name_length, LPDWORD max_value_length,
                      LPDWORD security_descriptor_size, PFILETIME last_write_time) {
   RegistryState& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);

@@ -60,7 +60,8 @@ bool SplitKeyPath(std::string_view path, std::vector<std::string>* names) {
   size_t start = 0;
   while (true) {
     const size_t end = path.find('\\', start);
-    std::string_view name = path.substr(start, end == std::string_view::npos ? path.npos : end - start);
+    std::string_view name =
+        path.substr(start, end == std::string_view::npos ? path.npos : end - start);
     if (!IsValidKeyName(name)) return false;
     names->emplace_back(name);
     if (end == std::string_view::npos) return true;

@@ -192,16 +192,16 @@ TEST_F(RegistryFileTest, DamagedTextIsRefusedWithItsLine) {
   } cases[] = {
       {"", 1},
       {"REGEDIT5\n[HKEY_LOCAL_MACHINE\\k]\n", 1},
-      {"REGEDIT4\n\n\"a\"=\"b\"\n", 3},                      // a value before any key
+      {"REGEDIT4\n\n\"a\"=\"b\"\n", 3},  // a value before any key
       {"REGEDIT4\n[HKEY_NOWHERE\\k]\n", 2},
-      {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\a\\\\b]\n", 2},       // an empty key name
+      {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\a\\\\b]\n", 2},  // an empty key name
       {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\]\n", 2},
       {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\k\n", 2},
       {key + "junk\n", 3},
       {key + "\"x\"=\"no end\n", 3},
       {key + "\"x\"=\"a \\n escape\"\n", 3},
       {key + "\"x\"=\"a\" \"b\"\n", 3},
-      {key + "\"x\"=\"\xFF\"\n", 3},                          // not UTF-8
+      {key + "\"x\"=\"\xFF\"\n", 3},  // not UTF-8
       {key + "\"x\"\"y\"\n", 3},
       {key + "\"x\"=text\n", 3},
       {key + "\"x\"=dword:\n", 3},
@@ -211,11 +211,11 @@ TEST_F(RegistryFileTest, DamagedTextIsRefusedWithItsLine) {
       {key + "\"x\"=hex:012\n", 3},
       {key + "\"x\"=hex:01;02\n", 3},
       {key + "\"x\"=hex(:01\n", 3},
-      {key + "\"x\"=hex(4):01,02\n", 3},                     // a DWORD of two bytes
-      {key + "\"x\"=hex(2):41,00,00\n", 3},                  // odd UTF-16
-      {key + "\"x\"=hex(2):00,d8,00,00\n", 3},               // lone surrogate
-      {key + "\"x\"=hex:01,02,\\\n  03,zz\n", 4},            // fault on the continued line
-      {key + "\"x\"=hex:01,\\\n", 3},                        // continued past the end
+      {key + "\"x\"=hex(4):01,02\n", 3},           // a DWORD of two bytes
+      {key + "\"x\"=hex(2):41,00,00\n", 3},        // odd UTF-16
+      {key + "\"x\"=hex(2):00,d8,00,00\n", 3},     // lone surrogate
+      {key + "\"x\"=hex:01,02,\\\n  03,zz\n", 4},  // fault on the continued line
+      {key + "\"x\"=hex:01,\\\n", 3},              // continued past the end
       {key + "\"ok\"=\"1\"\n\n\n[HKEY_LOCAL_MACHINE\\k]\n@=\"2\"\n\"bad\n", 8},
   };
   for (const Case& c : cases) {

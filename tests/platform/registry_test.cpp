@@ -76,8 +76,8 @@ TEST_F(RegistryTest, NamesIgnoreAsciiCaseAndKeepTheirFirstSpelling) {
   ASSERT_EQ(SetText(created, "Last Backup Dir", "/srv/backup"), ERROR_SUCCESS);
 
   HKEY again = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "software\\CORVEL\\tessary", 0, nullptr, 0,
-                           KEY_READ, nullptr, &again, &disposition),
+  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "software\\CORVEL\\tessary", 0, nullptr, 0, KEY_READ,
+                           nullptr, &again, &disposition),
             ERROR_SUCCESS);
   opened_.push_back(again);
   EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
@@ -117,10 +117,9 @@ TEST_F(RegistryTest, QueryFollowsTheBufferSizeRules) {
     DWORD size_after;
     const char* text_after;  // null when the buffer must be left alone
   } cases[] = {
-      {false, 0, ERROR_SUCCESS, 4, nullptr},     // null data asks the size
-      {true, 3, ERROR_MORE_DATA, 4, nullptr},    // the terminator does not fit
-      {true, 0, ERROR_MORE_DATA, 4, nullptr},
-      {true, 4, ERROR_SUCCESS, 4, "abc"},
+      {false, 0, ERROR_SUCCESS, 4, nullptr},   // null data asks the size
+      {true, 3, ERROR_MORE_DATA, 4, nullptr},  // the terminator does not fit
+      {true, 0, ERROR_MORE_DATA, 4, nullptr}, {true, 4, ERROR_SUCCESS, 4, "abc"},
       {true, 100, ERROR_SUCCESS, 4, "abc"},
   };
   for (const Case& c : cases) {
@@ -182,9 +181,9 @@ TEST_F(RegistryTest, AccessRightsAndHandleStates) {
   EXPECT_EQ(RegDeleteValue(Open(HKEY_LOCAL_MACHINE, "Config\\MANAGER", KEY_READ), "v"),
             ERROR_ACCESS_DENIED);
   HKEY created = nullptr;
-  EXPECT_EQ(RegCreateKeyEx(read_only, "New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created,
-                           nullptr),
-            ERROR_ACCESS_DENIED);
+  EXPECT_EQ(
+      RegCreateKeyEx(read_only, "New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr),
+      ERROR_ACCESS_DENIED);
   EXPECT_EQ(RegDeleteKey(read_only, "MANAGER"), ERROR_ACCESS_DENIED);
   HKEY query_only = Open(HKEY_LOCAL_MACHINE, "Config", KEY_QUERY_VALUE);
   DWORD size = 0;

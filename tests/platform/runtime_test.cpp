@@ -178,11 +178,9 @@ TEST_F(RuntimeTest, ProgIdsOfOwnAndRegistryClasses) {
     HRESULT expected;
     CLSID clsid;
   } cases[] = {
-      {u"HOST.framework.1", S_OK, kOwnClass},
-      {u"fixture.one.1", S_OK, kFixtureClassOne},
+      {u"HOST.framework.1", S_OK, kOwnClass},        {u"fixture.one.1", S_OK, kFixtureClassOne},
       {u"Fixture.One", S_OK, kFixtureClassOne},  // through CurVer
-      {u"Fixture.Two", CO_E_CLASSSTRING, GUID_NULL},
-      {u"", CO_E_CLASSSTRING, GUID_NULL},
+      {u"Fixture.Two", CO_E_CLASSSTRING, GUID_NULL}, {u"", CO_E_CLASSSTRING, GUID_NULL},
       {u"CLSID\\x", CO_E_CLASSSTRING, GUID_NULL},
   };
   for (const Case& c : cases) {
