@@ -1,4 +1,3 @@
-#include "platform/com/class_factory.h"
 #include "platform/com/runtime.h"
 
 #include <dlfcn.h>
@@ -8,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/com/class_factory.h"
 #include "platform/com/com_object.h"
 #include "platform/com/task_memory.h"
 #include "platform/registry/registry.h"
