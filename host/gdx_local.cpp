@@ -57,7 +57,6 @@ HRESULT GdxLocal::Create(const GdxLocalOptions& options, ComPtr<GdxLocal>* local
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
-  created->own_extensions_ = created->extensions_.size();
   *local = std::move(created);
   return S_OK;
 }
@@ -76,7 +75,6 @@ void GdxLocal::Shutdown() {
   // The list is taken out first: an extension's Shutdown may call back into this object.
   auto extensions = std::move(extensions_);
   extensions_.clear();
-  own_extensions_ = 0;
   for (size_t i = extensions.size(); i-- > 0;) {
     IUnknown* extension = extensions[i].second.Get();
     ComPtr<IGdxExtension> framework_mode;

@@ -80,6 +80,5 @@ class GdxLocal final
   std::unique_ptr<AuditLog> audit_log_;
   // In the order added: the host's own extensions first, then those the host created.
   std::vector<std::pair<CLSID, ComPtr<IUnknown>>> extensions_;
-  size_t own_extensions_ = 0;
   bool notifying_ = false;
 };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include "host/store_errors.h"
@@ -49,6 +50,26 @@ constexpr const char* kSchema[] = {
     " object_name TEXT)",
 };
 
+// SQLite takes a file shorter than its header for an empty database and would make a store of
+// it: anything but an empty file must begin with SQLite's own header before SQLite sees it.
+HRESULT CheckFileHeader(int fd) {
+  static constexpr char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                       'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+  char bytes[sizeof kHeader] = {};
+  size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return STG_E_READFAULT;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (got == 0) return S_OK;
+  return got == sizeof bytes && std::memcmp(bytes, kHeader, sizeof bytes) == 0
+             ? S_OK
+             : STG_E_DOCFILECORRUPT;
+}
+
 HRESULT ReadPragma(StoreDatabase& db, const char* sql, int64_t* value) {
   StoreStatement query(db, sql);
   *value = query.Step() ? query.Int(0) : 0;
@@ -68,7 +89,9 @@ HRESULT StoreDatabase::Open() {
   // gives its journal the mode of the database file.
   int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return errno == EACCES || errno == EPERM ? STG_E_ACCESSDENIED : STG_E_READFAULT;
+  const HRESULT header = CheckFileHeader(fd);
   ::close(fd);
+  if (FAILED(header)) return header;
 
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,

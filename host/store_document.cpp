@@ -124,7 +124,12 @@ HRESULT StoreDocument::CreateStream(BSTR name, DWORD mode, IStream** stream) {
 }
 
 HRESULT StoreDocument::Commit(DWORD flags) {
-  if ((flags & ~DWORD{STGC_OVERWRITE | STGC_ONLYIFCURRENT | 0x4}) != 0) return STG_E_INVALIDFLAG;
+  // Every commit here is only-if-current and reaches the disk; the flags that ask for less
+  // (overwrite, commit to the disk cache only) are accepted and change nothing.
+  constexpr DWORD kCommitToDiskCache = 0x4;
+  if ((flags & ~(STGC_OVERWRITE | STGC_ONLYIFCURRENT | kCommitToDiskCache)) != 0) {
+    return STG_E_INVALIDFLAG;
+  }
   if (!Writable()) return STG_E_ACCESSDENIED;
   std::vector<StoredStream> streams;
   try {

@@ -106,6 +106,7 @@ TEST(StoreOpenTest, DamagedOrForeignFileIsRefusedAndLeftAsItWas) {
     std::string bytes;
   } cases[] = {
       {"text", "this is a text file, not a store\n"},
+      {"one byte", "\xC5"},  // shorter than a header: SQLite alone would take it for empty
       {"damaged header", damaged_header},
   };
   for (const Case& c : cases) {
