@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   local.Reset();
 
   static const char kHeader[] = "SQLite format 3";
-  const bool sqlite_file = size >= sizeof kHeader && std::memcmp(data, kHeader, sizeof kHeader) == 0;
+  const bool sqlite_file =
+      size >= sizeof kHeader && std::memcmp(data, kHeader, sizeof kHeader) == 0;
   if (size != 0 && !sqlite_file) {
     if (hr != STG_E_DOCFILECORRUPT) std::abort();
     if (ReadAll(path) != bytes) std::abort();

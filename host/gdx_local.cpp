@@ -49,9 +49,9 @@ HRESULT GdxLocal::Create(const GdxLocalOptions& options, ComPtr<GdxLocal>* local
         std::make_shared<ProjectStore>(created->database_, options.user, options.machine);
     created->audit_log_ =
         std::make_unique<AuditLog>(created->database_, options.user, options.machine);
-    created->extensions_.emplace_back(CLSID_GdxManagerExtension,
-                                      ComPtr<IUnknown>(static_cast<IGdxManagerExtension*>(
-                                          manager_extension.Get())));
+    created->extensions_.emplace_back(
+        CLSID_GdxManagerExtension,
+        ComPtr<IUnknown>(static_cast<IGdxManagerExtension*>(manager_extension.Get())));
     created->extensions_.emplace_back(CLSID_GdxProjects,
                                       ComPtr<IUnknown>(static_cast<IGdxProjects*>(projects.Get())));
   } catch (const std::bad_alloc&) {
@@ -98,8 +98,7 @@ HRESULT GdxLocal::GetLoginState(LONG* state, BSTR* user, BSTR* server, BSTR* ser
   return hr;
 }
 
-HRESULT GdxLocal::SetLoginOptions(BSTR provider, LONG auto_login,
-                                  LONG clear_previous_user_name) {
+HRESULT GdxLocal::SetLoginOptions(BSTR provider, LONG auto_login, LONG clear_previous_user_name) {
   if (HRESULT hr = database_->Open(); FAILED(hr)) return hr;
   StoreTransaction transaction(*database_);
   if (FAILED(transaction.result())) return transaction.result();
@@ -146,12 +145,11 @@ HRESULT GdxLocal::OpenDocument(BSTR folder, BSTR name, DWORD mode, LONG checkout
   }
   std::vector<StoredStream> streams;
   int64_t version = 0;
-  HRESULT result = store_->OpenDocument(folder_text, name_text,
-                                        (checkout_mode & kGdxOpenCheckOut) != 0, &streams,
-                                        &version);
+  HRESULT result = store_->OpenDocument(
+      folder_text, name_text, (checkout_mode & kGdxOpenCheckOut) != 0, &streams, &version);
   if (FAILED(result)) return result;
-  if (HRESULT hr = StoreDocument::Create(store_, std::move(folder_text), std::move(name_text),
-                                         mode, version, std::move(streams), document);
+  if (HRESULT hr = StoreDocument::Create(store_, std::move(folder_text), std::move(name_text), mode,
+                                         version, std::move(streams), document);
       FAILED(hr)) {
     return hr;
   }
@@ -166,8 +164,8 @@ HRESULT GdxLocal::CreateDocument(BSTR folder, BSTR name, DWORD mode,
   if (HRESULT hr = FolderAndName(folder, name, &folder_text, &name_text); FAILED(hr)) return hr;
   if (HRESULT hr = CheckDocumentMode(mode, true); FAILED(hr)) return hr;
   int64_t base_version = 0;
-  if (HRESULT hr = store_->CreateDocument(folder_text, name_text, (mode & STGM_CREATE) == 0,
-                                          &base_version);
+  if (HRESULT hr =
+          store_->CreateDocument(folder_text, name_text, (mode & STGM_CREATE) == 0, &base_version);
       FAILED(hr)) {
     return hr;
   }

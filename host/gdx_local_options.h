@@ -7,13 +7,13 @@
 #include "platform/com/types.h"
 
 struct GdxLocalOptions {
-  std::string home;                      // folder of the store file
-  std::string store_file = "store.db";   // name of the store file inside `home`
-  std::string user;                      // the login user
-  std::string machine;                   // this machine's name
-  LONG login_state = 2;                  // 0..3; 2 = logged in with a server connection
+  std::string home;                     // folder of the store file
+  std::string store_file = "store.db";  // name of the store file inside `home`
+  std::string user;                     // the login user
+  std::string machine;                  // this machine's name
+  LONG login_state = 2;                 // 0..3; 2 = logged in with a server connection
   std::string server;
   std::string server_alias;
-  bool audit_enabled = true;             // off when the host is started with --no-audit
-  int busy_timeout_ms = 5000;            // how long to wait for another process's lock
+  bool audit_enabled = true;   // off when the host is started with --no-audit
+  int busy_timeout_ms = 5000;  // how long to wait for another process's lock
 };

@@ -12,8 +12,7 @@ HRESULT GdxAuditSettings::GetAuditEnabled(LONG* enabled) {
   return S_OK;
 }
 
-HRESULT GdxManagerExtension::Create(bool audit_enabled,
-                                    ComPtr<GdxManagerExtension>* extension) {
+HRESULT GdxManagerExtension::Create(bool audit_enabled, ComPtr<GdxManagerExtension>* extension) {
   if (HRESULT hr = CreateObject(extension); FAILED(hr)) return hr;
   return GdxAuditSettings::Create(audit_enabled, &(*extension)->audit_settings_);
 }

@@ -6,8 +6,8 @@
 
 HRESULT RegisterHostClasses() {
   ComPtr<IClassFactory> factory;
-  if (HRESULT hr = CreateClassFactoryFor<AuditRecord>(IID_IClassFactory,
-                                                      factory.ReleaseAndGetVoidAddress());
+  if (HRESULT hr =
+          CreateClassFactoryFor<AuditRecord>(IID_IClassFactory, factory.ReleaseAndGetVoidAddress());
       FAILED(hr)) {
     return hr;
   }

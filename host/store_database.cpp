@@ -94,8 +94,8 @@ HRESULT StoreDatabase::Open() {
   if (FAILED(header)) return header;
 
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(db);
     return StoreResultFromSqlite(rc);
@@ -133,8 +133,7 @@ HRESULT StoreDatabase::CheckOrCreateSchema() {
     return hr;
   }
   if (application_id == kApplicationId) return transaction.Commit();
-  if (HRESULT hr = ReadPragma(*this, "SELECT count(*) FROM sqlite_master", &objects);
-      FAILED(hr)) {
+  if (HRESULT hr = ReadPragma(*this, "SELECT count(*) FROM sqlite_master", &objects); FAILED(hr)) {
     return hr;
   }
   if (application_id != 0 || objects != 0) return STG_E_DOCFILECORRUPT;
@@ -251,9 +250,7 @@ bool StoreStatement::IsNull(int column) const {
   return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 int64_t StoreStatement::Int(int column) const { return sqlite3_column_int64(statement_, column); }
-double StoreStatement::Real(int column) const {
-  return sqlite3_column_double(statement_, column);
-}
+double StoreStatement::Real(int column) const { return sqlite3_column_double(statement_, column); }
 
 std::string StoreStatement::Text(int column) const {
   const unsigned char* text = sqlite3_column_text(statement_, column);

@@ -47,8 +47,7 @@ HRESULT StoreNameFromBstr(BSTR text, bool may_be_empty, std::string* name) {
 
 HRESULT StoreDocument::Create(std::shared_ptr<ProjectStore> store, std::string folder,
                               std::string name, DWORD mode, int64_t base_version,
-                              std::vector<StoredStream> streams,
-                              IGdxStorageDocument** document) {
+                              std::vector<StoredStream> streams, IGdxStorageDocument** document) {
   *document = nullptr;
   ComPtr<StoreDocument> created;
   if (HRESULT hr = CreateObject(&created); FAILED(hr)) return hr;

@@ -23,8 +23,8 @@ LONG ClampVersion(int64_t version) {
 
 }  // namespace
 
-HRESULT StoreItem::Create(std::shared_ptr<ProjectStore> store, std::string folder,
-                          std::string name, IGdxStorageItem** item) {
+HRESULT StoreItem::Create(std::shared_ptr<ProjectStore> store, std::string folder, std::string name,
+                          IGdxStorageItem** item) {
   *item = nullptr;
   ComPtr<StoreItem> created;
   if (HRESULT hr = CreateObject(&created); FAILED(hr)) return hr;

@@ -69,14 +69,12 @@ HRESULT ProjectStore::RequireHeldByMe(const StoreItemRecord& item) const {
   return CheckOutStateOf(item) == kGdxCheckedOutByMe ? S_OK : STG_E_ACCESSDENIED;
 }
 
-HRESULT ProjectStore::OpenDocument(std::string_view folder, std::string_view name,
-                                   bool check_out, std::vector<StoredStream>* streams,
-                                   int64_t* version) {
+HRESULT ProjectStore::OpenDocument(std::string_view folder, std::string_view name, bool check_out,
+                                   std::vector<StoredStream>* streams, int64_t* version) {
   streams->clear();
   *version = 0;
   if (HRESULT hr = database_->Open(); FAILED(hr)) return hr;
-  StoreTransaction transaction(*database_,
-                               check_out ? StoreAccess::kWrite : StoreAccess::kRead);
+  StoreTransaction transaction(*database_, check_out ? StoreAccess::kWrite : StoreAccess::kRead);
   if (FAILED(transaction.result())) return transaction.result();
 
   const std::string key = Key(folder, name);
@@ -160,8 +158,7 @@ HRESULT ProjectStore::CreateDocument(std::string_view folder, std::string_view n
 }
 
 HRESULT ProjectStore::CommitDocument(std::string_view folder, std::string_view name,
-                                     int64_t base_version,
-                                     const std::vector<StoredStream>& streams,
+                                     int64_t base_version, const std::vector<StoredStream>& streams,
                                      int64_t* new_version) {
   if (HRESULT hr = database_->Open(); FAILED(hr)) return hr;
   StoreTransaction transaction(*database_);
@@ -178,8 +175,8 @@ HRESULT ProjectStore::CommitDocument(std::string_view folder, std::string_view n
   if (hr = clear.Bind(item.id).Run(); FAILED(hr)) return hr;
   int64_t position = 0;
   for (const StoredStream& stream : streams) {
-    StoreStatement insert(*database_,
-                          "INSERT INTO streams (item_id, name, position, data) VALUES (?, ?, ?, ?)");
+    StoreStatement insert(
+        *database_, "INSERT INTO streams (item_id, name, position, data) VALUES (?, ?, ?, ?)");
     if (hr = insert.Bind(item.id).Bind(stream.name).Bind(position++).BindBlob(stream.data).Run();
         FAILED(hr)) {
       return hr;
@@ -195,8 +192,8 @@ HRESULT ProjectStore::CommitDocument(std::string_view folder, std::string_view n
   return S_OK;
 }
 
-HRESULT ProjectStore::CheckIn(std::string_view folder, std::string_view name,
-                              bool keep_checked_out, bool record_version) {
+HRESULT ProjectStore::CheckIn(std::string_view folder, std::string_view name, bool keep_checked_out,
+                              bool record_version) {
   if (HRESULT hr = database_->Open(); FAILED(hr)) return hr;
   StoreTransaction transaction(*database_);
   if (FAILED(transaction.result())) return transaction.result();

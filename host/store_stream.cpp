@@ -65,10 +65,17 @@ HRESULT DocumentStream::Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* n
   if (data_->reverted) return STG_E_REVERTED;
   int64_t base = 0;
   switch (origin) {
-    case STREAM_SEEK_SET: base = 0; break;
-    case STREAM_SEEK_CUR: base = static_cast<int64_t>(position_); break;
-    case STREAM_SEEK_END: base = static_cast<int64_t>(data_->bytes.size()); break;
-    default: return STG_E_INVALIDFUNCTION;
+    case STREAM_SEEK_SET:
+      base = 0;
+      break;
+    case STREAM_SEEK_CUR:
+      base = static_cast<int64_t>(position_);
+      break;
+    case STREAM_SEEK_END:
+      base = static_cast<int64_t>(data_->bytes.size());
+      break;
+    default:
+      return STG_E_INVALIDFUNCTION;
   }
   // Both terms are at most 2^31 in size or a caller's 64-bit value: check before adding.
   const int64_t offset = move.QuadPart;

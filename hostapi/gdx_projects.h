@@ -12,8 +12,8 @@ struct IGdxProjects : IUnknown {
   GATRIX_IID(0x5B592930, 0x3ADC, 0x11D3, 0x83, 0x0A, 0x00, 0x10, 0x5A, 0x12, 0x06, 0xDD);
   // Fills at most `max_count` counted group references into the caller's array `groups`; the
   // caller releases the `*count` it receives.
-  virtual HRESULT GetProjectGroups(BSTR project_key, BSTR project_name, LONG max_count,
-                                   LONG* count, IUnknown** groups) = 0;
+  virtual HRESULT GetProjectGroups(BSTR project_key, BSTR project_name, LONG max_count, LONG* count,
+                                   IUnknown** groups) = 0;
   // E_FAIL (project null) when there is no such project.
   virtual HRESULT GetProject(BSTR project_key, BSTR project_name, IUnknown** project) = 0;
 };

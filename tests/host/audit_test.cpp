@@ -102,7 +102,8 @@ LONG AuditEnabledThroughManagerExtension(GdxLocal* local) {
       ComQuery(found.Get(), &manager_extension) != S_OK ||
       manager_extension->GetObject(CLSID_GdxAuditSettings, settings_object.GetAddressOf()) !=
           S_OK ||
-      ComQuery(settings_object.Get(), &settings) != S_OK || settings->GetAuditEnabled(&enabled) != S_OK) {
+      ComQuery(settings_object.Get(), &settings) != S_OK ||
+      settings->GetAuditEnabled(&enabled) != S_OK) {
     return -1;
   }
   return enabled;

@@ -83,8 +83,7 @@ TEST(GdxLocalTest, NotificationsReachEveryExtensionOnceAndShutdownBreaksTheCycle
   ASSERT_EQ(Recorder::CreateObject(&second), S_OK);
   first->host = static_cast<IGdxExtPropNotify*>(local.Get());
   ASSERT_EQ(local->AddExtension(kRecorderClass, static_cast<IGdxExtension*>(first.Get())), S_OK);
-  ASSERT_EQ(local->AddExtension(CLSID_GdxLocal, static_cast<IGdxExtension*>(second.Get())),
-            S_OK);
+  ASSERT_EQ(local->AddExtension(CLSID_GdxLocal, static_cast<IGdxExtension*>(second.Get())), S_OK);
 
   ComPtr<IUnknown> found;
   ASSERT_EQ(local->FindGdxExtension(kRecorderClass, found.GetAddressOf()), S_OK);
@@ -99,9 +98,8 @@ TEST(GdxLocalTest, NotificationsReachEveryExtensionOnceAndShutdownBreaksTheCycle
   const GUID object = {0xA, 0xB, 0xC, {1, 2, 3, 4, 5, 6, 7, 8}};
   EXPECT_EQ(notify->PropChanged(&object, 3), S_OK);
   EXPECT_EQ(notify->ObjectDeleted(&object), S_OK);
-  const std::vector<std::string> expected = {
-      "changed {0000000A-000B-000C-0102-030405060708} 3",
-      "deleted {0000000A-000B-000C-0102-030405060708}"};
+  const std::vector<std::string> expected = {"changed {0000000A-000B-000C-0102-030405060708} 3",
+                                             "deleted {0000000A-000B-000C-0102-030405060708}"};
   EXPECT_EQ(first->calls, expected);
   EXPECT_EQ(second->calls, expected);
 

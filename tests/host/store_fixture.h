@@ -71,8 +71,8 @@ inline ComPtr<GdxLocal> MakeLocal(const std::string& home, const std::string& us
 inline HRESULT WriteDocument(GdxLocal* local, const Streams& streams, bool commit = true) {
   ComPtr<IGdxStorageDocument> document;
   Bstr folder(kFolder), name(kName);
-  if (HRESULT hr = local->CreateDocument(folder.Get(), name.Get(), kCreateMode,
-                                         document.GetAddressOf());
+  if (HRESULT hr =
+          local->CreateDocument(folder.Get(), name.Get(), kCreateMode, document.GetAddressOf());
       FAILED(hr)) {
     return hr;
   }
@@ -94,9 +94,8 @@ inline HRESULT WriteDocument(GdxLocal* local, const Streams& streams, bool commi
 
 // Opens the document and reads every stream of `names` that opens; answers the open's result.
 inline HRESULT ReadDocument(GdxLocal* local, Streams* streams, LONG checkout_mode = kRead,
-                            std::vector<std::u16string> names = {u"Groups", u"Users",
-                                                                 u"ACProperties",
-                                                                 u"Workstations"}) {
+                            std::vector<std::u16string> names = {
+                                u"Groups", u"Users", u"ACProperties", u"Workstations"}) {
   streams->clear();
   ComPtr<IGdxStorageDocument> document;
   Bstr folder(kFolder), name(kName);
@@ -137,8 +136,8 @@ inline HRESULT Undo(GdxLocal* local) {
 
 // The four results the manager takes for "no data set, create defaults".
 inline bool LooksLikeNoDataSet(HRESULT hr) {
-  return hr == MakeHresult(0x80040227) || hr == STG_E_FILENOTFOUND ||
-         hr == STG_E_PATHNOTFOUND || hr == E_UNEXPECTED;
+  return hr == MakeHresult(0x80040227) || hr == STG_E_FILENOTFOUND || hr == STG_E_PATHNOTFOUND ||
+         hr == E_UNEXPECTED;
 }
 
 }  // namespace host_test

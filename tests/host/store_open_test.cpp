@@ -39,19 +39,19 @@ TEST(StoreOpenTest, ResultsFollowTheItemAndWhatThisProcessLastRead) {
   ComPtr<GdxLocal> alice = MakeLocal(home.path(), "alice", "m1");
   ComPtr<GdxLocal> bob = MakeLocal(home.path(), "bob", "m2");
 
-  EXPECT_EQ(Open(alice.Get()), MakeHresult(0x80040227));         // no item
+  EXPECT_EQ(Open(alice.Get()), MakeHresult(0x80040227));  // no item
   EXPECT_EQ(Open(alice.Get(), kCheckOut), MakeHresult(0x80040227));
   CreateItemOnly(alice.Get());
-  EXPECT_EQ(Open(bob.Get()), STG_E_FILENOTFOUND);                  // item without document
+  EXPECT_EQ(Open(bob.Get()), STG_E_FILENOTFOUND);  // item without document
   EXPECT_EQ(Open(alice.Get(), kCheckOut), STG_E_FILENOTFOUND);
 
   ASSERT_EQ(WriteDocument(alice.Get(), DataSet("a")), S_OK);
-  EXPECT_EQ(Open(alice.Get()), S_FALSE);                           // what alice wrote
-  EXPECT_EQ(Open(bob.Get()), S_OK);                                // new to bob
-  EXPECT_EQ(Open(bob.Get()), S_FALSE);                             // unchanged since
+  EXPECT_EQ(Open(alice.Get()), S_FALSE);  // what alice wrote
+  EXPECT_EQ(Open(bob.Get()), S_OK);       // new to bob
+  EXPECT_EQ(Open(bob.Get()), S_FALSE);    // unchanged since
   ASSERT_EQ(WriteDocument(alice.Get(), DataSet("b")), S_OK);
-  EXPECT_EQ(Open(bob.Get()), S_OK);                                // changed by another
-  EXPECT_EQ(Open(alice.Get(), kCheckOut), S_FALSE);                // holder checks out again
+  EXPECT_EQ(Open(bob.Get()), S_OK);                  // changed by another
+  EXPECT_EQ(Open(alice.Get(), kCheckOut), S_FALSE);  // holder checks out again
 }
 
 TEST(StoreOpenTest, StoreFileIsPrivateToItsOwner) {
@@ -76,7 +76,7 @@ TEST(StoreOpenTest, LockedStoreAnswersLockViolation) {
   ComPtr<GdxLocal> bob = MakeLocal(home.path(), "bob", "m2", /*busy_timeout_ms=*/20);
   ComPtr<GdxLocal> alice_again = MakeLocal(home.path(), "alice", "m1", /*busy_timeout_ms=*/20);
   const HRESULT results[] = {
-      Open(bob.Get()),                                // first use: the schema check waits
+      Open(bob.Get()),  // first use: the schema check waits
       Open(alice_again.Get(), kCheckOut),
       WriteDocument(alice_again.Get(), DataSet("b")),
   };
@@ -136,14 +136,13 @@ TEST(StoreOpenTest, NamesAndArgumentsOutsideTheStoreAreRefused) {
   ComPtr<GdxLocal> alice = MakeLocal(home.path(), "alice", "m1");
   ComPtr<IGdxStorageDocument> document;
   Bstr folder(kFolder), name(kName), empty(u""), lone(std::u16string(1, u'\xD800'));
-  EXPECT_EQ(alice->OpenDocument(folder.Get(), empty.Get(), kOpenMode, kRead,
-                                document.GetAddressOf()),
-            STG_E_INVALIDNAME);
-  EXPECT_EQ(alice->OpenDocument(folder.Get(), lone.Get(), kOpenMode, kRead,
-                                document.GetAddressOf()),
-            STG_E_INVALIDNAME);
-  EXPECT_EQ(alice->OpenDocument(folder.Get(), name.Get(), kOpenMode, 0x40,
-                                document.GetAddressOf()),
+  EXPECT_EQ(
+      alice->OpenDocument(folder.Get(), empty.Get(), kOpenMode, kRead, document.GetAddressOf()),
+      STG_E_INVALIDNAME);
+  EXPECT_EQ(
+      alice->OpenDocument(folder.Get(), lone.Get(), kOpenMode, kRead, document.GetAddressOf()),
+      STG_E_INVALIDNAME);
+  EXPECT_EQ(alice->OpenDocument(folder.Get(), name.Get(), kOpenMode, 0x40, document.GetAddressOf()),
             STG_E_INVALIDPARAMETER);
   EXPECT_EQ(alice->OpenDocument(folder.Get(), name.Get(), kOpenMode, kRead, nullptr),
             STG_E_INVALIDPOINTER);

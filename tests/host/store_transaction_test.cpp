@@ -57,9 +57,9 @@ TEST_F(StoreTransactionTest, AFailingCommitLeavesAllFourOldStreams) {
 TEST_F(StoreTransactionTest, RevertGoesBackToTheLastCommit) {
   ComPtr<IGdxStorageDocument> document;
   Bstr folder(kFolder), name(kName), groups(u"Groups");
-  ASSERT_EQ(local_->OpenDocument(folder.Get(), name.Get(), kOpenMode, kRead,
-                                 document.GetAddressOf()),
-            S_FALSE);  // this process wrote it last
+  ASSERT_EQ(
+      local_->OpenDocument(folder.Get(), name.Get(), kOpenMode, kRead, document.GetAddressOf()),
+      S_FALSE);  // this process wrote it last
   ComPtr<IStream> stream;
   ASSERT_EQ(document->CreateStream(groups.Get(), kStreamCreate, stream.GetAddressOf()), S_OK);
   ASSERT_EQ(stream->Write("x", 1, nullptr), S_OK);
@@ -76,8 +76,8 @@ TEST_F(StoreTransactionTest, RevertGoesBackToTheLastCommit) {
 TEST_F(StoreTransactionTest, StreamsAreOpenedOnceAndOnlyInTheModesTheStoreKeeps) {
   ComPtr<IGdxStorageDocument> document;
   Bstr folder(kFolder), name(kName), groups(u"Groups"), missing(u"Nothing");
-  ASSERT_TRUE(SUCCEEDED(local_->OpenDocument(folder.Get(), name.Get(), kOpenMode, kRead,
-                                             document.GetAddressOf())));
+  ASSERT_TRUE(SUCCEEDED(
+      local_->OpenDocument(folder.Get(), name.Get(), kOpenMode, kRead, document.GetAddressOf())));
   ComPtr<IStream> first, second;
   ASSERT_EQ(document->OpenStream(groups.Get(), kStreamOpen, first.GetAddressOf()), S_OK);
   EXPECT_EQ(document->OpenStream(groups.Get(), kStreamOpen, second.GetAddressOf()),
