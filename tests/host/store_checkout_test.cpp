@@ -132,3 +132,40 @@ TEST_F(StoreCheckOutTest, LibraryStorageReachesTheSameItems) {
 
 }  // namespace
 }  // namespace host_test
+
+namespace host_test {
+namespace {
+
+// The manager's whole cycle, through the interfaces it queries from the login object: a new
+// data set is created and checked in, then checked out, saved, checked in, checked out again
+// and undone.
+TEST(StoreManagerCycleTest, NewDataSetThenCheckOutSaveCheckInAndUndo) {
+  HomeFolder home;
+  ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
+  ComPtr<IGdxStorage> storage;
+  ComPtr<IGdxSourceControl> source_control;
+  ASSERT_EQ(ComQuery(static_cast<IGdxConnect*>(local.Get()), &storage), S_OK);
+  ASSERT_EQ(ComQuery(storage.Get(), &source_control), S_OK);
+  Bstr folder(kFolder), name(kName);
+  Streams streams;
+
+  EXPECT_EQ(ReadDocument(local.Get(), &streams), MakeHresult(0x80040227));
+  ASSERT_EQ(WriteDocument(local.Get(), DataSet("defaults")), S_OK);
+  ASSERT_EQ(source_control->CheckIn(folder.Get(), name.Get(), 0, 1), S_OK);
+  EXPECT_EQ(StateOf(local.Get()), 0);
+
+  EXPECT_EQ(ReadDocument(local.Get(), &streams, kCheckOut), S_FALSE);
+  EXPECT_EQ(StateOf(local.Get()), 1);
+  ASSERT_EQ(WriteDocument(local.Get(), DataSet("edited")), S_OK);
+  ASSERT_EQ(source_control->CheckIn(folder.Get(), name.Get(), 0, 1), S_OK);
+
+  EXPECT_EQ(ReadDocument(local.Get(), &streams, kCheckOut), S_FALSE);
+  ASSERT_EQ(source_control->UndoCheckOut(folder.Get(), name.Get(), 257), S_OK);
+  EXPECT_EQ(StateOf(local.Get()), 0);
+  EXPECT_EQ(ReadDocument(local.Get(), &streams), S_FALSE);
+  EXPECT_EQ(streams, DataSet("edited"));
+  local->Shutdown();
+}
+
+}  // namespace
+}  // namespace host_test
