@@ -1,5 +1,6 @@
 #include "host/gdx_local.h"
 
+#include <algorithm>
 #include <new>
 
 #include "host/gdx_manager_extension.h"
