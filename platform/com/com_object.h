@@ -6,7 +6,8 @@
 // Plain entries are inherited and answer their own IID; `Also<Via, Base>` answers Base's IID
 // through the inherited interface Via (base interfaces such as IDispatch of a dual interface).
 // QueryInterface for IUnknown always gives the same pointer: the first entry's IUnknown, or the
-// outer object's when aggregated.
+// outer object's when aggregated. A class refuses to be aggregated by declaring
+// `static constexpr bool kAggregatable = false;`.
 #pragma once
 
 #include <atomic>
@@ -22,6 +23,11 @@ struct Also {};
 
 namespace com_detail {
 
+// An Also entry adds no base class. The empty stand-in is distinct per entry: two identical
+// direct bases would make the class ill-formed.
+template <typename Entry>
+struct NoBase {};
+
 template <typename Entry>
 struct EntryTraits {
   using Inherit = Entry;
@@ -30,8 +36,7 @@ struct EntryTraits {
 };
 template <typename Via, typename Base>
 struct EntryTraits<Also<Via, Base>> {
-  struct Empty {};  // an Also entry adds no base class
-  using Inherit = Empty;
+  using Inherit = NoBase<Also<Via, Base>>;
   using Answers = Base;
   using Through = Via;
 };
@@ -47,12 +52,31 @@ struct FirstOf {
   using type = First;
 };
 
+// The creation functions live in a base that no interface reaches: an interface with a method
+// of the same name (IClassFactory::CreateInstance, ITypeInfo::CreateInstance) would clash with
+// a static member of the class that implements it. Such a class hides CreateInstance with its
+// own method and creates itself with CreateObject.
+template <typename Derived>
+struct Creation {
+  // Creates an object, aggregated when `outer` is given (which must then ask for IUnknown and
+  // receives the inner, non-delegating unknown).
+  static HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) {
+    return Derived::ComCreateInstance(outer, riid, object);
+  }
+  // Creates a stand-alone object and hands back a counted reference to the class itself.
+  static HRESULT CreateObject(ComPtr<Derived>* out) { return Derived::ComCreateObject(out); }
+};
+
 }  // namespace com_detail
 
 template <typename Derived, typename... Entries>
-class ComObject : public com_detail::EntryTraits<Entries>::Inherit... {
+class ComObject : public com_detail::EntryTraits<Entries>::Inherit...,
+                  public com_detail::Creation<Derived> {
+  static_assert(sizeof...(Entries) > 0, "a COM class implements at least one interface");
+  friend struct com_detail::Creation<Derived>;
+  // The identity is reached through the first entry's interface (an Also entry's Via).
   using Primary =
-      typename com_detail::EntryTraits<typename com_detail::FirstOf<Entries...>::type>::Inherit;
+      typename com_detail::EntryTraits<typename com_detail::FirstOf<Entries...>::type>::Through;
 
  public:
   ComObject(const ComObject&) = delete;
@@ -64,45 +88,6 @@ class ComObject : public com_detail::EntryTraits<Entries>::Inherit... {
   }
   ULONG AddRef() override { return outer_ ? outer_->AddRef() : InternalAddRef(); }
   ULONG Release() override { return outer_ ? outer_->Release() : InternalRelease(); }
-
-  // Creates an object, aggregated when `outer` is given (which must then ask for IUnknown and
-  // receives the inner, non-delegating unknown).
-  static HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    if (outer != nullptr &&
-        (!com_detail::Aggregatable<Derived>::value || !IsEqualIID(riid, IID_IUnknown))) {
-      return CLASS_E_NOAGGREGATION;
-    }
-    Derived* created = new (std::nothrow) Derived();
-    if (created == nullptr) return E_OUTOFMEMORY;
-    ComObject* self = created;
-    self->outer_ = outer;
-    self->InternalAddRef();
-    HRESULT hr = created->FinalConstruct();
-    if (SUCCEEDED(hr)) {
-      hr = outer ? self->inner_.QueryInterface(riid, object)
-                 : self->InternalQueryInterface(riid, object);
-    }
-    self->InternalRelease();
-    return hr;
-  }
-
-  // Creates a stand-alone object and hands back a counted reference to the class itself.
-  static HRESULT CreateObject(ComPtr<Derived>* out) {
-    if (out == nullptr) return E_POINTER;
-    out->Reset();
-    Derived* created = new (std::nothrow) Derived();
-    if (created == nullptr) return E_OUTOFMEMORY;
-    static_cast<ComObject*>(created)->InternalAddRef();
-    HRESULT hr = created->FinalConstruct();
-    if (FAILED(hr)) {
-      static_cast<ComObject*>(created)->InternalRelease();
-      return hr;
-    }
-    out->Attach(created);
-    return S_OK;
-  }
 
   // The non-delegating QueryInterface: what this object itself implements.
   HRESULT InternalQueryInterface(REFIID riid, void** object) {
@@ -142,8 +127,10 @@ class ComObject : public com_detail::EntryTraits<Entries>::Inherit... {
   ComObject() : inner_(this) { ++ThisModule().objects; }
   virtual ~ComObject() { --ThisModule().objects; }
 
-  // Hooks for derived classes: set-up that can fail, tear-down before deletion, and interfaces
-  // that an interface list cannot express (tear-offs, conditional interfaces).
+  // Hooks for derived classes (declare them public): set-up that can fail, tear-down before
+  // deletion, and interfaces that an interface list cannot express (tear-offs, aggregated
+  // objects; return a pointer without adding a reference). FinalRelease also runs after a
+  // failed FinalConstruct, so it must cope with a partly built object.
   HRESULT FinalConstruct() { return S_OK; }
   void FinalRelease() {}
   IUnknown* QueryExtraInterface(REFIID) { return nullptr; }
@@ -165,8 +152,47 @@ class ComObject : public com_detail::EntryTraits<Entries>::Inherit... {
     ComObject* owner;
   };
 
+  static HRESULT ComCreateInstance(IUnknown* outer, REFIID riid, void** object) {
+    if (object == nullptr) return E_POINTER;
+    *object = nullptr;
+    if (outer != nullptr &&
+        (!com_detail::Aggregatable<Derived>::value || !IsEqualIID(riid, IID_IUnknown))) {
+      return CLASS_E_NOAGGREGATION;
+    }
+    Derived* created = new (std::nothrow) Derived();
+    if (created == nullptr) return E_OUTOFMEMORY;
+    ComObject* self = created;
+    self->outer_ = outer;
+    // Held while FinalConstruct runs, so that a reference it takes and drops cannot delete it.
+    self->InternalAddRef();
+    HRESULT hr = created->FinalConstruct();
+    if (SUCCEEDED(hr)) {
+      hr = outer ? self->inner_.QueryInterface(riid, object)
+                 : self->InternalQueryInterface(riid, object);
+    }
+    self->InternalRelease();
+    return hr;
+  }
+
+  static HRESULT ComCreateObject(ComPtr<Derived>* out) {
+    if (out == nullptr) return E_POINTER;
+    out->Reset();
+    Derived* created = new (std::nothrow) Derived();
+    if (created == nullptr) return E_OUTOFMEMORY;
+    ComObject* self = created;
+    self->InternalAddRef();
+    HRESULT hr = created->FinalConstruct();
+    if (FAILED(hr)) {
+      self->InternalRelease();
+      return hr;
+    }
+    out->Attach(created);
+    return S_OK;
+  }
+
   IUnknown* Identity() {
-    return outer_ ? outer_ : static_cast<IUnknown*>(static_cast<Primary*>(this));
+    return outer_ ? outer_
+                  : static_cast<IUnknown*>(static_cast<Primary*>(static_cast<Derived*>(this)));
   }
 
   template <typename Entry>

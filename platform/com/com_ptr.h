@@ -1,6 +1,8 @@
 // An owning smart pointer for one counted interface reference, and the QueryInterface helper.
 #pragma once
 
+#include <cstddef>
+#include <type_traits>
 #include <utility>
 
 #include "platform/com/unknown.h"
@@ -16,6 +18,11 @@ class ComPtr {
   }
   ComPtr(const ComPtr& other) : ComPtr(other.p_) {}
   ComPtr(ComPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  // A pointer to a derived interface converts to one to its base, as raw pointers do.
+  template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  ComPtr(const ComPtr<U>& other) : ComPtr(static_cast<T*>(other.Get())) {}
+  template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  ComPtr(ComPtr<U>&& other) noexcept : p_(other.Detach()) {}
   ~ComPtr() { Reset(); }
 
   ComPtr& operator=(const ComPtr& other) {
@@ -68,6 +75,7 @@ class ComPtr {
     return S_OK;
   }
 
+  // `out` may be this pointer itself: the query runs before the old reference goes.
   template <typename U>
   HRESULT As(ComPtr<U>* out) const {
     if (out == nullptr) return E_POINTER;
@@ -75,7 +83,10 @@ class ComPtr {
       out->Reset();
       return E_POINTER;
     }
-    return p_->QueryInterface(IidOf<U>(), out->ReleaseAndGetVoidAddress());
+    ComPtr<U> found;
+    HRESULT hr = p_->QueryInterface(IidOf<U>(), found.ReleaseAndGetVoidAddress());
+    *out = std::move(found);
+    return hr;
   }
 
  private:
@@ -86,8 +97,13 @@ template <typename T, typename U>
 bool operator==(const ComPtr<T>& a, const ComPtr<U>& b) {
   return a.Get() == b.Get();
 }
+template <typename T>
+bool operator==(const ComPtr<T>& a, std::nullptr_t) {
+  return a.Get() == nullptr;
+}
 
-// QueryInterface on any interface pointer into a ComPtr of the wanted type.
+// QueryInterface on any interface pointer into a ComPtr of the wanted type. `from` may be the
+// pointer that `out` holds: the query runs before the old reference goes.
 template <typename T>
 HRESULT ComQuery(IUnknown* from, ComPtr<T>* out) {
   if (out == nullptr) return E_POINTER;
@@ -95,5 +111,8 @@ HRESULT ComQuery(IUnknown* from, ComPtr<T>* out) {
     out->Reset();
     return E_POINTER;
   }
-  return from->QueryInterface(IidOf<T>(), out->ReleaseAndGetVoidAddress());
+  ComPtr<T> found;
+  HRESULT hr = from->QueryInterface(IidOf<T>(), found.ReleaseAndGetVoidAddress());
+  *out = std::move(found);
+  return hr;
 }
