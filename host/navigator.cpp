@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/command_ui.h"
+#include "host/framework_command_ui.h"
 #include "hostapi/command.h"
 
 namespace {
@@ -32,6 +32,12 @@ void Navigator::Shutdown() {
   roots_.clear();
   selected_ = 0;
   nodes.clear();
+}
+
+void Navigator::RefreshAll() {
+  std::vector<LONG> ids;
+  for (const auto& [id, node] : nodes_) ids.push_back(id);
+  for (LONG id : ids) ReadNode(id);
 }
 
 Navigator::Node* Navigator::Lookup(LONG tab, LONG node_id) {

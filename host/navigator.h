@@ -57,6 +57,9 @@ class Navigator : public ComObject<Navigator, IZARNavigator, IZARNavigatorTree2,
   // Refresh modes received, in order, per node id.
   const std::vector<std::pair<LONG, LONG>>& refreshes() const { return refreshes_; }
 
+  // Reads every node again (labels and images), after a change reported from outside.
+  void RefreshAll();
+
   // Lets go of every node (they hold the framework, which holds the navigator).
   void Shutdown();
 
