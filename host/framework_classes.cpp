@@ -3,11 +3,13 @@
 #include "host/account_service.h"
 #include "host/framework_command_ui.h"
 #include "host/framework_host_object.h"
+#include "host/framework_security_settings.h"
 #include "host/inspector_container.h"
 #include "hostapi/command.h"
 #include "hostapi/dispatch_container.h"
 #include "hostapi/host_framework.h"
 #include "hostapi/nt_authentication.h"
+#include "hostapi/security_settings.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/runtime.h"
 
@@ -29,6 +31,8 @@ const HostClass kHostClasses[] = {
      &HostClassSet::host_framework},
     {&CLSID_NTAuthentication, "NTAuthentication.NTAuthentication.1", &CreateNTAuthentication,
      &HostClassSet::nt_authentication},
+    {&CLSID_ZARSecuritySettings, "ZARFramework.ZARSecuritySettings.1", &CreateSecuritySettings,
+     &HostClassSet::security_settings},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The host's own classes, registered with the COM runtime so that extensions create them in
-// process by CLSID: ZARCommandUI, ZARDispatchContainer, HostFramework and NTAuthentication.
+// process by CLSID: ZARCommandUI, ZARDispatchContainer, HostFramework, NTAuthentication and
+// ZARSecuritySettings.
 // A test leaves a class out to reach an extension's "class not registered" paths.
 #pragma once
 
@@ -10,6 +11,7 @@ struct HostClassSet {
   bool dispatch_container = true;
   bool host_framework = true;
   bool nt_authentication = true;
+  bool security_settings = true;
 };
 
 // Registers the chosen classes; a class registered already by this process is replaced.

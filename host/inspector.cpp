@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "hostapi/per_property_browsing.h"
 #include "hostapi/property_hooks.h"
+#include "platform/com/task_memory.h"
 #include "platform/automation/typeinfo.h"
 
 namespace {
@@ -20,6 +22,24 @@ HRESULT PutProperty(IDispatch* object, DISPID id, const VARIANT& value) {
   DISPPARAMS params = {arg.Get(), &named, 1, 1};
   return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params,
                         nullptr, nullptr, nullptr);
+}
+
+// The drop-down list of a property; the arrays and strings come from the task allocator.
+std::vector<std::pair<std::u16string, DWORD>> Choices(IPerPropertyBrowsing* browsing,
+                                                      DISPID id) {
+  std::vector<std::pair<std::u16string, DWORD>> choices;
+  CALPOLESTR strings = {0, nullptr};
+  CADWORD cookies = {0, nullptr};
+  if (browsing->GetPredefinedStrings(id, &strings, &cookies) == S_OK) {
+    const ULONG count = std::min(strings.cElems, cookies.cElems);
+    for (ULONG i = 0; i < count && strings.pElems && cookies.pElems; ++i) {
+      choices.emplace_back(strings.pElems[i] ? strings.pElems[i] : u"", cookies.pElems[i]);
+    }
+  }
+  for (ULONG i = 0; i < strings.cElems && strings.pElems; ++i) CoTaskMemFree(strings.pElems[i]);
+  CoTaskMemFree(strings.pElems);
+  CoTaskMemFree(cookies.pElems);
+  return choices;
 }
 
 }  // namespace
@@ -142,6 +162,10 @@ HRESULT PropertyInspector::Rebuild() {
     ComPtr<IZARPropertyVisibility> visibility;
     ComPtr<IZARPropertyReadOnly> read_only;
     ComPtr<IZARPropertyInspectorCustomEdit> custom;
+    ComPtr<IPerPropertyBrowsing> browsing;
+    ComPtr<IZARPropertyAutoExpand> auto_expand;
+    ComQuery(object, &browsing);
+    ComQuery(object, &auto_expand);
     ComQuery(object, &visibility);
     ComQuery(object, &read_only);
     ComQuery(object, &custom);
@@ -179,6 +203,9 @@ HRESULT PropertyInspector::Rebuild() {
         p.custom_edit = SUCCEEDED(custom->SupportCustomEditDialog(object, listed.id, &dialog)) &&
                         dialog == 1;
       }
+      if (browsing) p.choices = Choices(browsing.Get(), listed.id);
+      p.expanded = auto_expand && listed.type == VT_DISPATCH &&
+                   auto_expand->ShouldAutoExpand(object, listed.id) == S_OK;
       ReadValue(&p);
       properties_.push_back(std::move(p));
     }
@@ -235,6 +262,24 @@ HRESULT PropertyInspector::EditWithDialog(DISPID id, HWND owner) {
   if (hr != S_OK || changed != 1) return hr == S_OK ? S_FALSE : hr;
   if (ComPtr<IZARDispatchNotify> notify = notify_) notify->PropertyChanged();
   return RefreshValues();
+}
+
+HRESULT PropertyInspector::Choose(DISPID id, DWORD cookie) {
+  Property* row = FindRow(id);
+  if (row == nullptr) return DISP_E_MEMBERNOTFOUND;
+  auto it = std::find_if(row->choices.begin(), row->choices.end(),
+                         [&](const auto& choice) { return choice.second == cookie; });
+  if (it == row->choices.end()) return E_INVALIDARG;
+  // The object may map the cookie to a value; without that the cookie is the value.
+  Variant value;
+  ComPtr<IPerPropertyBrowsing> browsing;
+  if (FAILED(ComQuery(objects_[row->object].Get(), &browsing)) ||
+      browsing->GetPredefinedValue(id, cookie, value.Get()) != S_OK) {
+    VariantClear(value.Get());
+    value.Get()->vt = VT_I4;
+    value.Get()->lVal = static_cast<LONG>(cookie);
+  }
+  return SetValue(id, *value.Get());
 }
 
 HRESULT PropertyInspector::Focus(DISPID id) {

@@ -22,6 +22,9 @@ class PropertyInspector : public ComObject<PropertyInspector, IZARPropertyDispat
     bool custom_edit = false;  // edited through the object's own dialog
     bool has_value = false;
     Variant value;
+    // The object's drop-down list (text and cookie), when it offers one.
+    std::vector<std::pair<std::u16string, DWORD>> choices;
+    bool expanded = false;  // an object-valued property the object asked to open
   };
 
   const std::vector<Property>& properties() const { return properties_; }
@@ -34,6 +37,8 @@ class PropertyInspector : public ComObject<PropertyInspector, IZARPropertyDispat
   // E_ACCESSDENIED for a read-only property; a veto of the object's change hook is returned.
   HRESULT SetValue(DISPID id, const VARIANT& value);
   HRESULT EditWithDialog(DISPID id, HWND owner);
+  // Picks an entry of the property's drop-down list by its cookie.
+  HRESULT Choose(DISPID id, DWORD cookie);
   HRESULT Focus(DISPID id);
 
   void Shutdown() { ReleaseObject(); }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "host/framework_classes.h"
+#include "host/framework_security_settings.h"
 #include "hostapi/host_framework.h"
+#include "hostapi/security_settings.h"
 #include "platform/automation/utf.h"
 #include "tests/host/framework_test_node.h"
 
@@ -196,6 +198,23 @@ TEST_F(FrameworkTest, NotifierRefreshesViewsAndNeverCallsExtensions) {
   EXPECT_EQ(node->prop_notifications, 0);
   framework->Shutdown();
   EXPECT_EQ(framework->navigator()->node_count(), 0u);
+}
+
+TEST_F(FrameworkTest, SecuritySettingsKeepTheAuthenticationMode) {
+  SetHostAuthenticationMode(0);
+  ComPtr<IZARSecuritySettings> settings;
+  ASSERT_EQ(CoCreateInstance(CLSID_ZARSecuritySettings, nullptr, CLSCTX_INPROC_SERVER,
+                             IidOf<IZARSecuritySettings>(), settings.ReleaseAndGetVoidAddress()),
+            S_OK);
+  ComPtr<IZARSecuritySettings2> settings2;
+  ASSERT_EQ(settings.As(&settings2), S_OK);
+  EXPECT_EQ(settings2->SetAuthenticationMode(2), S_OK);
+  EXPECT_EQ(settings2->SetAuthenticationMode(3), E_INVALIDARG);
+  LONG mode = 0;
+  ASSERT_EQ(settings->GetAuthenticationMode(&mode), S_OK);
+  EXPECT_EQ(mode, 2);
+  EXPECT_EQ(HostAuthenticationMode(), 2);
+  SetHostAuthenticationMode(0);
 }
 
 }  // namespace

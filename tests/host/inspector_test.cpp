@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "host/inspector_container.h"
+#include "hostapi/per_property_browsing.h"
 #include "hostapi/property_hooks.h"
+#include "platform/com/task_memory.h"
 #include "platform/automation/dispatch_table.h"
 
 namespace {
@@ -24,10 +26,12 @@ struct IInspected : IDispatch {
 constexpr DISPID kName = 1, kSize = 2, kCode = 3, kSecret = 4, kArea = 5;
 
 // An inspected record: Code has no setter, Secret is hidden, Size is read-only while `locked`,
-// Area is edited through a dialog under a name of its own, and a Size above 100 is vetoed.
+// Area is edited through a dialog under a name of its own, a Size above 100 is vetoed, and
+// Size offers a drop-down list of two values.
 class Record : public ComObject<Record, DualDispatch<Record, IInspected>, Also<IInspected, IDispatch>,
                                 IZARPropertyVisibility, IZARPropertyReadOnly,
-                                IZARPropertyChangeHook, IZARPropertyInspectorCustomEdit> {
+                                IZARPropertyChangeHook, IZARPropertyInspectorCustomEdit,
+                                IPerPropertyBrowsing> {
  public:
   static DispatchEntries<Record> DispatchMembers() {
     using D = DispatchOf<Record>;
@@ -114,6 +118,23 @@ class Record : public ComObject<Record, DualDispatch<Record, IInspected>, Also<I
     *result = id == kArea ? 1 : 0;
     return Out(id == kArea ? u"Plant areas" : u"", text);
   }
+
+  HRESULT GetDisplayString(DISPID, BSTR*) override { return E_NOTIMPL; }
+  HRESULT MapPropertyToPage(DISPID, CLSID*) override { return E_NOTIMPL; }
+  HRESULT GetPredefinedStrings(DISPID id, CALPOLESTR* strings, CADWORD* cookies) override {
+    if (id != kSize) return E_NOTIMPL;
+    const char16_t* texts[] = {u"small", u"large"};
+    strings->cElems = cookies->cElems = 2;
+    strings->pElems = static_cast<LPOLESTR*>(CoTaskMemAlloc(2 * sizeof(LPOLESTR)));
+    cookies->pElems = static_cast<DWORD*>(CoTaskMemAlloc(2 * sizeof(DWORD)));
+    for (int i = 0; i < 2; ++i) {
+      strings->pElems[i] = static_cast<LPOLESTR>(CoTaskMemAlloc(6 * sizeof(char16_t)));
+      std::char_traits<char16_t>::copy(strings->pElems[i], texts[i], 6);
+      cookies->pElems[i] = static_cast<DWORD>(10 * (i + 1));
+    }
+    return S_OK;
+  }
+  HRESULT GetPredefinedValue(DISPID, DWORD, VARIANT*) override { return E_NOTIMPL; }
 
  private:
   static HRESULT Out(std::u16string_view text, BSTR* out) {
@@ -207,10 +228,20 @@ TEST_F(InspectorTest, ChangesGoThroughInvokeAndTheChangeHook) {
   EXPECT_EQ(inspector_->SetValue(kArea, *name.Get()), E_ACCESSDENIED);
   EXPECT_EQ(record_->hooked, (std::vector<DISPID>{kName, kSize}));
   EXPECT_EQ(notify_->changes, 1);
+  record_->hooked.clear();
 
   ASSERT_EQ(inspector_->EditWithDialog(kArea, nullptr), S_OK);
   EXPECT_EQ(std::u16string(inspector_->Find(kArea)->value.Get()->bstrVal), u"south");
   EXPECT_EQ(notify_->changes, 2);
+  EXPECT_TRUE(record_->hooked.empty());  // the dialog changed it, not the inspector
+
+  // The drop-down list: a cookie without a mapped value is the value.
+  const auto& choices = inspector_->Find(kSize)->choices;
+  ASSERT_EQ(choices.size(), 2u);
+  EXPECT_EQ(choices[1], std::make_pair(std::u16string(u"large"), DWORD{20}));
+  ASSERT_EQ(inspector_->Choose(kSize, 20), S_OK);
+  EXPECT_EQ(record_->size, 20);
+  EXPECT_EQ(inspector_->Choose(kSize, 30), E_INVALIDARG);
 
   ASSERT_EQ(inspector_->Focus(kSize), S_OK);
   EXPECT_EQ(notify_->focused, (std::vector<DISPID>{kSize}));
