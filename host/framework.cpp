@@ -23,7 +23,7 @@ HRESULT Make(bool wanted, ComPtr<T>* out) {
 
 }  // namespace
 
-HRESULT ExtensionNotifier::PropChanged(GUID* object, LONG) {
+HRESULT ExtensionNotifier::PropChanged(const GUID* object, LONG) {
   if (object == nullptr) return E_POINTER;
   ++notifications_;
   if (navigator_) navigator_->RefreshAll();
@@ -31,7 +31,7 @@ HRESULT ExtensionNotifier::PropChanged(GUID* object, LONG) {
   return S_OK;
 }
 
-HRESULT ExtensionNotifier::ObjectDeleted(GUID* object) {
+HRESULT ExtensionNotifier::ObjectDeleted(const GUID* object) {
   if (object == nullptr) return E_POINTER;
   ++notifications_;
   // The extension removes its own nodes; the inspector re-reads what it still shows.

@@ -10,7 +10,7 @@
 #include "host/help_service.h"
 #include "host/inspector.h"
 #include "host/navigator.h"
-#include "hostapi/ext_prop_notify.h"
+#include "hostapi/gdx_extensions.h"
 #include "hostapi/framework_sink.h"
 
 struct FrameworkConfig {
@@ -37,8 +37,8 @@ class ExtensionNotifier : public ComObject<ExtensionNotifier, IGdxExtPropNotify>
   void Shutdown() { Attach(nullptr, nullptr); }
   int notifications() const { return notifications_; }
 
-  HRESULT PropChanged(GUID* object, LONG property) override;
-  HRESULT ObjectDeleted(GUID* object) override;
+  HRESULT PropChanged(const GUID* object, LONG property) override;
+  HRESULT ObjectDeleted(const GUID* object) override;
 
  private:
   ComPtr<Navigator> navigator_;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hostapi/command.h"
-#include "hostapi/ext_prop_notify.h"
+#include "hostapi/gdx_extensions.h"
 #include "hostapi/navigator.h"
 #include "hostapi/navigator_node.h"
 #include "platform/automation/bstr.h"
@@ -124,11 +124,11 @@ class TestNode : public ComObject<TestNode, IZARNavigatorNode, IZARNavigatorNode
   }
   HRESULT OnGetCommandText(LONG, BSTR*) override { return S_FALSE; }
 
-  HRESULT PropChanged(GUID*, LONG) override {
+  HRESULT PropChanged(const GUID*, LONG) override {
     ++prop_notifications;
     return S_OK;
   }
-  HRESULT ObjectDeleted(GUID*) override {
+  HRESULT ObjectDeleted(const GUID*) override {
     ++prop_notifications;
     return S_OK;
   }
