@@ -271,12 +271,10 @@ HRESULT Navigator::Click(LONG node_id) {
   ComPtr<IZARNavigatorNodeEvents> events;
   if (FAILED(ComQuery(it->second.object.Get(), &events))) return E_NOINTERFACE;
   if (selected_ == node_id) return S_OK;  // a tree view reports no change of selection
-  if (selected_ != 0) {
-    if (Node* old = Lookup(nodes_[selected_].view.tab, selected_)) {
-      ComPtr<IZARNavigatorNodeEvents> old_events;
-      if (SUCCEEDED(ComQuery(old->object.Get(), &old_events))) {
-        old_events->OnSelChanging(selected_, node_id);
-      }
+  if (auto old = nodes_.find(selected_); old != nodes_.end()) {
+    ComPtr<IZARNavigatorNodeEvents> old_events;
+    if (SUCCEEDED(ComQuery(old->second.object.Get(), &old_events))) {
+      old_events->OnSelChanging(selected_, node_id);
     }
   }
   selected_ = node_id;
