@@ -7,6 +7,7 @@
 
 struct HostOptions {
   std::string extension;  // path of the extension module to load
+  std::string home;       // the host's folder: its registry file and drive folders
 };
 
 struct HostCommand {
@@ -17,3 +18,5 @@ struct HostCommand {
 };
 
 int RunInfoCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunRegisterCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunUnregisterCommand(const HostOptions& options, const std::vector<std::string>& args);
