@@ -9,11 +9,6 @@
 
 namespace {
 
-inline constexpr CLSID kHostFrameworkClsid = {
-    0x5254CEC9, 0x6D11, 0x42B8, {0xA2, 0xB5, 0xA3, 0x42, 0x80, 0xF4, 0x81, 0x9F}};
-inline constexpr IID kHostFrameworkIid = {
-    0x5254CEC8, 0x6D11, 0x42B8, {0xA2, 0xB5, 0xA3, 0x42, 0x80, 0xF4, 0x81, 0x9F}};
-
 // Lives as long as the module: its destructor is the extension's exit, run when the host
 // unloads the module (or the process ends).
 class Extension {
@@ -25,7 +20,7 @@ class Extension {
     return result_;
   }
   bool StartupFailed() const { return result_ == E_FAIL; }
-  IUnknown* host_framework() const { return host_framework_.Get(); }
+  IHostFramework* host_framework() const { return host_framework_.Get(); }
 
  private:
   HRESULT StartUp() {
@@ -45,11 +40,11 @@ class Extension {
   // object, and every user of it goes without the service it would give.
   void CreateHostFramework() {
     LPOLESTR prog_id = nullptr;
-    if (FAILED(ProgIDFromCLSID(kHostFrameworkClsid, &prog_id))) return;
+    if (FAILED(ProgIDFromCLSID(CLSID_HostFramework, &prog_id))) return;
     CoTaskMemFree(prog_id);
-    IUnknown* framework = nullptr;
-    if (SUCCEEDED(CoCreateInstance(kHostFrameworkClsid, nullptr, CLSCTX_INPROC_SERVER,
-                                   kHostFrameworkIid, reinterpret_cast<void**>(&framework)))) {
+    IHostFramework* framework = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_HostFramework, nullptr, CLSCTX_INPROC_SERVER,
+                                   IHostFramework::kIID, reinterpret_cast<void**>(&framework)))) {
       host_framework_.Attach(framework);
     }
   }
@@ -58,7 +53,7 @@ class Extension {
 
   std::once_flag once_;
   HRESULT result_ = S_FALSE;
-  ComPtr<IUnknown> host_framework_;
+  ComPtr<IHostFramework> host_framework_;
 };
 
 Extension g_extension;
@@ -72,7 +67,7 @@ HRESULT EnsureExtensionStarted() { return g_extension.EnsureStarted(); }
 
 bool ExtensionStartupFailed() { return g_extension.StartupFailed(); }
 
-IUnknown* ExtensionHostFramework() { return g_extension.host_framework(); }
+IHostFramework* ExtensionHostFramework() { return g_extension.host_framework(); }
 
 HINSTANCE ExtensionInstance() { return GetModuleHandleFromAddress(&kModuleAnchor); }
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/com/unknown.h"
+#include "hostapi/host_framework.h"
 #include "platform/modules/module.h"
 #include "platform/resources/module_state.h"
 
@@ -18,9 +18,9 @@ HRESULT EnsureExtensionStarted();
 // True once start-up has run and failed; such a module answers E_FAIL to every entry point.
 bool ExtensionStartupFailed();
 
-// The host's framework object (IHostFramework), null when the host registers no such class or
+// The host's framework object, null when the host registers no such class or
 // start-up has not run. Not a counted reference: the module holds it until exit.
-IUnknown* ExtensionHostFramework();
+IHostFramework* ExtensionHostFramework();
 
 // The extension's own module and the file it was loaded from.
 HINSTANCE ExtensionInstance();

@@ -7,8 +7,11 @@
 
 struct HostOptions {
   std::string extension;  // path of the extension module to load
-  std::string home;       // the host's folder: its registry file and drive folders
+  std::string home;       // the host's home folder (accounts, store)
 };
+
+// Creates the home folder (mode 0700) when it is missing; false with a message on failure.
+bool EnsureHomeFolder(const HostOptions& options, std::string* error);
 
 struct HostCommand {
   const char* name;
@@ -18,5 +21,6 @@ struct HostCommand {
 };
 
 int RunInfoCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunAccountsCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunRegisterCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunUnregisterCommand(const HostOptions& options, const std::vector<std::string>& args);

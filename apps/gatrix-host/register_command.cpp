@@ -74,6 +74,11 @@ int RunRegistration(const HostOptions& options, const std::vector<std::string>& 
     std::fprintf(stderr, "gatrix-host: %s takes no arguments\n", command);
     return 2;
   }
+  std::string home_error;
+  if (!EnsureHomeFolder(options, &home_error)) {
+    std::fprintf(stderr, "gatrix-host: %s\n", home_error.c_str());
+    return 1;
+  }
   TerminalPresenter presenter;
   PresenterScope presenter_scope(presenter);
   SetDriveRoot(options.home + "/drives");

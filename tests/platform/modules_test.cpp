@@ -36,6 +36,15 @@ class FixtureModule {
   HRESULT CreateObject(IUnknown** object) const {
     return Symbol<HRESULT(IUnknown**)>("FixtureCreateObject")(object);
   }
+  HRESULT RegisterClass(REFCLSID clsid) const {
+    return Symbol<HRESULT(REFCLSID)>("FixtureRegisterClass")(clsid);
+  }
+  HRESULT RevokeClass(REFCLSID clsid) const {
+    return Symbol<HRESULT(REFCLSID)>("FixtureRevokeClass")(clsid);
+  }
+  HRESULT CreateByClsid(REFCLSID clsid, LONG* module_index) const {
+    return Symbol<HRESULT(REFCLSID, LONG*)>("FixtureCreateByClsid")(clsid, module_index);
+  }
 
  private:
   void* handle_;
@@ -121,6 +130,22 @@ TEST_F(TwoModules, FactoryCountsInItsOwnModule) {
   factory = nullptr;
   EXPECT_EQ(one_->LiveObjects(), 0);
   EXPECT_EQ(one_->Locks(), 0);
+}
+
+// A class that one module registers is created by the other through the one class table, and
+// its objects count where the class lives.
+TEST_F(TwoModules, ShareOneClassTable) {
+  constexpr CLSID kClass = {
+      0x6A1D0202, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x22}};
+  ASSERT_EQ(one_->RegisterClass(kClass), S_OK);
+  LONG made_by = 0;
+  EXPECT_EQ(two_->CreateByClsid(kClass, &made_by), S_OK);
+  EXPECT_EQ(made_by, 1);
+  EXPECT_EQ(two_->LiveObjects(), 0);
+
+  ASSERT_EQ(one_->RevokeClass(kClass), S_OK);
+  EXPECT_EQ(two_->CreateByClsid(kClass, &made_by), REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(one_->LiveObjects(), 0);
 }
 
 // The system clock gives the local wall time: seconds since the epoch shifted by the zone's

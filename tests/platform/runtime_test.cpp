@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/com/class_factory.h"
 #include "platform/com/com_object.h"
 #include "platform/com/task_memory.h"
 #include "platform/registry/registry.h"
@@ -29,7 +30,6 @@ class OwnProbe : public ComObject<OwnProbe, IFixtureProbe> {
   }
 };
 
-using OwnFactory = FixtureFactory<OwnProbe>;
 
 std::string FixturePath() {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / kFixtureModuleName)
@@ -103,7 +103,7 @@ class RuntimeTest : public testing::Test {
 
 TEST_F(RuntimeTest, OwnRegistrationsComeBeforeTheRegistry) {
   ComPtr<IClassFactory> factory;
-  ASSERT_EQ(OwnFactory::Create(IID_IClassFactory, factory.ReleaseAndGetVoidAddress()), S_OK);
+  ASSERT_EQ(CreateClassFactoryFor<OwnProbe>(IID_IClassFactory, factory.ReleaseAndGetVoidAddress()), S_OK);
   ASSERT_EQ(RegisterClassFactory(kFixtureClassOne, factory.Get()), S_OK);
   EXPECT_EQ(RegisterClassFactory(kFixtureClassOne, factory.Get()), CO_E_OBJISREG);
 
@@ -160,7 +160,7 @@ TEST_F(RuntimeTest, AServerLockKeepsTheModuleLoaded) {
 
 TEST_F(RuntimeTest, ProgIdsOfOwnAndRegistryClasses) {
   ComPtr<IClassFactory> factory;
-  ASSERT_EQ(OwnFactory::Create(IID_IClassFactory, factory.ReleaseAndGetVoidAddress()), S_OK);
+  ASSERT_EQ(CreateClassFactoryFor<OwnProbe>(IID_IClassFactory, factory.ReleaseAndGetVoidAddress()), S_OK);
   ASSERT_EQ(RegisterClassFactory(kOwnClass, factory.Get(), "Host.Framework.1"), S_OK);
 
   HRESULT hr = E_FAIL;
@@ -193,7 +193,7 @@ TEST_F(RuntimeTest, ProgIdsOfOwnAndRegistryClasses) {
 
 TEST_F(RuntimeTest, ARevokedClassIsNotRegistered) {
   ComPtr<IClassFactory> factory;
-  ASSERT_EQ(OwnFactory::Create(IID_IClassFactory, factory.ReleaseAndGetVoidAddress()), S_OK);
+  ASSERT_EQ(CreateClassFactoryFor<OwnProbe>(IID_IClassFactory, factory.ReleaseAndGetVoidAddress()), S_OK);
   ASSERT_EQ(RegisterClassFactory(kOwnClass, factory.Get(), "Host.Own.1"), S_OK);
   ComPtr<IFixtureProbe> probe;
   EXPECT_EQ(Create(kOwnClass, &probe), 100);

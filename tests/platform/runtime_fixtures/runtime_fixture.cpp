@@ -1,5 +1,6 @@
 // A small in-process server that the runtime tests load from the registry: two classes, and
 // DllCanUnloadNow from the module's own counts of objects and server locks.
+#include "platform/com/class_factory.h"
 #include "platform/com/com_object.h"
 #include "tests/platform/runtime_fixtures/fixture_probe.h"
 
@@ -20,10 +21,10 @@ class Probe : public ComObject<Probe<kOrigin>, IFixtureProbe> {
 
 FIXTURE_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
   if (IsEqualCLSID(clsid, kFixtureClassOne)) {
-    return FixtureFactory<Probe<1>>::Create(riid, object);
+    return CreateClassFactoryFor<Probe<1>>(riid, object);
   }
   if (IsEqualCLSID(clsid, kFixtureClassTwo)) {
-    return FixtureFactory<Probe<2>>::Create(riid, object);
+    return CreateClassFactoryFor<Probe<2>>(riid, object);
   }
   if (object != nullptr) *object = nullptr;
   return CLASS_E_CLASSNOTAVAILABLE;

@@ -1,0 +1,74 @@
+// The host's property inspector: lists the properties of the shown objects through their type
+// information, reads their values through IDispatch, and lets the user (or a test) change them,
+// honouring what the objects answer about read-only, hidden and custom-edited properties.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "hostapi/inspector.h"
+#include "hostapi/handles.h"
+#include "platform/automation/variant.h"
+#include "platform/com/com_object.h"
+
+class PropertyInspector : public ComObject<PropertyInspector, IZARPropertyDispatch3> {
+ public:
+  struct Property {
+    size_t object = 0;  // which shown object it belongs to
+    DISPID id = 0;
+    std::u16string name;  // the object's custom name when it gives one
+    VARTYPE type = VT_EMPTY;
+    bool read_only = false;
+    bool custom_edit = false;  // edited through the object's own dialog
+    bool has_value = false;
+    Variant value;
+    // The object's drop-down list (text and cookie), when it offers one.
+    std::vector<std::pair<std::u16string, DWORD>> choices;
+    bool expanded = false;  // an object-valued property the object asked to open
+  };
+
+  const std::vector<Property>& properties() const { return properties_; }
+  const Property* Find(DISPID id) const;
+  size_t object_count() const { return objects_.size(); }
+  bool read_only() const { return read_only_; }
+  int rebuilds() const { return rebuilds_; }
+
+  // The user's actions on the shown property `id` (the first listed with that id).
+  // E_ACCESSDENIED for a read-only property; a veto of the object's change hook is returned.
+  HRESULT SetValue(DISPID id, const VARIANT& value);
+  HRESULT EditWithDialog(DISPID id, HWND owner);
+  // Picks an entry of the property's drop-down list by its cookie.
+  HRESULT Choose(DISPID id, DWORD cookie);
+  HRESULT Focus(DISPID id);
+
+  void Shutdown() { ReleaseObject(); }
+  void FinalRelease() { Shutdown(); }
+  IUnknown* QueryExtraInterface(REFIID riid);
+
+  HRESULT ReleaseObject() override;
+  HRESULT RefreshObject() override;
+  HRESULT SetObjectEx(IZARIDispatchContainer* container, IZARDispatchNotify* notify,
+                      LONG read_only) override;
+  HRESULT RefreshValues() override;
+  HRESULT RebuildView() override;
+  HRESULT ShowObject(IDispatch* object, IZARDispatchNotify* notify, LONG read_only) override;
+
+ private:
+  struct Listed {
+    DISPID id;
+    std::u16string name;
+    VARTYPE type;
+    bool settable;
+  };
+  HRESULT ListProperties(IDispatch* object, std::vector<Listed>* out);
+  HRESULT Rebuild();
+  void ReadValue(Property* property);
+  Property* FindRow(DISPID id);
+
+  std::vector<ComPtr<IDispatch>> objects_;
+  ComPtr<IZARDispatchNotify> notify_;
+  bool read_only_ = false;
+  bool intersect_ = true;
+  std::vector<Property> properties_;
+  int rebuilds_ = 0;
+};

@@ -1,0 +1,111 @@
+// The host's navigator: a tree of extension nodes per tab, read through the node interfaces.
+// The host (or a test standing for the user) expands, selects, renames and right-clicks nodes
+// through the public methods; which command a pop-up menu gives comes from the menu chooser.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hostapi/navigator.h"
+#include "hostapi/navigator_node.h"
+#include "platform/com/com_object.h"
+
+class Navigator : public ComObject<Navigator, IZARNavigator, IZARNavigatorTree2, IZARNavigatorMenu> {
+ public:
+  // What the user picks from a pop-up menu: a command id, or 0 to dismiss it.
+  using MenuChooser = std::function<LONG(IUnknown* target, HMENU menu, LONG x, LONG y)>;
+  // The text the user types into a label being edited; nothing cancels the edit.
+  using LabelEditor = std::function<std::optional<std::u16string>(LONG node_id)>;
+  // How many images a bitmap holds.
+  using ImageCounter = std::function<LONG(HBITMAP bitmap)>;
+
+  // Images reserved per bitmap while no image counter is set: more than any strip the
+  // extension ships.
+  static constexpr LONG kDefaultImagesPerBitmap = 64;
+
+  struct NodeView {
+    LONG id = 0;
+    LONG tab = 0;
+    LONG parent = 0;
+    std::u16string label;
+    LONG image = 0;
+    LONG image_list = 0;
+    bool has_children = false;
+    bool expanded = false;
+  };
+
+  void SetMenuChooser(MenuChooser chooser) { menu_chooser_ = std::move(chooser); }
+  void SetLabelEditor(LabelEditor editor) { label_editor_ = std::move(editor); }
+  void SetImageCounter(ImageCounter counter) { image_counter_ = std::move(counter); }
+
+  // The user's actions. Each returns the node's answer, or E_INVALIDARG for an unknown id.
+  HRESULT Expand(LONG node_id);
+  HRESULT Collapse(LONG node_id);
+  HRESULT Click(LONG node_id);  // selects the node
+  HRESULT RightClick(LONG node_id, LONG x, LONG y);
+  // Asks the node's IZARCommand for the command's state through a ZARCommandUI.
+  HRESULT QueryCommand(LONG node_id, LONG command, bool* enabled, bool* checked);
+
+  // What the tree shows.
+  std::optional<NodeView> Find(LONG node_id) const;
+  std::vector<LONG> Children(LONG tab, LONG parent_id) const;  // parent 0: the tab's roots
+  LONG selected() const { return selected_; }
+  size_t node_count() const { return nodes_.size(); }
+  // Refresh modes received, in order, per node id.
+  const std::vector<std::pair<LONG, LONG>>& refreshes() const { return refreshes_; }
+
+  // Reads every node again (labels and images), after a change reported from outside.
+  void RefreshAll();
+
+  // Lets go of every node (they hold the framework, which holds the navigator).
+  void Shutdown();
+
+  // IZARNavigator and IZARNavigatorTree2
+  HRESULT AddImages(HBITMAP bitmap, IUnknown* owner, LONG* first_image) override;
+  HRESULT RemoveImages(LONG first_image, IUnknown* owner) override;
+  HRESULT AddNode(IUnknown* node) override;
+  HRESULT AddNode(IUnknown* node, LONG insert_after) override;
+  HRESULT RemoveNode(LONG tab, LONG node_id) override;
+  HRESULT RefreshNode(LONG tab, LONG node_id, LONG mode) override;
+  HRESULT SelectNode(LONG tab, LONG node_id) override;
+  HRESULT EditLabel(LONG tab, LONG node_id) override;
+  HRESULT GetNode(LONG tab, LONG node_id, IUnknown** node) override;
+  HRESULT RefreshChildren(LONG tab, LONG node_id) override;
+  // IZARNavigatorMenu
+  HRESULT TrackPopupMenu(IUnknown* target, HMENU menu, LONG x, LONG y) override;
+
+  IUnknown* QueryExtraInterface(REFIID riid);
+  void FinalRelease() { Shutdown(); }
+
+ private:
+  struct Node {
+    NodeView view;
+    ComPtr<IZARNavigatorNode> object;
+    std::vector<LONG> children;
+  };
+  struct ImageBlock {
+    LONG first;
+    LONG count;
+    const void* owner;  // identity only, never called: holding the owner would keep it alive
+  };
+
+  HRESULT ReadNode(LONG node_id);
+  std::vector<LONG>* SiblingsOf(const Node& node);
+  void SortChildren(std::vector<LONG>* ids);
+  void Erase(LONG node_id);
+  Node* Lookup(LONG tab, LONG node_id);
+
+  std::map<LONG, Node> nodes_;
+  std::map<LONG, std::vector<LONG>> roots_;  // per tab
+  std::vector<ImageBlock> images_;
+  std::vector<std::pair<LONG, LONG>> refreshes_;
+  LONG next_node_id_ = 1;
+  LONG next_image_ = 1;
+  LONG selected_ = 0;
+  MenuChooser menu_chooser_;
+  LabelEditor label_editor_;
+  ImageCounter image_counter_;
+};

@@ -1,0 +1,293 @@
+#include "host/store_database.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "host/store_errors.h"
+
+namespace {
+
+// "GdxS": marks a file as this host's store; any other application id is a foreign file.
+constexpr int64_t kApplicationId = 0x47647853;
+constexpr int64_t kSchemaVersion = 1;
+
+// Folder and item names compare without regard to ASCII case. `version` counts commits of the
+// document (0: none yet); `checked_in_version` is the version the last check-in recorded.
+constexpr const char* kSchema[] = {
+    "CREATE TABLE items ("
+    " id INTEGER PRIMARY KEY,"
+    " folder TEXT NOT NULL COLLATE NOCASE,"
+    " name TEXT NOT NULL COLLATE NOCASE,"
+    " version INTEGER NOT NULL DEFAULT 0,"
+    " modified REAL,"
+    " modified_by TEXT,"
+    " checked_in_version INTEGER NOT NULL DEFAULT 0,"
+    " holder_user TEXT,"
+    " holder_machine TEXT,"
+    " checked_out_at REAL,"
+    " UNIQUE (folder, name))",
+    "CREATE TABLE streams ("
+    " item_id INTEGER NOT NULL REFERENCES items(id) ON DELETE CASCADE,"
+    " name TEXT NOT NULL COLLATE NOCASE,"
+    " position INTEGER NOT NULL,"
+    " data BLOB NOT NULL,"
+    " PRIMARY KEY (item_id, name)) WITHOUT ROWID",
+    "CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+    "CREATE TABLE audit ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " posted REAL NOT NULL,"
+    " login_user TEXT NOT NULL,"
+    " machine TEXT NOT NULL,"
+    " kind INTEGER NOT NULL,"
+    " title TEXT,"
+    " message TEXT,"
+    " source TEXT,"
+    " object_name TEXT)",
+};
+
+// SQLite takes a file shorter than its header for an empty database and would make a store of
+// it: anything but an empty file must begin with SQLite's own header before SQLite sees it.
+HRESULT CheckFileHeader(int fd) {
+  static constexpr char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                       'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+  char bytes[sizeof kHeader] = {};
+  size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return STG_E_READFAULT;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (got == 0) return S_OK;
+  return got == sizeof bytes && std::memcmp(bytes, kHeader, sizeof bytes) == 0
+             ? S_OK
+             : STG_E_DOCFILECORRUPT;
+}
+
+HRESULT ReadPragma(StoreDatabase& db, const char* sql, int64_t* value) {
+  StoreStatement query(db, sql);
+  *value = query.Step() ? query.Int(0) : 0;
+  return query.result();
+}
+
+}  // namespace
+
+StoreDatabase::StoreDatabase(std::string path, int busy_timeout_ms)
+    : path_(std::move(path)), busy_timeout_ms_(busy_timeout_ms) {}
+
+StoreDatabase::~StoreDatabase() { sqlite3_close_v2(db_); }
+
+HRESULT StoreDatabase::Open() {
+  if (db_ != nullptr) return S_OK;
+  // Created here rather than by SQLite so that the mode is 0600 from the first byte; SQLite
+  // gives its journal the mode of the database file.
+  int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EACCES || errno == EPERM ? STG_E_ACCESSDENIED : STG_E_READFAULT;
+  const HRESULT header = CheckFileHeader(fd);
+  ::close(fd);
+  if (FAILED(header)) return header;
+
+  sqlite3* db = nullptr;
+  int rc =
+      sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return StoreResultFromSqlite(rc);
+  }
+  sqlite3_busy_timeout(db, busy_timeout_ms_);
+  sqlite3_extended_result_codes(db, 1);
+  db_ = db;
+  HRESULT hr = Execute("PRAGMA foreign_keys = ON");
+  if (SUCCEEDED(hr)) hr = CheckOrCreateSchema();
+  if (FAILED(hr)) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+  return hr;
+}
+
+HRESULT StoreDatabase::CheckOrCreateSchema() {
+  int64_t application_id = 0;
+  int64_t version = 0;
+  int64_t objects = 0;
+  if (HRESULT hr = ReadPragma(*this, "PRAGMA application_id", &application_id); FAILED(hr)) {
+    return hr;
+  }
+  if (application_id == kApplicationId) {
+    if (HRESULT hr = ReadPragma(*this, "PRAGMA user_version", &version); FAILED(hr)) return hr;
+    return version == kSchemaVersion ? S_OK : STG_E_DOCFILECORRUPT;
+  }
+  if (application_id != 0) return STG_E_DOCFILECORRUPT;
+
+  // Only an empty file becomes a store; a database of anything else is left as it is. The
+  // check is repeated under the write lock because another process may be creating it too.
+  StoreTransaction transaction(*this);
+  if (FAILED(transaction.result())) return transaction.result();
+  if (HRESULT hr = ReadPragma(*this, "PRAGMA application_id", &application_id); FAILED(hr)) {
+    return hr;
+  }
+  if (application_id == kApplicationId) return transaction.Commit();
+  if (HRESULT hr = ReadPragma(*this, "SELECT count(*) FROM sqlite_master", &objects); FAILED(hr)) {
+    return hr;
+  }
+  if (application_id != 0 || objects != 0) return STG_E_DOCFILECORRUPT;
+  for (const char* statement : kSchema) {
+    if (HRESULT hr = Execute(statement); FAILED(hr)) return hr;
+  }
+  // Pragmas take no bound parameters; both values are constants of this file.
+  const std::string mark = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                           "; PRAGMA user_version = " + std::to_string(kSchemaVersion);
+  if (HRESULT hr = Execute(mark.c_str()); FAILED(hr)) return hr;
+  return transaction.Commit();
+}
+
+HRESULT StoreDatabase::Execute(const char* sql) {
+  if (db_ == nullptr) return E_UNEXPECTED;
+  return StoreResultFromSqlite(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr));
+}
+
+HRESULT StoreDatabase::ReadSetting(std::string_view key, std::optional<std::string>* value) {
+  if (HRESULT hr = Open(); FAILED(hr)) return hr;
+  StoreStatement query(*this, "SELECT value FROM settings WHERE key = ?");
+  query.Bind(key);
+  value->reset();
+  if (query.Step()) *value = query.Text(0);
+  return query.result();
+}
+
+HRESULT StoreDatabase::WriteSetting(std::string_view key, std::string_view value) {
+  if (HRESULT hr = Open(); FAILED(hr)) return hr;
+  StoreStatement update(*this,
+                        "INSERT INTO settings (key, value) VALUES (?, ?) "
+                        "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+  return update.Bind(key).Bind(value).Run();
+}
+
+StoreStatement::StoreStatement(StoreDatabase& db, const char* sql) {
+  if (db.handle() == nullptr) {
+    result_ = E_UNEXPECTED;
+    return;
+  }
+  result_ = StoreResultFromSqlite(sqlite3_prepare_v2(db.handle(), sql, -1, &statement_, nullptr));
+}
+
+StoreStatement::~StoreStatement() { sqlite3_finalize(statement_); }
+
+StoreStatement& StoreStatement::Bind(std::string_view text) {
+  if (SUCCEEDED(result_)) {
+    if (text.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+      result_ = STG_E_MEDIUMFULL;
+      return *this;
+    }
+    result_ = StoreResultFromSqlite(sqlite3_bind_text(
+        statement_, next_parameter_, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+  }
+  ++next_parameter_;
+  return *this;
+}
+
+StoreStatement& StoreStatement::Bind(int64_t value) {
+  if (SUCCEEDED(result_)) {
+    result_ = StoreResultFromSqlite(sqlite3_bind_int64(statement_, next_parameter_, value));
+  }
+  ++next_parameter_;
+  return *this;
+}
+
+StoreStatement& StoreStatement::Bind(double value) {
+  if (SUCCEEDED(result_)) {
+    result_ = StoreResultFromSqlite(sqlite3_bind_double(statement_, next_parameter_, value));
+  }
+  ++next_parameter_;
+  return *this;
+}
+
+StoreStatement& StoreStatement::BindBlob(const std::vector<uint8_t>& bytes) {
+  if (SUCCEEDED(result_)) {
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+      result_ = STG_E_MEDIUMFULL;
+      return *this;
+    }
+    // A zero-length blob must still be a blob, not NULL: pass a valid pointer.
+    static const uint8_t kEmpty = 0;
+    result_ = StoreResultFromSqlite(
+        sqlite3_bind_blob(statement_, next_parameter_, bytes.empty() ? &kEmpty : bytes.data(),
+                          static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
+  }
+  ++next_parameter_;
+  return *this;
+}
+
+StoreStatement& StoreStatement::BindNull() {
+  if (SUCCEEDED(result_)) {
+    result_ = StoreResultFromSqlite(sqlite3_bind_null(statement_, next_parameter_));
+  }
+  ++next_parameter_;
+  return *this;
+}
+
+bool StoreStatement::Step() {
+  if (FAILED(result_)) return false;
+  int rc = sqlite3_step(statement_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) result_ = StoreResultFromSqlite(rc);
+  return false;
+}
+
+HRESULT StoreStatement::Run() {
+  while (Step()) {
+  }
+  return result_;
+}
+
+bool StoreStatement::IsNull(int column) const {
+  return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+int64_t StoreStatement::Int(int column) const { return sqlite3_column_int64(statement_, column); }
+double StoreStatement::Real(int column) const { return sqlite3_column_double(statement_, column); }
+
+std::string StoreStatement::Text(int column) const {
+  const unsigned char* text = sqlite3_column_text(statement_, column);
+  int size = sqlite3_column_bytes(statement_, column);
+  if (text == nullptr || size <= 0) return {};
+  return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+}
+
+std::vector<uint8_t> StoreStatement::Blob(int column) const {
+  const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(statement_, column));
+  int size = sqlite3_column_bytes(statement_, column);
+  if (bytes == nullptr || size <= 0) return {};
+  return std::vector<uint8_t>(bytes, bytes + size);
+}
+
+StoreTransaction::StoreTransaction(StoreDatabase& db, StoreAccess access) : db_(db) {
+  result_ = db_.Execute(access == StoreAccess::kWrite ? "BEGIN IMMEDIATE" : "BEGIN");
+  open_ = SUCCEEDED(result_);
+}
+
+StoreTransaction::~StoreTransaction() {
+  if (open_) db_.Execute("ROLLBACK");
+}
+
+HRESULT StoreTransaction::Commit() {
+  if (!open_) return FAILED(result_) ? result_ : E_UNEXPECTED;
+  HRESULT hr = db_.Execute("COMMIT");
+  // A COMMIT that could not get its lock leaves the transaction open: the destructor rolls it
+  // back, so a failed save leaves the last committed document as it was.
+  if (SUCCEEDED(hr)) open_ = false;
+  return hr;
+}
+
+std::string FoldStoreName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}

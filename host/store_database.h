@@ -1,0 +1,101 @@
+// The one SQLite file behind the host's store, source control, login options and audit log:
+// opening it (created with mode 0600 when missing), recognising it as ours, the busy timeout
+// that lets several host processes share it, and small helpers for bound statements and
+// transactions. A file that is not a store is refused and never written.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/com/hresult.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class StoreDatabase {
+ public:
+  StoreDatabase(std::string path, int busy_timeout_ms);
+  ~StoreDatabase();
+  StoreDatabase(const StoreDatabase&) = delete;
+  StoreDatabase& operator=(const StoreDatabase&) = delete;
+
+  // Opens and checks the file on first use and after a failed attempt (a locked store may be
+  // free the next time). STG_E_DOCFILECORRUPT for a damaged or foreign file.
+  HRESULT Open();
+  const std::string& path() const { return path_; }
+  sqlite3* handle() const { return db_; }
+
+  // Runs SQL without parameters (transaction control only).
+  HRESULT Execute(const char* sql);
+
+  // Login options and other small host values, kept in the store.
+  HRESULT ReadSetting(std::string_view key, std::optional<std::string>* value);
+  HRESULT WriteSetting(std::string_view key, std::string_view value);
+
+ private:
+  HRESULT CheckOrCreateSchema();
+
+  std::string path_;
+  int busy_timeout_ms_;
+  sqlite3* db_ = nullptr;
+};
+
+// A prepared statement with bound parameters. Every failure is kept as the statement's result,
+// so a caller binds and steps and then checks once.
+class StoreStatement {
+ public:
+  StoreStatement(StoreDatabase& db, const char* sql);
+  ~StoreStatement();
+  StoreStatement(const StoreStatement&) = delete;
+  StoreStatement& operator=(const StoreStatement&) = delete;
+
+  StoreStatement& Bind(std::string_view text);
+  StoreStatement& Bind(int64_t value);
+  StoreStatement& Bind(double value);
+  StoreStatement& BindBlob(const std::vector<uint8_t>& bytes);
+  StoreStatement& BindNull();
+
+  // True while a row is there; false at the end or on failure (see result()).
+  bool Step();
+  // Runs a statement that returns no rows.
+  HRESULT Run();
+  HRESULT result() const { return result_; }
+
+  bool IsNull(int column) const;
+  int64_t Int(int column) const;
+  double Real(int column) const;
+  std::string Text(int column) const;
+  std::vector<uint8_t> Blob(int column) const;
+
+ private:
+  sqlite3_stmt* statement_ = nullptr;
+  int next_parameter_ = 1;
+  HRESULT result_ = S_OK;
+};
+
+// BEGIN on construction, ROLLBACK on destruction unless committed. A writing transaction
+// begins IMMEDIATE and so takes the write lock at once: what it reads stays true until it
+// commits, and two processes cannot both decide from the same state.
+enum class StoreAccess { kRead, kWrite };
+class StoreTransaction {
+ public:
+  explicit StoreTransaction(StoreDatabase& db, StoreAccess access = StoreAccess::kWrite);
+  ~StoreTransaction();
+  StoreTransaction(const StoreTransaction&) = delete;
+  StoreTransaction& operator=(const StoreTransaction&) = delete;
+
+  HRESULT result() const { return result_; }
+  HRESULT Commit();
+
+ private:
+  StoreDatabase& db_;
+  HRESULT result_;
+  bool open_ = false;
+};
+
+// ASCII case folding, as SQLite's NOCASE collation does, for names used as keys.
+std::string FoldStoreName(std::string_view name);

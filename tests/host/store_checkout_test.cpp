@@ -1,0 +1,171 @@
+// Source control of a store item: check-out states as each user on each machine sees them,
+// and who may check out, write, check in and undo.
+#include <gtest/gtest.h>
+
+#include "host/store_document.h"
+#include "tests/host/store_fixture.h"
+
+namespace host_test {
+namespace {
+
+class StoreCheckOutTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* user : {"alice", "bob"}) {
+      for (const char* machine : {"m1", "m2"}) {
+        locals_.push_back(MakeLocal(home_.path(), user, machine));
+      }
+    }
+  }
+  void TearDown() override {
+    for (auto& local : locals_) local->Shutdown();
+  }
+  GdxLocal* alice_m1() { return locals_[0].Get(); }
+  GdxLocal* alice_m2() { return locals_[1].Get(); }
+  GdxLocal* bob_m1() { return locals_[2].Get(); }
+  GdxLocal* bob_m2() { return locals_[3].Get(); }
+
+  std::vector<LONG> States() {
+    std::vector<LONG> states;
+    for (auto& local : locals_) states.push_back(StateOf(local.Get()));
+    return states;
+  }
+
+  HomeFolder home_;
+  std::vector<ComPtr<GdxLocal>> locals_;
+};
+
+// Columns: alice@m1, alice@m2, bob@m1, bob@m2. User and machine names ignore ASCII case.
+TEST_F(StoreCheckOutTest, StatesAsEachUserOnEachMachineSeesThem) {
+  ASSERT_EQ(WriteDocument(alice_m1(), DataSet("a")), S_OK);  // creates the item, held by alice@m1
+  EXPECT_EQ(States(), (std::vector<LONG>{1, 4, 2, 2}));
+
+  ComPtr<GdxLocal> shouting = MakeLocal(home_.path(), "ALICE", "M1");
+  EXPECT_EQ(StateOf(shouting.Get()), 1);
+
+  ASSERT_EQ(CheckIn(alice_m1()), S_OK);
+  EXPECT_EQ(States(), (std::vector<LONG>{0, 0, 0, 0}));
+
+  Streams streams;
+  ASSERT_TRUE(SUCCEEDED(ReadDocument(bob_m2(), &streams, kCheckOut)));
+  EXPECT_EQ(States(), (std::vector<LONG>{2, 2, 4, 1}));
+  EXPECT_EQ(streams, DataSet("a"));
+}
+
+TEST_F(StoreCheckOutTest, OnlyTheHolderHereMayCheckOutWriteCheckInOrUndo) {
+  ASSERT_EQ(WriteDocument(alice_m1(), DataSet("a")), S_OK);
+  Streams streams;
+  for (GdxLocal* other : {alice_m2(), bob_m1()}) {
+    EXPECT_EQ(ReadDocument(other, &streams, kCheckOut), STG_E_ACCESSDENIED);
+    EXPECT_EQ(WriteDocument(other, DataSet("b")), STG_E_ACCESSDENIED);
+    EXPECT_EQ(CheckIn(other), STG_E_ACCESSDENIED);
+    EXPECT_EQ(Undo(other), STG_E_ACCESSDENIED);
+  }
+  // The refused check-out took nothing: the holder is unchanged.
+  EXPECT_EQ(StateOf(alice_m1()), 1);
+  // Checking out again is harmless for the holder.
+  EXPECT_TRUE(SUCCEEDED(ReadDocument(alice_m1(), &streams, kCheckOut)));
+  EXPECT_EQ(StateOf(alice_m1()), 1);
+}
+
+TEST_F(StoreCheckOutTest, UndoReleasesAndKeepsTheLastCommittedDocument) {
+  ASSERT_EQ(WriteDocument(alice_m1(), DataSet("a")), S_OK);
+  ASSERT_EQ(WriteDocument(alice_m1(), DataSet("b")), S_OK);
+
+  ComPtr<IGdxStorageItem> item;
+  Bstr folder(kFolder), name(kName);
+  ASSERT_EQ(bob_m1()->GetItem(folder.Get(), name.Get(), item.GetAddressOf()), S_OK);
+  Bstr holder, machine;
+  ASSERT_EQ(item->GetCheckOutUser(holder.Out()), S_OK);
+  ASSERT_EQ(item->GetCheckOutMachine(machine.Out()), S_OK);
+  EXPECT_EQ(holder.View(), u"alice");
+  EXPECT_EQ(machine.View(), u"m1");
+
+  EXPECT_EQ(alice_m1()->UndoCheckOut(folder.Get(), name.Get(), 1), STG_E_INVALIDFLAG);
+  ASSERT_EQ(Undo(alice_m1()), S_OK);
+  ASSERT_EQ(item->GetCheckOutUser(holder.Out()), S_OK);
+  EXPECT_TRUE(holder.IsNull());
+  EXPECT_EQ(StateOf(bob_m1()), 0);
+
+  Streams streams;
+  ASSERT_TRUE(SUCCEEDED(ReadDocument(bob_m1(), &streams)));
+  EXPECT_EQ(streams, DataSet("b"));
+  // Nobody holds it now, so nobody may write it until a check-out.
+  EXPECT_EQ(WriteDocument(alice_m1(), DataSet("c")), STG_E_ACCESSDENIED);
+}
+
+TEST_F(StoreCheckOutTest, CheckInRecordsTheVersionAndCanKeepTheCheckOut) {
+  ASSERT_EQ(WriteDocument(alice_m1(), DataSet("a")), S_OK);
+  Bstr folder(kFolder), name(kName);
+  EXPECT_EQ(alice_m1()->CheckIn(folder.Get(), name.Get(), 2, 1), E_INVALIDARG);
+  ASSERT_EQ(alice_m1()->CheckIn(folder.Get(), name.Get(), 1, 1), S_OK);
+  EXPECT_EQ(StateOf(alice_m1()), 1);
+
+  ComPtr<IGdxStorageItem> item;
+  ASSERT_EQ(alice_m1()->GetItem(folder.Get(), name.Get(), item.GetAddressOf()), S_OK);
+  LONG version = 0, checked_in = 0;
+  ASSERT_EQ(item->GetVersion(&version), S_OK);
+  ASSERT_EQ(item->GetCheckedInVersion(&checked_in), S_OK);
+  EXPECT_EQ(version, 1);
+  EXPECT_EQ(checked_in, 1);
+}
+
+// The library storage is the same store under its own IID, with GetItem where its callers
+// expect it.
+TEST_F(StoreCheckOutTest, LibraryStorageReachesTheSameItems) {
+  ASSERT_EQ(WriteDocument(alice_m1(), DataSet("a")), S_OK);
+  ComPtr<IGdxLibraryStorage> library;
+  ASSERT_EQ(ComQuery(static_cast<IGdxConnect*>(bob_m1()), &library), S_OK);
+  ComPtr<IGdxStorageItem> item;
+  Bstr folder(kFolder), name(kName), other(u"Nothing");
+  ASSERT_EQ(library->GetItem(folder.Get(), name.Get(), item.GetAddressOf()), S_OK);
+  LONG state = -1;
+  ASSERT_EQ(item->GetCheckOutState(&state), S_OK);
+  EXPECT_EQ(state, 2);
+  EXPECT_EQ(library->GetItem(folder.Get(), other.Get(), item.ReleaseAndGetAddressOf()),
+            MakeHresult(0x80040227));
+  EXPECT_EQ(library->ItemExists(folder.Get(), name.Get()), S_OK);
+  LONG count = 0;
+  ASSERT_EQ(library->GetItemCount(folder.Get(), &count), S_OK);
+  EXPECT_EQ(count, 1);
+}
+
+}  // namespace
+}  // namespace host_test
+
+namespace host_test {
+namespace {
+
+// The manager's whole cycle, through the interfaces it queries from the login object: a new
+// data set is created and checked in, then checked out, saved, checked in, checked out again
+// and undone.
+TEST(StoreManagerCycleTest, NewDataSetThenCheckOutSaveCheckInAndUndo) {
+  HomeFolder home;
+  ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
+  ComPtr<IGdxStorage> storage;
+  ComPtr<IGdxSourceControl> source_control;
+  ASSERT_EQ(ComQuery(static_cast<IGdxConnect*>(local.Get()), &storage), S_OK);
+  ASSERT_EQ(ComQuery(storage.Get(), &source_control), S_OK);
+  Bstr folder(kFolder), name(kName);
+  Streams streams;
+
+  EXPECT_EQ(ReadDocument(local.Get(), &streams), MakeHresult(0x80040227));
+  ASSERT_EQ(WriteDocument(local.Get(), DataSet("defaults")), S_OK);
+  ASSERT_EQ(source_control->CheckIn(folder.Get(), name.Get(), 0, 1), S_OK);
+  EXPECT_EQ(StateOf(local.Get()), 0);
+
+  EXPECT_EQ(ReadDocument(local.Get(), &streams, kCheckOut), S_FALSE);
+  EXPECT_EQ(StateOf(local.Get()), 1);
+  ASSERT_EQ(WriteDocument(local.Get(), DataSet("edited")), S_OK);
+  ASSERT_EQ(source_control->CheckIn(folder.Get(), name.Get(), 0, 1), S_OK);
+
+  EXPECT_EQ(ReadDocument(local.Get(), &streams, kCheckOut), S_FALSE);
+  ASSERT_EQ(source_control->UndoCheckOut(folder.Get(), name.Get(), 257), S_OK);
+  EXPECT_EQ(StateOf(local.Get()), 0);
+  EXPECT_EQ(ReadDocument(local.Get(), &streams), S_FALSE);
+  EXPECT_EQ(streams, DataSet("edited"));
+  local->Shutdown();
+}
+
+}  // namespace
+}  // namespace host_test

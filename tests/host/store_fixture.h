@@ -1,0 +1,143 @@
+// Shared set-up of the host tests: a fresh home folder per test, GdxLocal objects for any user
+// on any machine over that folder's store, and short helpers to write and read a document the
+// way the manager does (four streams, transacted, committed at the end).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/gdx_local.h"
+#include "platform/automation/bstr.h"
+#include "platform/com/com_ptr.h"
+
+namespace host_test {
+
+inline constexpr DWORD kOpenMode = 0x10042;    // transacted, share-deny-none, read-write
+inline constexpr DWORD kCreateMode = 0x11042;  // the same with create
+inline constexpr DWORD kStreamOpen = 0x12;     // share-exclusive, read-write
+inline constexpr DWORD kStreamCreate = 0x1012;
+inline constexpr LONG kRead = 1;
+inline constexpr LONG kCheckOut = 0x41;
+
+inline const char16_t* const kFolder = u"Access Control Settings";
+inline const char16_t* const kName = u"Settings";
+
+using Streams = std::vector<std::pair<std::u16string, std::string>>;
+
+// The data set's four streams, each holding `tag` and its own name.
+inline Streams DataSet(const std::string& tag) {
+  Streams streams;
+  for (const char16_t* name : {u"Groups", u"Users", u"ACProperties", u"Workstations"}) {
+    streams.emplace_back(name, tag + ":" + std::to_string(streams.size()));
+  }
+  return streams;
+}
+
+class HomeFolder {
+ public:
+  HomeFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "gatrix-host-XXXXXX").string();
+    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+  }
+  ~HomeFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+  std::string store() const { return path_ + "/store.db"; }
+
+ private:
+  std::string path_;
+};
+
+inline ComPtr<GdxLocal> MakeLocal(const std::string& home, const std::string& user,
+                                  const std::string& machine, int busy_timeout_ms = 2000) {
+  GdxLocalOptions options;
+  options.home = home;
+  options.user = user;
+  options.machine = machine;
+  options.busy_timeout_ms = busy_timeout_ms;
+  ComPtr<GdxLocal> local;
+  EXPECT_EQ(GdxLocal::Create(options, &local), S_OK);
+  return local;
+}
+
+// Creates the document, writes the streams, and commits unless told not to. Answers the first
+// failure.
+inline HRESULT WriteDocument(GdxLocal* local, const Streams& streams, bool commit = true) {
+  ComPtr<IGdxStorageDocument> document;
+  Bstr folder(kFolder), name(kName);
+  if (HRESULT hr =
+          local->CreateDocument(folder.Get(), name.Get(), kCreateMode, document.GetAddressOf());
+      FAILED(hr)) {
+    return hr;
+  }
+  for (const auto& [stream_name, bytes] : streams) {
+    ComPtr<IStream> stream;
+    Bstr text(stream_name);
+    if (HRESULT hr = document->CreateStream(text.Get(), kStreamCreate, stream.GetAddressOf());
+        FAILED(hr)) {
+      return hr;
+    }
+    ULONG written = 0;
+    if (HRESULT hr = stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
+        FAILED(hr)) {
+      return hr;
+    }
+  }
+  return commit ? document->Commit(0) : S_OK;
+}
+
+// Opens the document and reads every stream of `names` that opens; answers the open's result.
+inline HRESULT ReadDocument(GdxLocal* local, Streams* streams, LONG checkout_mode = kRead,
+                            std::vector<std::u16string> names = {
+                                u"Groups", u"Users", u"ACProperties", u"Workstations"}) {
+  streams->clear();
+  ComPtr<IGdxStorageDocument> document;
+  Bstr folder(kFolder), name(kName);
+  HRESULT result = local->OpenDocument(folder.Get(), name.Get(), kOpenMode, checkout_mode,
+                                       document.GetAddressOf());
+  if (FAILED(result)) return result;
+  for (const std::u16string& stream_name : names) {
+    ComPtr<IStream> stream;
+    Bstr text(stream_name);
+    if (document->OpenStream(text.Get(), kStreamOpen, stream.GetAddressOf()) != S_OK) continue;
+    std::string bytes(4096, '\0');
+    ULONG read = 0;
+    stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
+    bytes.resize(read);
+    streams->emplace_back(stream_name, bytes);
+  }
+  return result;
+}
+
+inline LONG StateOf(GdxLocal* local) {
+  ComPtr<IGdxStorageItem> item;
+  Bstr folder(kFolder), name(kName);
+  if (FAILED(local->GetItem(folder.Get(), name.Get(), item.GetAddressOf()))) return -1;
+  LONG state = -1;
+  if (FAILED(item->GetCheckOutState(&state))) return -1;
+  return state;
+}
+
+inline HRESULT CheckIn(GdxLocal* local) {
+  Bstr folder(kFolder), name(kName);
+  return local->CheckIn(folder.Get(), name.Get(), 0, 1);
+}
+
+inline HRESULT Undo(GdxLocal* local) {
+  Bstr folder(kFolder), name(kName);
+  return local->UndoCheckOut(folder.Get(), name.Get(), 257);
+}
+
+// The four results the manager takes for "no data set, create defaults".
+inline bool LooksLikeNoDataSet(HRESULT hr) {
+  return hr == MakeHresult(0x80040227) || hr == STG_E_FILENOTFOUND || hr == STG_E_PATHNOTFOUND ||
+         hr == E_UNEXPECTED;
+}
+
+}  // namespace host_test

@@ -1,0 +1,152 @@
+// What opening the data set answers in each state of the store. The manager creates a default
+// data set on four of these answers, so a store fault must never produce one of them.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "tests/host/store_fixture.h"
+
+namespace host_test {
+namespace {
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+HRESULT Open(GdxLocal* local, LONG checkout_mode = kRead) {
+  Streams ignored;
+  return ReadDocument(local, &ignored, checkout_mode);
+}
+
+// Creates the item without ever committing a document (a create that was cut off).
+void CreateItemOnly(GdxLocal* local) {
+  ComPtr<IGdxStorageDocument> document;
+  Bstr folder(kFolder), name(kName);
+  ASSERT_EQ(local->CreateDocument(folder.Get(), name.Get(), kCreateMode, document.GetAddressOf()),
+            S_OK);
+}
+
+TEST(StoreOpenTest, ResultsFollowTheItemAndWhatThisProcessLastRead) {
+  HomeFolder home;
+  ComPtr<GdxLocal> alice = MakeLocal(home.path(), "alice", "m1");
+  ComPtr<GdxLocal> bob = MakeLocal(home.path(), "bob", "m2");
+
+  EXPECT_EQ(Open(alice.Get()), MakeHresult(0x80040227));  // no item
+  EXPECT_EQ(Open(alice.Get(), kCheckOut), MakeHresult(0x80040227));
+  CreateItemOnly(alice.Get());
+  EXPECT_EQ(Open(bob.Get()), STG_E_FILENOTFOUND);  // item without document
+  EXPECT_EQ(Open(alice.Get(), kCheckOut), STG_E_FILENOTFOUND);
+
+  ASSERT_EQ(WriteDocument(alice.Get(), DataSet("a")), S_OK);
+  EXPECT_EQ(Open(alice.Get()), S_FALSE);  // what alice wrote
+  EXPECT_EQ(Open(bob.Get()), S_OK);       // new to bob
+  EXPECT_EQ(Open(bob.Get()), S_FALSE);    // unchanged since
+  ASSERT_EQ(WriteDocument(alice.Get(), DataSet("b")), S_OK);
+  EXPECT_EQ(Open(bob.Get()), S_OK);                  // changed by another
+  EXPECT_EQ(Open(alice.Get(), kCheckOut), S_FALSE);  // holder checks out again
+}
+
+TEST(StoreOpenTest, StoreFileIsPrivateToItsOwner) {
+  HomeFolder home;
+  ComPtr<GdxLocal> alice = MakeLocal(home.path(), "alice", "m1");
+  ASSERT_EQ(WriteDocument(alice.Get(), DataSet("a")), S_OK);
+  struct stat info {};
+  ASSERT_EQ(stat(home.store().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// Another process holds the write lock longer than the busy timeout.
+TEST(StoreOpenTest, LockedStoreAnswersLockViolation) {
+  HomeFolder home;
+  ComPtr<GdxLocal> alice = MakeLocal(home.path(), "alice", "m1");
+  ASSERT_EQ(WriteDocument(alice.Get(), DataSet("a")), S_OK);
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(home.store().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  ComPtr<GdxLocal> bob = MakeLocal(home.path(), "bob", "m2", /*busy_timeout_ms=*/20);
+  ComPtr<GdxLocal> alice_again = MakeLocal(home.path(), "alice", "m1", /*busy_timeout_ms=*/20);
+  const HRESULT results[] = {
+      Open(bob.Get()),  // first use: the schema check waits
+      Open(alice_again.Get(), kCheckOut),
+      WriteDocument(alice_again.Get(), DataSet("b")),
+  };
+  for (HRESULT hr : results) {
+    EXPECT_EQ(hr, STG_E_LOCKVIOLATION);
+    EXPECT_FALSE(LooksLikeNoDataSet(hr));
+  }
+
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(Open(bob.Get()), S_OK);  // the lock is gone: the same object works again
+}
+
+TEST(StoreOpenTest, DamagedOrForeignFileIsRefusedAndLeftAsItWas) {
+  HomeFolder home;
+  ComPtr<GdxLocal> alice = MakeLocal(home.path(), "alice", "m1");
+  ASSERT_EQ(WriteDocument(alice.Get(), DataSet("a")), S_OK);
+  alice->Shutdown();
+  alice.Reset();
+  std::string store = FileBytes(home.store());
+  ASSERT_GT(store.size(), 100u);
+  std::string damaged_header = store;
+  damaged_header.replace(0, 16, "Not a database!!");
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"text", "this is a text file, not a store\n"},
+      {"one byte", "\xC5"},  // shorter than a header: SQLite alone would take it for empty
+      {"damaged header", damaged_header},
+  };
+  for (const Case& c : cases) {
+    WriteFile(home.store(), c.bytes);
+    ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
+    EXPECT_EQ(Open(local.Get()), STG_E_DOCFILECORRUPT) << c.what;
+    EXPECT_EQ(WriteDocument(local.Get(), DataSet("b")), STG_E_DOCFILECORRUPT) << c.what;
+    EXPECT_EQ(FileBytes(home.store()), c.bytes) << c.what;
+  }
+
+  // A sound SQLite database of another program.
+  std::remove(home.store().c_str());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(home.store().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes (text TEXT)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const std::string foreign = FileBytes(home.store());
+  ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
+  EXPECT_EQ(Open(local.Get()), STG_E_DOCFILECORRUPT);
+  EXPECT_EQ(WriteDocument(local.Get(), DataSet("b")), STG_E_DOCFILECORRUPT);
+  EXPECT_EQ(FileBytes(home.store()), foreign);
+}
+
+TEST(StoreOpenTest, NamesAndArgumentsOutsideTheStoreAreRefused) {
+  HomeFolder home;
+  ComPtr<GdxLocal> alice = MakeLocal(home.path(), "alice", "m1");
+  ComPtr<IGdxStorageDocument> document;
+  Bstr folder(kFolder), name(kName), empty(u""), lone(std::u16string(1, u'\xD800'));
+  EXPECT_EQ(
+      alice->OpenDocument(folder.Get(), empty.Get(), kOpenMode, kRead, document.GetAddressOf()),
+      STG_E_INVALIDNAME);
+  EXPECT_EQ(
+      alice->OpenDocument(folder.Get(), lone.Get(), kOpenMode, kRead, document.GetAddressOf()),
+      STG_E_INVALIDNAME);
+  EXPECT_EQ(alice->OpenDocument(folder.Get(), name.Get(), kOpenMode, 0x40, document.GetAddressOf()),
+            STG_E_INVALIDPARAMETER);
+  EXPECT_EQ(alice->OpenDocument(folder.Get(), name.Get(), kOpenMode, kRead, nullptr),
+            STG_E_INVALIDPOINTER);
+}
+
+}  // namespace
+}  // namespace host_test
