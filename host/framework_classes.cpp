@@ -1,12 +1,14 @@
 #include "host/framework_classes.h"
 
 #include "host/account_service.h"
+#include "host/audit_record.h"
 #include "host/framework_command_ui.h"
 #include "host/framework_host_object.h"
 #include "host/framework_security_settings.h"
 #include "host/inspector_container.h"
 #include "hostapi/command.h"
 #include "hostapi/dispatch_container.h"
+#include "hostapi/gdx_audit.h"
 #include "hostapi/host_framework.h"
 #include "hostapi/nt_authentication.h"
 #include "hostapi/security_settings.h"
@@ -14,6 +16,10 @@
 #include "platform/com/runtime.h"
 
 namespace {
+
+HRESULT CreateAuditRecord(IUnknown* outer, REFIID riid, void** object) {
+  return AuditRecord::CreateInstance(outer, riid, object);
+}
 
 struct HostClass {
   const CLSID* clsid;
@@ -33,6 +39,7 @@ const HostClass kHostClasses[] = {
      &HostClassSet::nt_authentication},
     {&CLSID_ZARSecuritySettings, "ZARFramework.ZARSecuritySettings.1", &CreateSecuritySettings,
      &HostClassSet::security_settings},
+    {&CLSID_AuditRecord, "Gdx.AuditRecord", &CreateAuditRecord, &HostClassSet::audit_record},
 };
 
 }  // namespace

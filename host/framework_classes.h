@@ -1,6 +1,6 @@
 // The host's own classes, registered with the COM runtime so that extensions create them in
-// process by CLSID: ZARCommandUI, ZARDispatchContainer, HostFramework, NTAuthentication and
-// ZARSecuritySettings.
+// process by CLSID: ZARCommandUI, ZARDispatchContainer, HostFramework, NTAuthentication,
+// ZARSecuritySettings and AuditRecord.
 // A test leaves a class out to reach an extension's "class not registered" paths.
 #pragma once
 
@@ -12,6 +12,7 @@ struct HostClassSet {
   bool host_framework = true;
   bool nt_authentication = true;
   bool security_settings = true;
+  bool audit_record = true;
 };
 
 // Registers the chosen classes; a class registered already by this process is replaced.

@@ -3,7 +3,7 @@
 // the host's own fields.
 #include <gtest/gtest.h>
 
-#include "host/gdx_registration.h"
+#include "host/framework_classes.h"
 #include "platform/com/runtime.h"
 #include "platform/system/clock.h"
 #include "tests/host/store_fixture.h"
