@@ -139,7 +139,8 @@ TEST_F(LanguageLibraryLoad, NoLibraryShowsTheErrorWithTheLastPathTried) {
   EXPECT_EQ(Load(), nullptr);
   ASSERT_EQ(presenter_.boxes().size(), 1u);
   EXPECT_EQ(presenter_.boxes()[0].text,
-            "Unable to load language file " + bin_ + "/Gatrix.ENU.\nPlease re-install the software.");
+            "Unable to load language file " + bin_ +
+                "/Gatrix.ENU.\nPlease re-install the software.");
   EXPECT_EQ(presenter_.boxes()[0].caption, "Caption");
   EXPECT_EQ(presenter_.boxes()[0].icon, "error");
 
