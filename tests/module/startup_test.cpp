@@ -150,6 +150,20 @@ TEST_F(ExtensionStartup, WithoutAFrameworkClassEveryEntryPointWorks) {
 
   os_version.Reset();
   EXPECT_EQ(extension.CanUnloadNow(), S_OK);
+
+  // A server lock outlives the class object it was taken through.
+  ASSERT_EQ(extension.GetClassObject(CLSID_ZAROsVersion, IID_IClassFactory,
+                                     factory.ReleaseAndGetVoidAddress()),
+            S_OK);
+  EXPECT_EQ(factory->LockServer(TRUE), S_OK);
+  factory.Reset();
+  EXPECT_EQ(extension.CanUnloadNow(), S_FALSE);
+  ASSERT_EQ(extension.GetClassObject(CLSID_ZAROsVersion, IID_IClassFactory,
+                                     factory.ReleaseAndGetVoidAddress()),
+            S_OK);
+  EXPECT_EQ(factory->LockServer(FALSE), S_OK);
+  factory.Reset();
+  EXPECT_EQ(extension.CanUnloadNow(), S_OK);
   EXPECT_TRUE(presenter_.boxes().empty());
 }
 
