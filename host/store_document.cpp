@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "host/store_test_hooks.h"
 #include "platform/automation/utf.h"
 
 namespace {
@@ -49,6 +50,7 @@ HRESULT StoreDocument::Create(std::shared_ptr<ProjectStore> store, std::string f
                               std::string name, DWORD mode, int64_t base_version,
                               std::vector<StoredStream> streams, IGdxStorageDocument** document) {
   *document = nullptr;
+  StartStreamWriteCountForTests();
   ComPtr<StoreDocument> created;
   if (HRESULT hr = CreateObject(&created); FAILED(hr)) return hr;
   try {

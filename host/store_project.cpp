@@ -1,5 +1,6 @@
 #include "host/store_project.h"
 
+#include "host/store_test_hooks.h"
 #include "hostapi/gdx_storage.h"
 #include "platform/system/clock.h"
 
@@ -181,6 +182,7 @@ HRESULT ProjectStore::CommitDocument(std::string_view folder, std::string_view n
         FAILED(hr)) {
       return hr;
     }
+    CountStreamWriteForTests();
   }
   StoreStatement stamp(*database_,
                        "UPDATE items SET version = version + 1, modified = ?, modified_by = ?"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "host/store_test_hooks.h"
 #include "platform/automation/utf.h"
 #include "platform/com/task_memory.h"
 
@@ -48,6 +49,7 @@ HRESULT DocumentStream::Write(const void* buffer, ULONG size, ULONG* written) {
   std::memcpy(data_->bytes.data() + position_, buffer, size);
   position_ = end;
   if (written) *written = size;
+  CountStreamWriteForTests();
   return S_OK;
 }
 

@@ -1,0 +1,98 @@
+// A host killed at any stream write of a save leaves the store holding the last committed data
+// set, byte for byte: a child process saves the data set and dies after write N, for every N
+// until a child gets through, and the store is opened afresh after each death.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "host/store_test_hooks.h"
+#include "tests/host/store_fixture.h"
+
+namespace host_test {
+namespace {
+
+// The committed data set before the save: each stream's bytes written out by hand.
+const Streams kCommitted = {
+    {u"Groups", std::string("\x01\x00\x00\x00G", 5)},
+    {u"Users", std::string("\x02\x00\x00\x00UU", 6)},
+    {u"ACProperties", std::string("\x08\x00\x00\x00", 4)},
+    {u"Workstations", std::string("\x00\x00\x00\x00", 4)},
+};
+
+// The save of the child: every stream in two writes, then the commit.
+const Streams kSaved = {
+    {u"Groups", "groups-1" "groups-2"},
+    {u"Users", "users-1" "users-2"},
+    {u"ACProperties", "settings-1" "settings-2"},
+    {u"Workstations", "stations-1" "stations-2"},
+};
+
+// Runs in the forked child: never returns into the test runner.
+[[noreturn]] void SaveInChild(const std::string& home, int kill_after) {
+  setenv(kKillAfterStreamWritesVariable, std::to_string(kill_after).c_str(), 1);
+  ComPtr<GdxLocal> local = MakeLocal(home, "alice", "m1");
+  ComPtr<IGdxStorageDocument> document;
+  Bstr folder(kFolder), name(kName);
+  HRESULT hr = local->CreateDocument(folder.Get(), name.Get(), kCreateMode, document.GetAddressOf());
+  for (const auto& [stream_name, bytes] : kSaved) {
+    ComPtr<IStream> stream;
+    Bstr text(stream_name);
+    if (SUCCEEDED(hr)) hr = document->CreateStream(text.Get(), kStreamCreate, stream.GetAddressOf());
+    const ULONG half = static_cast<ULONG>(bytes.size() / 2);
+    if (SUCCEEDED(hr)) hr = stream->Write(bytes.data(), half, nullptr);
+    if (SUCCEEDED(hr)) hr = stream->Write(bytes.data() + half, half, nullptr);
+  }
+  if (SUCCEEDED(hr)) hr = document->Commit(0);
+  _exit(SUCCEEDED(hr) ? 0 : 1);
+}
+
+// Waits for the child; answers the signal that killed it, 0 when it exited, or -1.
+int ChildEnd(pid_t child, int* exit_code) {
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -1;
+  if (WIFSIGNALED(status)) return WTERMSIG(status);
+  *exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return 0;
+}
+
+TEST(StoreCrash, AKillAtAnyStreamWriteLeavesTheLastCommittedDataSet) {
+  HomeFolder home;
+  {
+    ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
+    ASSERT_EQ(WriteDocument(local.Get(), kCommitted), S_OK);
+    local->Shutdown();
+  }
+  // Four streams written in two parts each, then four streams into the store file.
+  constexpr int kWrites = 12;
+  int kills = 0;
+  for (int n = 1; n <= kWrites + 1; ++n) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) SaveInChild(home.path(), n);
+    int exit_code = -1;
+    const int signal = ChildEnd(child, &exit_code);
+    ComPtr<GdxLocal> reader = MakeLocal(home.path(), "bob", "m2");
+    Streams stored;
+    ASSERT_EQ(ReadDocument(reader.Get(), &stored), S_OK) << "after write " << n;
+    EXPECT_EQ(StateOf(reader.Get()), kGdxCheckedOutByOther) << "after write " << n;
+    reader->Shutdown();
+    if (signal == SIGKILL) {
+      ++kills;
+      EXPECT_EQ(stored, kCommitted) << "killed after write " << n;
+      continue;
+    }
+    // The first count the child outlives commits the new data set whole.
+    EXPECT_EQ(signal, 0);
+    EXPECT_EQ(exit_code, 0);
+    EXPECT_EQ(stored, kSaved);
+    break;
+  }
+  EXPECT_EQ(kills, kWrites);
+}
+
+}  // namespace
+}  // namespace host_test
