@@ -8,6 +8,12 @@
 struct HostOptions {
   std::string extension;  // path of the extension module to load
   std::string home;       // the host's home folder (accounts, store)
+  // Who is logged in, trusted as given until password sign-in exists.
+  std::string user = "_Administrator";
+  long login_state = 2;
+  std::string server;  // empty: this machine's name
+  bool standalone = false;
+  bool audit = true;
 };
 
 // Creates the home folder (mode 0700) when it is missing; false with a message on failure.
@@ -22,5 +28,8 @@ struct HostCommand {
 
 int RunInfoCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunAccountsCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunAuditCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunExportCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunImportCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunRegisterCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunUnregisterCommand(const HostOptions& options, const std::vector<std::string>& args);
