@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# The main job: what a person runs to see the system work from a fresh build.
+# The main job: what a person runs to see the system work from a fresh build. It registers the
+# extension in a fresh temporary home and shows what it registered.
 set -euo pipefail
 build="${1:-build}"
-exec "$build/bin/gatrix-host" info
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+"$build/bin/gatrix-host" info
+"$build/bin/gatrix-host" --home "$home" register

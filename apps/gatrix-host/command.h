@@ -22,3 +22,5 @@ struct HostCommand {
 
 int RunInfoCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunAccountsCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunRegisterCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunUnregisterCommand(const HostOptions& options, const std::vector<std::string>& args);

@@ -3,19 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "platform/resources/module_state.h"
 #include "platform/resources/string_resources.h"
+#include "tests/support/bin_path.h"
 
 namespace {
-
-std::string BinPath(const char* name) {
-  const char* bin = std::getenv("GATRIX_BIN");
-  return std::string(bin != nullptr ? bin : ".") + "/" + name;
-}
 
 // Fake handles: the scopes only carry them, nothing dereferences them.
 HINSTANCE FakeHandle(uintptr_t n) { return reinterpret_cast<HINSTANCE>(n); }

@@ -1,35 +1,16 @@
 // Bitmaps and dialog templates of a resource module.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/resources/bitmap.h"
 #include "platform/resources/resource_module.h"
+#include "tests/platform/language_modules_fixture.h"
 
 namespace {
 
-std::string BinPath(const char* name) {
-  const char* bin = std::getenv("GATRIX_BIN");
-  return std::string(bin != nullptr ? bin : ".") + "/" + name;
-}
-
-class Resources : public testing::Test {
- protected:
-  void SetUp() override {
-    english_ = LoadLibrary(BinPath("Gatrix.ENU").c_str());
-    sample_ = LoadLibrary(BinPath("ResourceSample.ENU").c_str());
-    ASSERT_NE(english_, nullptr);
-    ASSERT_NE(sample_, nullptr);
-  }
-  void TearDown() override {
-    FreeLibrary(english_);
-    FreeLibrary(sample_);
-  }
-  HMODULE english_ = nullptr;
-  HMODULE sample_ = nullptr;
-};
+using Resources = LanguageModules;
 
 TEST_F(Resources, NodeImagesLoadAsABitmapThatOutlivesItsModule) {
   HBITMAP bitmap = LoadBitmap(english_, 201);

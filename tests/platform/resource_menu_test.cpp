@@ -2,18 +2,13 @@
 // queries and changes, and the lifetime of handles.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/resources/menu.h"
+#include "tests/platform/language_modules_fixture.h"
 
 namespace {
-
-std::string BinPath(const char* name) {
-  const char* bin = std::getenv("GATRIX_BIN");
-  return std::string(bin != nullptr ? bin : ".") + "/" + name;
-}
 
 std::string ItemText(HMENU menu, UINT item, UINT flags) {
   char buffer[64];
@@ -27,21 +22,7 @@ std::vector<UINT> ItemIds(HMENU menu) {
   return ids;
 }
 
-class Menus : public testing::Test {
- protected:
-  void SetUp() override {
-    english_ = LoadLibrary(BinPath("Gatrix.ENU").c_str());
-    sample_ = LoadLibrary(BinPath("ResourceSample.ENU").c_str());
-    ASSERT_NE(english_, nullptr);
-    ASSERT_NE(sample_, nullptr);
-  }
-  void TearDown() override {
-    FreeLibrary(english_);
-    FreeLibrary(sample_);
-  }
-  HMODULE english_ = nullptr;
-  HMODULE sample_ = nullptr;
-};
+using Menus = LanguageModules;
 
 TEST_F(Menus, NodeMenuLoadsAsATreeOfTenSubMenus) {
   HMENU menu = LoadMenu(english_, 202);

@@ -1,34 +1,15 @@
 // String resources: whole texts, and the Win32 buffer form that cuts at a character boundary.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/resources/string_resources.h"
+#include "tests/platform/language_modules_fixture.h"
 
 namespace {
 
-std::string BinPath(const char* name) {
-  const char* bin = std::getenv("GATRIX_BIN");
-  return std::string(bin != nullptr ? bin : ".") + "/" + name;
-}
-
-class StringResources : public testing::Test {
- protected:
-  void SetUp() override {
-    english_ = LoadLibrary(BinPath("Gatrix.ENU").c_str());
-    sample_ = LoadLibrary(BinPath("ResourceSample.ENU").c_str());
-    ASSERT_NE(english_, nullptr);
-    ASSERT_NE(sample_, nullptr);
-  }
-  void TearDown() override {
-    FreeLibrary(english_);
-    FreeLibrary(sample_);
-  }
-  HMODULE english_ = nullptr;
-  HMODULE sample_ = nullptr;
-};
+using StringResources = LanguageModules;
 
 TEST_F(StringResources, LoadsWholeTexts) {
   std::string text;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -13,13 +12,9 @@
 #include "platform/modules/module.h"
 #include "platform/resources/resource_module.h"
 #include "resources/ids.h"
+#include "tests/support/bin_path.h"
 
 namespace {
-
-std::string BinPath(const char* name) {
-  const char* bin = std::getenv("GATRIX_BIN");
-  return std::string(bin != nullptr ? bin : ".") + "/" + name;
-}
 
 // The conversions of a text's printf directives, in order ("%s%d"); "%%" is no directive.
 // A directive that cannot be parsed yields "?" so that it never matches a signature.

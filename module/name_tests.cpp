@@ -1,0 +1,60 @@
+#include "module/name_tests.h"
+
+#include <string>
+
+#include "module/resource_strings.h"
+#include "platform/automation/utf.h"
+#include "resources/ids.h"
+
+namespace {
+
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsUserString(std::string_view name, int id) {
+  return EqualsIgnoringCase(name, LoadResourceString(id));
+}
+
+bool IsGroupString(std::string_view name, int id) { return name == LoadResourceString(id); }
+
+}  // namespace
+
+bool IsAdministratorName(std::string_view name) {
+  return EqualsIgnoringCase(name, kSpecialAdministratorName);
+}
+
+bool IsAdminUserName(std::string_view name) { return IsUserString(name, IDS_ADMIN_USER_NAME); }
+
+bool IsBuiltInUserName(std::string_view name) {
+  return IsUserString(name, IDS_ADMIN_USER_NAME) || IsUserString(name, IDS_EVERYONE_USER_NAME);
+}
+
+bool IsReservedUserName(std::string_view name) {
+  return IsUserString(name, IDS_RESERVED_USER_NAME);
+}
+
+bool IsAdminGroupName(std::string_view name) { return IsGroupString(name, IDS_ADMIN_GROUP_NAME); }
+
+bool IsEveryoneGroupName(std::string_view name) {
+  return IsGroupString(name, IDS_EVERYONE_GROUP_NAME);
+}
+
+bool IsBuiltInGroupName(std::string_view name) {
+  return IsGroupString(name, IDS_ADMIN_GROUP_NAME) ||
+         IsGroupString(name, IDS_EVERYONE_GROUP_NAME);
+}
+
+bool IsAdministratorName(BSTR name) { return IsAdministratorName(Utf8FromBstr(name)); }
+bool IsAdminUserName(BSTR name) { return IsAdminUserName(Utf8FromBstr(name)); }
+bool IsBuiltInUserName(BSTR name) { return IsBuiltInUserName(Utf8FromBstr(name)); }
+bool IsReservedUserName(BSTR name) { return IsReservedUserName(Utf8FromBstr(name)); }
+bool IsAdminGroupName(BSTR name) { return IsAdminGroupName(Utf8FromBstr(name)); }
+bool IsEveryoneGroupName(BSTR name) { return IsEveryoneGroupName(Utf8FromBstr(name)); }
+bool IsBuiltInGroupName(BSTR name) { return IsBuiltInGroupName(Utf8FromBstr(name)); }
