@@ -48,10 +48,10 @@ HRESULT FindAndQuery(HRESULT (IZARFrameWorkSink::*find)(REFGUID, IUnknown**),
 }  // namespace
 
 ZARGatrix::ZARGatrix() {
-  sink_point_.SetOwner(Identity(), static_cast<IConnectionPointContainer*>(this));
+  sink_point_.SetOwner(SelfUnknown(), static_cast<IConnectionPointContainer*>(this));
 }
 
-IUnknown* ZARGatrix::Identity() { return static_cast<IZARGatrix6*>(this); }
+IUnknown* ZARGatrix::SelfUnknown() { return static_cast<IZARGatrix6*>(this); }
 
 HRESULT ZARGatrix::ManagerAuditWriter(std::string_view message) {
   if (!connect_) return E_FAIL;
@@ -101,8 +101,8 @@ HRESULT ZARGatrix::StartFrameworkMode(IUnknown* framework_sink, LONG tab_id) {
   if (FAILED(CreateLists(true))) return E_FAIL;
   if (FAILED(FindFrameworkServices(tab_id))) return E_FAIL;
   // The lists are told about the manager through its IUnknown; their results are not checked.
-  group_list_->Initialize(owner_window_, sink_.Get(), extensions_.Get(), Identity());
-  user_list_->Initialize(owner_window_, sink_.Get(), extensions_.Get(), Identity());
+  group_list_->Initialize(owner_window_, sink_.Get(), extensions_.Get(), SelfUnknown());
+  user_list_->Initialize(owner_window_, sink_.Get(), extensions_.Get(), SelfUnknown());
   workstation_list_->Initialize(owner_window_, extensions_.Get());
   if (FAILED(CreateSettings())) return E_FAIL;
   settings_->Initialize(static_cast<IZARGatrix*>(this), inspector_.Get(), connect_.Get(),
@@ -134,8 +134,8 @@ HRESULT ZARGatrix::StartStandAlone(IUnknown* gdx_local) {
     return S_FALSE;
   }
   if (FAILED(CreateLists(false))) return E_FAIL;
-  group_list_->Initialize(nullptr, nullptr, extensions_.Get(), Identity());
-  user_list_->Initialize(nullptr, nullptr, extensions_.Get(), Identity());
+  group_list_->Initialize(nullptr, nullptr, extensions_.Get(), SelfUnknown());
+  user_list_->Initialize(nullptr, nullptr, extensions_.Get(), SelfUnknown());
   workstation_list_->Initialize(nullptr, extensions_.Get());
   if (FAILED(CreateSettings())) return E_FAIL;
   settings_->Initialize(static_cast<IZARGatrix*>(this), nullptr, connect_.Get(), nullptr);
@@ -189,13 +189,13 @@ HRESULT ZARGatrix::AddRootNode(LONG tab_id) {
   HBITMAP bitmap = LoadBitmap(AfxGetResourceHandle(), kNodeImagesBitmap);
   if (bitmap == nullptr) return E_FAIL;
   LONG first_image = 0;
-  const HRESULT images = navigator_->AddImages(bitmap, Identity(), &first_image);
+  const HRESULT images = navigator_->AddImages(bitmap, SelfUnknown(), &first_image);
   DeleteObject(bitmap);
   if (FAILED(images)) return images;
   first_image_ = first_image;
   SetModuleFirstImage(first_image);
   // The navigator reads the node and hands it its id during the call.
-  return navigator_->AddNode(Identity());
+  return navigator_->AddNode(SelfUnknown());
 }
 
 void ZARGatrix::RemoveRootNode() {
@@ -210,7 +210,7 @@ void ZARGatrix::RemoveRootNode() {
   if (!navigator_) return;
   if (root_node_id_ != 0) navigator_->RemoveNode(tab_id_, root_node_id_);
   if (first_image_ != 0) {
-    navigator_->RemoveImages(first_image_, Identity());
+    navigator_->RemoveImages(first_image_, SelfUnknown());
     SetModuleFirstImage(0);
     first_image_ = 0;
   }

@@ -210,7 +210,7 @@ class ZARGatrix final
   HRESULT SaveDataSet();
   void RefreshCheckOutState();
 
-  IUnknown* Identity();
+  IUnknown* SelfUnknown();
 
   HWND owner_window_ = nullptr;
   LONG tab_id_ = 0;
