@@ -8,6 +8,12 @@
 struct HostOptions {
   std::string extension;  // path of the extension module to load
   std::string home;       // the host's home folder (accounts, store)
+  // Who is logged in, trusted as given until password sign-in exists.
+  std::string user = "_Administrator";
+  long login_state = 2;
+  std::string server;  // empty: this machine's name
+  bool standalone = false;
+  bool audit = true;
 };
 
 // Creates the home folder (mode 0700) when it is missing; false with a message on failure.
@@ -24,3 +30,4 @@ int RunInfoCommand(const HostOptions& options, const std::vector<std::string>& a
 int RunAccountsCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunRegisterCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunUnregisterCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunStatusCommand(const HostOptions& options, const std::vector<std::string>& args);
