@@ -217,14 +217,10 @@ class ZARGatrix final
   LONG first_image_ = 0;
   LONG root_node_id_ = 0;
   bool in_undo_ = false;
-  bool read_only_ = false;
   bool inactive_ = false;
   bool no_ui_ = true;
-  bool bad_file_ = false;
   bool loaded_ = false;
   bool checked_out_by_me_ = false;
-  bool checked_out_by_other_ = false;
-  bool checked_out_other_state_ = false;
   LONG cached_check_out_state_ = -1;
 
   ComPtr<IZARACGroupList_Priv> group_list_;
