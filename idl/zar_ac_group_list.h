@@ -2,9 +2,9 @@
 // the "Groups" stream, permission queries). Implemented by ZARACGroupList.
 #pragma once
 
-#include "hostapi/handles.h"
 #include "hostapi/framework_sink.h"
 #include "hostapi/gdx_extensions.h"
+#include "hostapi/handles.h"
 #include "platform/storage/stream.h"
 
 struct IZARACGroup_Priv;
@@ -23,8 +23,8 @@ struct IZARACGroupList_Priv : IUnknown {
   virtual HRESULT GetPerms(BSTR user, GUID* perm_type, IUnknown** perms) = 0;
   virtual HRESULT GetPermsList(BSTR user, GUID* perm_type, LONG max_size, LONG* actual_size,
                                IUnknown** perms) = 0;
-  virtual HRESULT GetPermsFromGroups(BSTR user, LONG size, IZARACGroupObj** groups,
-                                     GUID* perm_type, IUnknown** perms) = 0;
+  virtual HRESULT GetPermsFromGroups(BSTR user, LONG size, IZARACGroupObj** groups, GUID* perm_type,
+                                     IUnknown** perms) = 0;
   virtual HRESULT LoadGroups(IStream* stream) = 0;
   virtual HRESULT SaveGroups(IStream* stream) = 0;
   virtual HRESULT RemoveFromNavigator() = 0;

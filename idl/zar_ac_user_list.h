@@ -3,9 +3,9 @@
 // answers both; the manager asks for the second in framework mode only.
 #pragma once
 
-#include "hostapi/handles.h"
 #include "hostapi/framework_sink.h"
 #include "hostapi/gdx_extensions.h"
+#include "hostapi/handles.h"
 #include "platform/storage/stream.h"
 
 struct IZARACUser_Priv;

@@ -3,8 +3,8 @@
 // ZARACWorkstationList.
 #pragma once
 
-#include "hostapi/handles.h"
 #include "hostapi/gdx_extensions.h"
+#include "hostapi/handles.h"
 #include "platform/automation/idispatch.h"
 #include "platform/storage/stream.h"
 

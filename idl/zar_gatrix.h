@@ -19,8 +19,8 @@ struct IZARGatrix : IUnknown {
   virtual HRESULT GetGroupList(LONG max_size, LONG* actual_size, IZARACGroupObj** groups) = 0;
   virtual HRESULT GetPermsList(BSTR user, GUID* perm_type, LONG max_size, LONG* actual_size,
                                IUnknown** perms) = 0;
-  virtual HRESULT GetPermsFromGroups(BSTR user, LONG size, IZARACGroupObj** groups,
-                                     GUID* perm_type, IUnknown** perms) = 0;
+  virtual HRESULT GetPermsFromGroups(BSTR user, LONG size, IZARACGroupObj** groups, GUID* perm_type,
+                                     IUnknown** perms) = 0;
   virtual HRESULT GetPerms(BSTR user, GUID* perm_type, IUnknown** perms) = 0;
   virtual HRESULT GetAdminGuid(GUID* admin) = 0;
   virtual HRESULT GetAdminGroupGuid(GUID* admin_group) = 0;
@@ -76,8 +76,8 @@ struct IZARGatrix5 : IZARGatrix4 {
                                       BSTR* secure_domain) = 0;
   virtual HRESULT VerifyUserPassword(BSTR user, BSTR password, BSTR authority,
                                      LONG auth_type_info_location) = 0;
-  virtual HRESULT GetApprovalSignatureEx(BSTR product_type, BSTR project, BSTR group1,
-                                         BSTR group2, BSTR exclude_user,
+  virtual HRESULT GetApprovalSignatureEx(BSTR product_type, BSTR project, BSTR group1, BSTR group2,
+                                         BSTR exclude_user,
                                          IZARESignatureAuditProperties* audit) = 0;
   virtual HRESULT SetESigExternalAuditInfo(BSTR product_type, BSTR project,
                                            IZARESignatureAuditProperties* audit) = 0;
@@ -92,6 +92,6 @@ struct IZARGatrix6 : IZARGatrix5 {
   GATRIX_IID(0x241FDB55, 0xBC95, 0x46A6, 0xB2, 0xBB, 0x1A, 0xEF, 0x8E, 0xF9, 0x8A, 0x43);
   virtual HRESULT GetEMailAddress(BSTR user_list, BSTR* email_list) = 0;
   virtual HRESULT ChangePassword2(BSTR user, BSTR domain, LONG flags, HWND parent) = 0;
-  virtual HRESULT ChangePasswordSilent(BSTR user, BSTR domain, BSTR old_password,
-                                       BSTR new_password, LONG flags) = 0;
+  virtual HRESULT ChangePasswordSilent(BSTR user, BSTR domain, BSTR old_password, BSTR new_password,
+                                       LONG flags) = 0;
 };

@@ -159,8 +159,8 @@ HRESULT ZARGatrix::CreateLists(bool framework_mode) {
 
 HRESULT ZARGatrix::FindFrameworkServices(LONG tab_id) {
   if (FAILED(FindAndQuery(&IZARFrameWorkSink::FindService, sink_.Get(), kServiceHelp, &help_)) ||
-      FAILED(FindAndQuery(&IZARFrameWorkSink::FindTool, sink_.Get(), kToolNavigator,
-                          &navigator_)) ||
+      FAILED(
+          FindAndQuery(&IZARFrameWorkSink::FindTool, sink_.Get(), kToolNavigator, &navigator_)) ||
       FAILED(AddRootNode(tab_id)) ||
       // Held until shut-down and never called: a host without it cannot run the manager.
       FAILED(FindAndQuery(&IZARFrameWorkSink::FindTool, sink_.Get(), kToolRequiredTool,

@@ -36,8 +36,8 @@ class ZARGatrix final
                        Also<IZARGatrix6, IZARGatrix4>, Also<IZARGatrix6, IZARGatrix3>,
                        Also<IZARGatrix6, IZARGatrix2>, Also<IZARGatrix6, IZARGatrix>,
                        IZARGatrix_Priv, IZARGatrix_Sane, IConnectionPointContainer, IZARCommand,
-                       IZARNavigatorNode, IZARNavigatorNodeEvents, IGdxExtPropNotify,
-                       IGdxExtension, IGdxExtensionNoTQ> {
+                       IZARNavigatorNode, IZARNavigatorNodeEvents, IGdxExtPropNotify, IGdxExtension,
+                       IGdxExtensionNoTQ> {
  public:
   static constexpr bool kAggregatable = false;
 
@@ -50,10 +50,9 @@ class ZARGatrix final
   // IDispatch of the node interfaces: the navigator binds early.
   HRESULT GetTypeInfoCount(UINT* count) override;
   HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
-  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid,
-                        DISPID* ids) override;
-  HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,
-                 VARIANT* result, EXCEPINFO* exception, UINT* argument_error) override;
+  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
+  HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* exception, UINT* argument_error) override;
 
   // IZARGatrix
   HRESULT GetUserList(LONG max_size, LONG* actual_size, IZARACUserObj** users) override;
@@ -98,13 +97,11 @@ class ZARGatrix final
   HRESULT GetDefaultApprovalGroup(LONG action, LONG approver, BSTR* group,
                                   GUID* group_guid) override;
   HRESULT get_UserProperty(BSTR user, LONG dispid, VARIANT* value) override;
-  HRESULT GetUserSecurityInfo(BSTR manager_user, BSTR* secure_name,
-                              BSTR* secure_domain) override;
+  HRESULT GetUserSecurityInfo(BSTR manager_user, BSTR* secure_name, BSTR* secure_domain) override;
   HRESULT VerifyUserPassword(BSTR user, BSTR password, BSTR authority,
                              LONG auth_type_info_location) override;
   HRESULT GetApprovalSignatureEx(BSTR product_type, BSTR project, BSTR group1, BSTR group2,
-                                 BSTR exclude_user,
-                                 IZARESignatureAuditProperties* audit) override;
+                                 BSTR exclude_user, IZARESignatureAuditProperties* audit) override;
   HRESULT SetESigExternalAuditInfo(BSTR product_type, BSTR project,
                                    IZARESignatureAuditProperties* audit) override;
   HRESULT AuthUser(BSTR user, BSTR caption, BSTR prompt, LONG silent) override;

@@ -6,9 +6,8 @@
 #include "idl/zar_ac_user_list.h"
 #include "platform/com/com_object.h"
 
-class UserListStandIn
-    : public ComObject<UserListStandIn, IZARACUserList_Priv2,
-                       Also<IZARACUserList_Priv2, IZARACUserList_Priv>> {
+class UserListStandIn : public ComObject<UserListStandIn, IZARACUserList_Priv2,
+                                         Also<IZARACUserList_Priv2, IZARACUserList_Priv>> {
  public:
   HRESULT Initialize(HWND window, IZARFrameWorkSink* sink, IGdxExtensions* extensions,
                      IUnknown* parent) override;

@@ -39,8 +39,7 @@ HRESULT WorkstationListStandIn::GetWorkstnGroupCount(LONG* count) {
   return S_OK;
 }
 
-HRESULT WorkstationListStandIn::GetWorkstnGroupList(LONG, LONG* actual_size,
-                                                    IZARACWorkstnGroup**) {
+HRESULT WorkstationListStandIn::GetWorkstnGroupList(LONG, LONG* actual_size, IZARACWorkstnGroup**) {
   if (actual_size == nullptr) return E_POINTER;
   *actual_size = 0;
   return S_OK;

@@ -6,17 +6,15 @@
 #include "idl/zar_ac_workstation_list.h"
 #include "platform/com/com_object.h"
 
-class WorkstationListStandIn
-    : public ComObject<WorkstationListStandIn, IZARACWorkstationList,
-                       Also<IZARACWorkstationList, IDispatch>> {
+class WorkstationListStandIn : public ComObject<WorkstationListStandIn, IZARACWorkstationList,
+                                                Also<IZARACWorkstationList, IDispatch>> {
  public:
   // IDispatch: only early-bound callers so far.
   HRESULT GetTypeInfoCount(UINT* count) override;
   HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
-  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid,
-                        DISPID* ids) override;
-  HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,
-                 VARIANT* result, EXCEPINFO* exception, UINT* argument_error) override;
+  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
+  HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* exception, UINT* argument_error) override;
 
   HRESULT Initialize(HWND window, IGdxExtensions* extensions) override;
   HRESULT AddToNavigator(LONG tab, LONG parent_node, LONG image_list) override;

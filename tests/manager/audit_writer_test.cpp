@@ -1,5 +1,7 @@
 // The audit writer: one entry, posted unchanged, only while the host reports auditing as on;
 // each host service it needs missing in turn, and the manager's own writer.
+#include "manager/audit_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "host/framework_classes.h"
-#include "manager/audit_writer.h"
 #include "manager/gatrix_manager.h"
 #include "platform/com/runtime.h"
 #include "resources/ids.h"

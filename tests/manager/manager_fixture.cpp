@@ -103,9 +103,9 @@ void ManagerTest::SetUp() {
   ASSERT_EQ(RegisterHostClasses(), S_OK);
   for (const StandInClass& c : kStandIns) {
     ComPtr<IClassFactory> factory;
-    ASSERT_EQ(ClassFactory::Create(c.creator, IID_IClassFactory,
-                                   factory.ReleaseAndGetVoidAddress()),
-              S_OK);
+    ASSERT_EQ(
+        ClassFactory::Create(c.creator, IID_IClassFactory, factory.ReleaseAndGetVoidAddress()),
+        S_OK);
     ASSERT_EQ(RegisterClassFactory(c.clsid, factory.Get()), S_OK);
   }
 }

@@ -100,8 +100,7 @@ const MissingPiece kMissingPieces[] = {
      }},
     {"GroupList", [](FrameworkConfig&, ManagerTest&) { Revoke(CLSID_ZARACGroupList); }},
     {"UserList", [](FrameworkConfig&, ManagerTest&) { Revoke(CLSID_ZARACUserList); }},
-    {"WorkstationList",
-     [](FrameworkConfig&, ManagerTest&) { Revoke(CLSID_ZARACWorkstationList); }},
+    {"WorkstationList", [](FrameworkConfig&, ManagerTest&) { Revoke(CLSID_ZARACWorkstationList); }},
     {"Settings", [](FrameworkConfig&, ManagerTest&) { Revoke(CLSID_ZARGatrixProperties); }},
 };
 
@@ -204,8 +203,9 @@ TEST_F(ManagerTest, StandAloneStartUpNeedsOnlyTheLoginObject) {
 }
 
 TEST_F(ManagerTest, InitializeTwoGoesOnWithoutTheOptionalHostExtensions) {
-  const std::vector<std::vector<CLSID>> hidden = {
-      {CLSID_GdxManagerExtension}, {CLSID_GdxProjects}, {CLSID_GdxManagerExtension, CLSID_GdxProjects}};
+  const std::vector<std::vector<CLSID>> hidden = {{CLSID_GdxManagerExtension},
+                                                  {CLSID_GdxProjects},
+                                                  {CLSID_GdxManagerExtension, CLSID_GdxProjects}};
   for (const auto& h : hidden) {
     ComPtr<TestLogin> login = MakeLogin(kGdxLoggedInOnline);
     login->hidden_extensions = h;
