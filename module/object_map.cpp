@@ -4,6 +4,11 @@
 #include <utility>
 
 #include "idl/gatrix_classes.h"
+#include "manager/gatrix_manager.h"
+#include "manager/gatrix_properties_stand_in.h"
+#include "manager/group_list_stand_in.h"
+#include "manager/user_list_stand_in.h"
+#include "manager/workstation_list_stand_in.h"
 #include "module/os_version.h"
 
 namespace {
@@ -16,17 +21,17 @@ constexpr Form B = Form::kGatrixPrefix;
 // aggregatable, creator.
 const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZARGatrix", CLSID_ZARGatrix, "ZARGatrix.ZARGatrix.1", "ZARGatrix.ZARGatrix", 102, A, false,
-     false, nullptr},
+     false, &ZARGatrix::CreateInstance},
     {"ZARACGroup", CLSID_ZARACGroup, "ZARACGroup.ZARACGroup.1", "ZARACGroup.ZARACGroup", 103, A,
      false, false, nullptr},
     {"ZARACGroupList", CLSID_ZARACGroupList, "ZARACGroupList.ZARACGroupList.1",
-     "ZARACGroupList.ZARACGroupList", 104, A, false, false, nullptr},
+     "ZARACGroupList.ZARACGroupList", 104, A, false, false, &GroupListStandIn::CreateInstance},
     {"ZARACGroupObj", CLSID_ZARACGroupObj, "ZARACGroupObj.ZARACGroupObj.1",
      "ZARACGroupObj.ZARACGroupObj", 107, A, false, false, nullptr},
     {"ZARACUser", CLSID_ZARACUser, "ZARACUser.ZARACUser.1", "ZARACUser.ZARACUser", 106, A, false,
      false, nullptr},
     {"ZARACUserList", CLSID_ZARACUserList, "ZARACUserList.ZARACUserList.1",
-     "ZARACUserList.ZARACUserList", 105, A, false, false, nullptr},
+     "ZARACUserList.ZARACUserList", 105, A, false, false, &UserListStandIn::CreateInstance},
     {"ZARACUserObj", CLSID_ZARACUserObj, "ZARACUserObj.ZARACUserObj.1",
      "ZARACUserObj.ZARACUserObj", 108, A, false, false, nullptr},
     {"ZARACUserListShadow", CLSID_ZARACUserListShadow,
@@ -62,7 +67,7 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZARACGroupNode", CLSID_ZARACGroupNode, "ZARACGroupNode.ZARACGroupNode.1",
      "ZARACGroupNode.ZARACGroupNode", 126, A, false, false, nullptr},
     {"ZARGatrixProperties", CLSID_ZARGatrixProperties, "Gatrix.ZARGatrixProperties.1",
-     "Gatrix.ZARGatrixProperties", 128, B, true, true, nullptr},
+     "Gatrix.ZARGatrixProperties", 128, B, true, true, &GatrixPropertiesStandIn::CreateInstance},
     {"ZAROsVersion", CLSID_ZAROsVersion, "Gatrix.ZAROsVersion.1", "Gatrix.ZAROsVersion", 129, B,
      true, true, &ZAROsVersion::CreateInstance},
     {"ZARACPermsKelvane", CLSID_ZARACPermsKelvane, "Gatrix.ZARACPermsKelvane.1",
@@ -70,7 +75,7 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZKACPartHelper", CLSID_ZKACPartHelper, "Gatrix.ZKACPartHelper.1", "Gatrix.ZKACPartHelper",
      132, B, true, true, nullptr},
     {"ZARACWorkstationList", CLSID_ZARACWorkstationList, "Gatrix.ZARACWorkstationList.1",
-     "Gatrix.ZARACWorkstationList", 135, B, true, true, nullptr},
+     "Gatrix.ZARACWorkstationList", 135, B, true, true, &WorkstationListStandIn::CreateInstance},
     {"ZARACWorkstnGroup", CLSID_ZARACWorkstnGroup, "Gatrix.ZARACWorkstnGroup.1",
      "Gatrix.ZARACWorkstnGroup", 136, B, true, false, nullptr},
     {"ZARACWorkstation", CLSID_ZARACWorkstation, "Gatrix.ZARACWorkstation.1",

@@ -33,3 +33,4 @@ int RunExportCommand(const HostOptions& options, const std::vector<std::string>&
 int RunImportCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunRegisterCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunUnregisterCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunStatusCommand(const HostOptions& options, const std::vector<std::string>& args);

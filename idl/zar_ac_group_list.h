@@ -1,0 +1,35 @@
+// IZARACGroupList_Priv: how the manager drives the group list it owns (start-up, navigator,
+// the "Groups" stream, permission queries). Implemented by ZARACGroupList.
+#pragma once
+
+#include "hostapi/framework_sink.h"
+#include "hostapi/gdx_extensions.h"
+#include "hostapi/handles.h"
+#include "platform/storage/stream.h"
+
+struct IZARACGroup_Priv;
+struct IZARACGroupObj;
+
+struct IZARACGroupList_Priv : IUnknown {
+  GATRIX_IID(0x2622DF43, 0xC691, 0x4AF9, 0x91, 0xA1, 0xB8, 0xEF, 0xAA, 0xE3, 0x59, 0x72);
+  virtual HRESULT Initialize(HWND window, IZARFrameWorkSink* sink, IGdxExtensions* extensions,
+                             IUnknown* parent) = 0;
+  virtual HRESULT Shutdown() = 0;
+  virtual HRESULT AddGroup(IZARACGroup_Priv* group) = 0;
+  virtual HRESULT AddToNavigator(LONG tab, LONG parent_node, LONG image_list) = 0;
+  virtual HRESULT GetGroupList(LONG max_size, LONG* actual_size, IZARACGroupObj** groups) = 0;
+  virtual HRESULT UserAddedToGroup(GUID* group, GUID* user) = 0;
+  virtual HRESULT UserRemovedFromGroup(GUID* group, GUID* user) = 0;
+  virtual HRESULT GetPerms(BSTR user, GUID* perm_type, IUnknown** perms) = 0;
+  virtual HRESULT GetPermsList(BSTR user, GUID* perm_type, LONG max_size, LONG* actual_size,
+                               IUnknown** perms) = 0;
+  virtual HRESULT GetPermsFromGroups(BSTR user, LONG size, IZARACGroupObj** groups, GUID* perm_type,
+                                     IUnknown** perms) = 0;
+  virtual HRESULT LoadGroups(IStream* stream) = 0;
+  virtual HRESULT SaveGroups(IStream* stream) = 0;
+  virtual HRESULT RemoveFromNavigator() = 0;
+  virtual HRESULT CreateDefaultGroups() = 0;
+  virtual HRESULT RefreshNodes(LONG check_out_state) = 0;
+  virtual HRESULT GetGroupPriv(BSTR group, IZARACGroup_Priv** found) = 0;
+  virtual HRESULT AddGroupInternal(BSTR group, IUnknown** created) = 0;
+};

@@ -1,0 +1,14 @@
+// The audit-trail writer every auditing class of the extension uses: it posts one entry to the
+// host's audit log, and only while the host reports auditing as enabled. Failures are silent:
+// callers go ahead with the change they audit whatever the writer answers.
+#pragma once
+
+#include <string_view>
+
+#include "platform/com/unknown.h"
+
+// `host` is any interface of the host's local service object; the title and source are ids of
+// the language library's strings. S_OK also when auditing is off or no entry could be created;
+// E_FAIL for a null host or a host without the audit interfaces; the failing look-up's result
+// when the host has no manager extension or no audit settings.
+HRESULT WriteAuditEntry(std::string_view message, IUnknown* host, int title_id, int source_id);

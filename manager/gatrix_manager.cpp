@@ -1,0 +1,485 @@
+#include "manager/gatrix_manager.h"
+
+#include <new>
+
+#include "idl/gatrix_classes.h"
+#include "manager/audit_writer.h"
+#include "manager/module_values.h"
+#include "manager/security_update_warning.h"
+#include "module/check_out_state.h"
+#include "module/extension_module.h"
+#include "module/name_tests.h"
+#include "module/resource_strings.h"
+#include "platform/automation/utf.h"
+#include "platform/com/runtime.h"
+#include "platform/resources/bitmap.h"
+#include "platform/resources/module_state.h"
+#include "resources/ids.h"
+
+namespace {
+
+constexpr UINT kNodeImagesBitmap = 201;
+constexpr LONG kRootNodeImageOffset = 0;
+
+template <typename T>
+HRESULT Answer(T value, T* out) {
+  if (out == nullptr) return E_POINTER;
+  *out = value;
+  return S_OK;
+}
+
+template <typename T>
+HRESULT CreateInProcess(REFCLSID clsid, ComPtr<T>* out) {
+  return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IidOf<T>(),
+                          out->ReleaseAndGetVoidAddress());
+}
+
+// A look-up of the framework sink followed by the query for the interface the manager keeps;
+// E_FAIL when either fails.
+template <typename T>
+HRESULT FindAndQuery(HRESULT (IZARFrameWorkSink::*find)(REFGUID, IUnknown**),
+                     IZARFrameWorkSink* sink, REFGUID id, ComPtr<T>* out) {
+  ComPtr<IUnknown> found;
+  if (FAILED((sink->*find)(id, found.GetAddressOf())) || !found) return E_FAIL;
+  if (FAILED(ComQuery(found.Get(), out)) || !*out) return E_FAIL;
+  return S_OK;
+}
+
+}  // namespace
+
+ZARGatrix::ZARGatrix() {
+  sink_point_.SetOwner(SelfUnknown(), static_cast<IConnectionPointContainer*>(this));
+}
+
+IUnknown* ZARGatrix::SelfUnknown() { return static_cast<IZARGatrix6*>(this); }
+
+HRESULT ZARGatrix::ManagerAuditWriter(std::string_view message) {
+  if (!connect_) return E_FAIL;
+  return WriteAuditEntry(message, connect_.Get(), IDS_AUDIT_TITLE_MANAGER, IDS_AUDIT_SOURCE);
+}
+
+// ---- Start-up and shut-down ----
+
+HRESULT ZARGatrix::Initialize(IUnknown* framework_sink, IUnknown* /*extensions*/, LONG tab_id,
+                              wireHWND window) {
+  ModuleStateScope scope(ExtensionModuleState());
+  no_ui_ = false;
+  owner_window_ = window;
+  try {
+    return StartFrameworkMode(framework_sink, tab_id);
+  } catch (...) {
+    // What was created so far stays until Shutdown.
+    return E_FAIL;
+  }
+}
+
+HRESULT ZARGatrix::StartFrameworkMode(IUnknown* framework_sink, LONG tab_id) {
+  if (framework_sink == nullptr || FAILED(ComQuery(framework_sink, &sink_)) || !sink_) {
+    return E_FAIL;
+  }
+  ComPtr<IUnknown> gdx_local;
+  if (FAILED(sink_->FindService(kServiceGdxLocal, gdx_local.GetAddressOf())) || !gdx_local) {
+    return E_FAIL;
+  }
+  if (FAILED(ComQuery(gdx_local.Get(), &connect_)) ||
+      FAILED(ComQuery(gdx_local.Get(), &storage_)) ||
+      FAILED(ComQuery(gdx_local.Get(), &extensions_))) {
+    return E_FAIL;
+  }
+  if (FAILED(FindAndQuery(&IZARFrameWorkSink::FindFrameWorkExtension, sink_.Get(),
+                          kExtensionToolManager, &tool_manager_))) {
+    return E_FAIL;
+  }
+  const LONG state = QueryLoginState();
+  if (state != kGdxLoggedInOnline && state != kGdxLoggedInOffline) {
+    inactive_ = true;
+    return S_OK;
+  }
+  // Every framework start-up makes the account dialog ask again about accounts that fail the
+  // security check.
+  WriteSuppressSecurityUpdateWarning(kSecurityUpdateWarningAsk);
+  if (FAILED(CreateLists(true))) return E_FAIL;
+  if (FAILED(FindFrameworkServices(tab_id))) return E_FAIL;
+  // The lists are told about the manager through its IUnknown; their results are not checked.
+  group_list_->Initialize(owner_window_, sink_.Get(), extensions_.Get(), SelfUnknown());
+  user_list_->Initialize(owner_window_, sink_.Get(), extensions_.Get(), SelfUnknown());
+  workstation_list_->Initialize(owner_window_, extensions_.Get());
+  if (FAILED(CreateSettings())) return E_FAIL;
+  settings_->Initialize(static_cast<IZARGatrix*>(this), inspector_.Get(), connect_.Get(),
+                        sink_.Get());
+  // The lists hold the stored data before they show their nodes, under the root node's id.
+  if (FAILED(LoadDataSet())) return E_FAIL;
+  AddListsToNavigator();
+  return S_OK;
+}
+
+HRESULT ZARGatrix::Initialize(IUnknown* gdx_local) {
+  ModuleStateScope scope(ExtensionModuleState());
+  try {
+    return StartStandAlone(gdx_local);
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
+HRESULT ZARGatrix::StartStandAlone(IUnknown* gdx_local) {
+  if (gdx_local == nullptr) return E_FAIL;
+  if (FAILED(ComQuery(gdx_local, &storage_)) || FAILED(ComQuery(gdx_local, &extensions_)) ||
+      FAILED(ComQuery(gdx_local, &connect_))) {
+    return E_FAIL;
+  }
+  const LONG state = QueryLoginState();
+  if (state != kGdxLoggedInOnline && state != kGdxLoggedInOffline) {
+    inactive_ = true;
+    return S_FALSE;
+  }
+  if (FAILED(CreateLists(false))) return E_FAIL;
+  group_list_->Initialize(nullptr, nullptr, extensions_.Get(), SelfUnknown());
+  user_list_->Initialize(nullptr, nullptr, extensions_.Get(), SelfUnknown());
+  workstation_list_->Initialize(nullptr, extensions_.Get());
+  if (FAILED(CreateSettings())) return E_FAIL;
+  settings_->Initialize(static_cast<IZARGatrix*>(this), nullptr, connect_.Get(), nullptr);
+  if (FAILED(LoadDataSet())) return E_FAIL;
+  AddListsToNavigator();
+  return S_OK;
+}
+
+HRESULT ZARGatrix::CreateLists(bool framework_mode) {
+  if (FAILED(CreateInProcess(CLSID_ZARACGroupList, &group_list_))) return E_FAIL;
+  if (framework_mode) {
+    ComPtr<IZARACUserList_Priv2> user_list;
+    if (FAILED(CreateInProcess(CLSID_ZARACUserList, &user_list))) return E_FAIL;
+    user_list_ = std::move(user_list);
+  } else if (FAILED(CreateInProcess(CLSID_ZARACUserList, &user_list_))) {
+    return E_FAIL;
+  }
+  if (FAILED(CreateInProcess(CLSID_ZARACWorkstationList, &workstation_list_))) return E_FAIL;
+  return S_OK;
+}
+
+HRESULT ZARGatrix::FindFrameworkServices(LONG tab_id) {
+  if (FAILED(FindAndQuery(&IZARFrameWorkSink::FindService, sink_.Get(), kServiceHelp, &help_)) ||
+      FAILED(
+          FindAndQuery(&IZARFrameWorkSink::FindTool, sink_.Get(), kToolNavigator, &navigator_)) ||
+      FAILED(AddRootNode(tab_id)) ||
+      // Held until shut-down and never called: a host without it cannot run the manager.
+      FAILED(FindAndQuery(&IZARFrameWorkSink::FindTool, sink_.Get(), kToolRequiredTool,
+                          &required_tool_)) ||
+      FAILED(FindAndQuery(&IZARFrameWorkSink::FindTool, sink_.Get(), kToolPropertyInspector,
+                          &inspector_))) {
+    return E_FAIL;
+  }
+  return S_OK;
+}
+
+HRESULT ZARGatrix::CreateSettings() {
+  if (FAILED(CreateInProcess(CLSID_ZARGatrixProperties, &settings_)) || !settings_) return E_FAIL;
+  return S_OK;
+}
+
+void ZARGatrix::AddListsToNavigator() {
+  // Stand-alone, the values were never set and stay 0.
+  group_list_->AddToNavigator(tab_id_, root_node_id_, first_image_);
+  user_list_->AddToNavigator(tab_id_, root_node_id_, first_image_);
+  workstation_list_->AddToNavigator(tab_id_, root_node_id_, first_image_);
+}
+
+HRESULT ZARGatrix::AddRootNode(LONG tab_id) {
+  tab_id_ = tab_id;
+  HBITMAP bitmap = LoadBitmap(AfxGetResourceHandle(), kNodeImagesBitmap);
+  if (bitmap == nullptr) return E_FAIL;
+  LONG first_image = 0;
+  const HRESULT images = navigator_->AddImages(bitmap, SelfUnknown(), &first_image);
+  DeleteObject(bitmap);
+  if (FAILED(images)) return images;
+  first_image_ = first_image;
+  SetModuleFirstImage(first_image);
+  // The navigator reads the node and hands it its id during the call.
+  return navigator_->AddNode(SelfUnknown());
+}
+
+void ZARGatrix::RemoveRootNode() {
+  if (group_list_) {
+    group_list_->RemoveFromNavigator();
+    if (user_list_) user_list_->RemoveFromNavigator();
+    if (workstation_list_) workstation_list_->RemoveFromNavigator();
+    group_list_->Shutdown();
+    if (user_list_) user_list_->Shutdown();
+    if (workstation_list_) workstation_list_->Shutdown();
+  }
+  if (!navigator_) return;
+  if (root_node_id_ != 0) navigator_->RemoveNode(tab_id_, root_node_id_);
+  if (first_image_ != 0) {
+    navigator_->RemoveImages(first_image_, SelfUnknown());
+    SetModuleFirstImage(0);
+    first_image_ = 0;
+  }
+}
+
+HRESULT ZARGatrix::Initialize2() {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (inactive_) return S_OK;
+  if (!extensions_) return S_OK;  // never started: nothing to look up
+  ComPtr<IUnknown> found;
+  if (SUCCEEDED(extensions_->FindGdxExtension(CLSID_GdxManagerExtension, found.GetAddressOf())) &&
+      found) {
+    ComQuery(found.Get(), &manager_extension_);
+  }
+  found.Reset();
+  if (SUCCEEDED(extensions_->FindGdxExtension(CLSID_GdxProjects, found.GetAddressOf())) && found) {
+    ComQuery(found.Get(), &projects_);
+  }
+  Bstr user;
+  GetCurrentUser(user.Out());
+  checked_out_by_me_ = false;
+  std::string server;
+  if (QueryLoginState(&server) == kGdxLoggedInOnline) RecordConnectionDate(server);
+  RefreshCheckOutState();
+  return S_OK;
+}
+
+HRESULT ZARGatrix::Shutdown() {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (!no_ui_) SaveDataSet();
+  RemoveRootNode();
+  ReleaseServices();
+  sink_point_.DropSinks();
+  return S_OK;
+}
+
+void ZARGatrix::ReleaseServices() {
+  required_tool_.Reset();
+  navigator_.Reset();
+  inspector_.Reset();
+  help_.Reset();
+  sink_.Reset();
+  group_list_.Reset();
+  user_list_.Reset();
+  workstation_list_.Reset();
+  extensions_.Reset();
+  storage_.Reset();
+  connect_.Reset();
+  manager_extension_.Reset();
+  projects_.Reset();
+  tool_manager_.Reset();
+}
+
+LONG ZARGatrix::QueryLoginState(std::string* server) {
+  if (!connect_) return kGdxLoggedOut;
+  LONG state = kGdxLoggedOut;
+  Bstr user;
+  Bstr server_name;
+  Bstr alias;
+  if (FAILED(connect_->GetLoginState(&state, user.Out(), server_name.Out(), alias.Out()))) {
+    return kGdxLoggedOut;
+  }
+  if (server != nullptr) *server = Utf8FromBstr(server_name.Get());
+  return state;
+}
+
+// Stand-in until the users can be listed: the current user is looked up so that the cache is
+// filled, but no connection date is recorded.
+void ZARGatrix::RecordConnectionDate(const std::string& /*server*/) {
+  Bstr user;
+  GetCurrentUser(user.Out());
+}
+
+// ---- Data set (stand-ins until the data set is stored) ----
+
+// Stand-in until the data set is stored: nothing is read, the lists stay empty.
+HRESULT ZARGatrix::LoadDataSet() {
+  loaded_ = true;
+  return S_OK;
+}
+
+// Stand-in until the data set is stored: nothing is written.
+HRESULT ZARGatrix::SaveDataSet() { return S_OK; }
+
+// Stand-in until the data set is stored: the next query asks again.
+void ZARGatrix::RefreshCheckOutState() { cached_check_out_state_ = -1; }
+
+// Stand-in until the data set is stored: there is no item, so no state.
+HRESULT ZARGatrix::IsCheckedOut(LONG* state) { return Answer(kCheckOutNoState, state); }
+
+HRESULT ZARGatrix::SetBadFile() { return E_NOTIMPL; }
+
+// ---- Root node ----
+
+HRESULT ZARGatrix::GetTypeInfoCount(UINT* count) { return Answer(0u, count); }
+HRESULT ZARGatrix::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+  if (info != nullptr) *info = nullptr;
+  return E_NOTIMPL;
+}
+HRESULT ZARGatrix::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
+  return E_NOTIMPL;
+}
+
+HRESULT ZARGatrix::GetTabID(LONG* tab) { return Answer(tab_id_, tab); }
+HRESULT ZARGatrix::GetImageList(LONG* first_image) { return Answer(first_image_, first_image); }
+
+HRESULT ZARGatrix::GetImageIndex(LONG* image) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return Answer<LONG>(NodeImageIndex(GetCheckOutState(extensions_.Get()), kRootNodeImageOffset),
+                      image);
+}
+
+HRESULT ZARGatrix::GetName(BSTR* name) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (name == nullptr) return E_POINTER;
+  *name = BstrFromUtf8(LoadResourceString(IDS_NODE_ACCESS_CONTROL)).Detach();
+  return S_OK;
+}
+
+HRESULT ZARGatrix::GetParentNodeID(LONG* parent_id) { return Answer<LONG>(0, parent_id); }
+HRESULT ZARGatrix::GetNodeID(LONG* node_id) { return Answer(root_node_id_, node_id); }
+
+HRESULT ZARGatrix::SetNodeID(LONG node_id) {
+  root_node_id_ = node_id;
+  return S_OK;
+}
+
+HRESULT ZARGatrix::HasChildren(LONG* has_children) { return Answer<LONG>(1, has_children); }
+
+// The lists were added at start-up, so expanding shows them without any work here.
+HRESULT ZARGatrix::OnExpand(LONG, LONG) { return S_OK; }
+HRESULT ZARGatrix::OnExpanded(LONG, LONG) { return S_OK; }
+HRESULT ZARGatrix::OnSelect(LONG) { return S_OK; }
+HRESULT ZARGatrix::OnSelChanging(LONG, LONG) { return S_OK; }
+HRESULT ZARGatrix::OnContextMenu(LONG, LONG, LONG) { return S_OK; }
+HRESULT ZARGatrix::OnDrop(LONG, IUnknown*, LONG, LONG) { return S_OK; }
+
+// ---- IZARGatrix_Priv ----
+
+HRESULT ZARGatrix::InUndo(LONG* in_undo) { return Answer<LONG>(in_undo_ ? 1 : 0, in_undo); }
+
+HRESULT ZARGatrix::GetCurrentUser(BSTR* user) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (user == nullptr) return E_POINTER;
+  *user = nullptr;
+  if (current_user_.Length() == 0 && connect_) {
+    LONG state = 0;
+    Bstr name;
+    Bstr server;
+    Bstr alias;
+    connect_->GetLoginState(&state, name.Out(), server.Out(), alias.Out());
+    // "_Administrator" is never cached, so that he is asked for again at every call.
+    if (!IsAdministratorName(name.Get())) current_user_ = std::move(name);
+  }
+  if (current_user_.Length() == 0) return S_OK;
+  *user = Bstr(current_user_).Detach();
+  return S_OK;
+}
+
+HRESULT ZARGatrix::UserAddedToGroup(GUID*, GUID*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::UserRemovedFromGroup(GUID*, GUID*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetCheckinCommentRequired(VARIANT_BOOL*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetCheckoutCommentRequired(VARIANT_BOOL*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetMinimumPasswordLength(LONG*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetDefaultESigType(LONG*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetListAllUsers(VARIANT*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetZARUserObj(BSTR, IZARACUserObj**) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetUsersInGroup(BSTR, VARIANT*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetSecurityProvider(BSTR*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetSecurityProvider2(int*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::SaveGatrix() { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetAutoLogin(LONG*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetClearPrevious(LONG*) { return E_NOTIMPL; }
+
+// ---- IConnectionPointContainer ----
+
+HRESULT ZARGatrix::EnumConnectionPoints(IEnumConnectionPoints** points) {
+  if (points == nullptr) return E_POINTER;
+  *points = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT ZARGatrix::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
+  if (point == nullptr) return E_POINTER;
+  *point = nullptr;
+  if (!IsEqualIID(iid, IidOf<IZARFrameWorkSink>())) return CONNECT_E_NOCONNECTION;
+  *point = &sink_point_;
+  sink_point_.AddRef();
+  return S_OK;
+}
+
+// ---- Operations whose behaviour comes with the data set, the commands and the queries ----
+
+HRESULT ZARGatrix::GetUserList(LONG, LONG*, IZARACUserObj**) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetGroupList(LONG, LONG*, IZARACGroupObj**) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetPermsList(BSTR, GUID*, LONG, LONG*, IUnknown**) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetPermsFromGroups(BSTR, LONG, IZARACGroupObj**, GUID*, IUnknown**) {
+  return E_NOTIMPL;
+}
+HRESULT ZARGatrix::GetPerms(BSTR, GUID*, IUnknown**) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetAdminGuid(GUID*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetAdminGroupGuid(GUID*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) { return E_NOTIMPL; }
+HRESULT ZARGatrix::IsUserValid(BSTR, BSTR) { return E_NOTIMPL; }
+HRESULT ZARGatrix::ChangePassword(BSTR, BSTR, BSTR) { return E_NOTIMPL; }
+HRESULT ZARGatrix::IsPasswordExpired(BSTR, BSTR) { return E_NOTIMPL; }
+HRESULT ZARGatrix::IsUserExpired(BSTR) { return E_NOTIMPL; }
+HRESULT ZARGatrix::CanLogonDisconnected(BSTR) { return E_NOTIMPL; }
+HRESULT ZARGatrix::IsSSPIUserValid(BSTR, BSTR, BSTR) { return E_NOTIMPL; }
+HRESULT ZARGatrix::IsRemoteUserOnLocal(BSTR, BSTR*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetSSPIError(BSTR*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::IsUserAdministrator(BSTR) { return E_NOTIMPL; }
+HRESULT ZARGatrix::IsUserInGroup(BSTR, BSTR) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetAutoLockOutParams(LONG*, LONG*, BSTR*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetPlantAreas(LONG, LONG*, BSTR*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::VerifyUser(BSTR, VARIANT_BOOL, BSTR*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetApprovalSignature(BSTR, BSTR, BSTR, IZARESignatureAuditProperties*) {
+  return E_NOTIMPL;
+}
+HRESULT ZARGatrix::GroupNameToGUID(BSTR, GUID*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GroupGUIDToName(GUID*, BSTR*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::ApprovalsEnabled(LONG*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetWorkstnGroupCount(LONG*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetWorkstnGroupList(LONG, LONG*, IZARACWorkstnGroup**) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetWkstnGroupPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) {
+  return E_NOTIMPL;
+}
+HRESULT ZARGatrix::get_Property(LONG, VARIANT*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetDefaultApprovalGroup(LONG, LONG, BSTR*, GUID*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::get_UserProperty(BSTR, LONG, VARIANT*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetUserSecurityInfo(BSTR, BSTR*, BSTR*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::VerifyUserPassword(BSTR, BSTR, BSTR, LONG) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetApprovalSignatureEx(BSTR, BSTR, BSTR, BSTR, BSTR,
+                                          IZARESignatureAuditProperties*) {
+  return E_NOTIMPL;
+}
+HRESULT ZARGatrix::SetESigExternalAuditInfo(BSTR, BSTR, IZARESignatureAuditProperties*) {
+  return E_NOTIMPL;
+}
+HRESULT ZARGatrix::AuthUser(BSTR, BSTR, BSTR, LONG) { return E_NOTIMPL; }
+HRESULT ZARGatrix::AuthGroup(BSTR, BSTR, BSTR, BSTR, LONG) { return E_NOTIMPL; }
+HRESULT ZARGatrix::AuthGetSignee(BSTR*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetESigStatus(LONG*, LONG*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetEMailAddress(BSTR, BSTR*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::ChangePassword2(BSTR, BSTR, LONG, HWND) { return E_NOTIMPL; }
+HRESULT ZARGatrix::ChangePasswordSilent(BSTR, BSTR, BSTR, BSTR, LONG) { return E_NOTIMPL; }
+
+HRESULT ZARGatrix::CheckOut() { return E_NOTIMPL; }
+HRESULT ZARGatrix::CheckIn() { return E_NOTIMPL; }
+HRESULT ZARGatrix::UndoCheckOut() { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetPermsForGroup(BSTR, GUID*, IUnknown**) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetUserList(VARIANT*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetGroupList(VARIANT*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::AddUserInternal(BSTR, BSTR, BSTR, BSTR, IUnknown**) { return E_NOTIMPL; }
+HRESULT ZARGatrix::DeleteUserInternal(BSTR) { return E_NOTIMPL; }
+HRESULT ZARGatrix::AddGroupInternal(BSTR, IUnknown**) { return E_NOTIMPL; }
+HRESULT ZARGatrix::DeleteGroupInternal(BSTR) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetAllSupportedPerms(VARIANT*) { return E_NOTIMPL; }
+
+HRESULT ZARGatrix::OnCommand(LONG) { return E_NOTIMPL; }
+HRESULT ZARGatrix::OnUpdateCommandUI(LONG, IUnknown** state) {
+  if (state != nullptr) *state = nullptr;
+  return E_NOTIMPL;
+}
+HRESULT ZARGatrix::OnGetCommandText(LONG, BSTR* text) {
+  if (text != nullptr) *text = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT ZARGatrix::PropChanged(const GUID*, LONG) { return E_NOTIMPL; }
+HRESULT ZARGatrix::ObjectDeleted(const GUID*) { return E_NOTIMPL; }

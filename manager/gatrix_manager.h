@@ -1,0 +1,244 @@
+// ZARGatrix, the access-control manager: the one object through which the host and the
+// extension's other objects reach the access-control data set. It starts in framework mode
+// (navigator root node, inspector, help) or stand-alone with only the login object, owns the
+// three lists and the settings object while the user is logged in, and lets go of everything
+// at Shutdown, which is safe after a failed or partial start-up and when called twice.
+#pragma once
+
+#include <string>
+
+#include "hostapi/command.h"
+#include "hostapi/framework_sink.h"
+#include "hostapi/gdx_audit.h"
+#include "hostapi/gdx_connect.h"
+#include "hostapi/gdx_extension.h"
+#include "hostapi/gdx_extensions.h"
+#include "hostapi/gdx_projects.h"
+#include "hostapi/gdx_storage.h"
+#include "hostapi/help.h"
+#include "hostapi/host_windows.h"
+#include "hostapi/inspector.h"
+#include "hostapi/navigator.h"
+#include "hostapi/navigator_node.h"
+#include "idl/zar_ac_group_list.h"
+#include "idl/zar_ac_user_list.h"
+#include "idl/zar_ac_workstation_list.h"
+#include "idl/zar_gatrix.h"
+#include "idl/zar_gatrix_priv.h"
+#include "idl/zar_gatrix_properties.h"
+#include "idl/zar_gatrix_sane.h"
+#include "manager/frame_work_sink_connection_point.h"
+#include "platform/automation/bstr.h"
+#include "platform/com/com_object.h"
+
+class ZARGatrix final
+    : public ComObject<ZARGatrix, IZARGatrix6, Also<IZARGatrix6, IZARGatrix5>,
+                       Also<IZARGatrix6, IZARGatrix4>, Also<IZARGatrix6, IZARGatrix3>,
+                       Also<IZARGatrix6, IZARGatrix2>, Also<IZARGatrix6, IZARGatrix>,
+                       IZARGatrix_Priv, IZARGatrix_Sane, IConnectionPointContainer, IZARCommand,
+                       IZARNavigatorNode, IZARNavigatorNodeEvents, IGdxExtPropNotify, IGdxExtension,
+                       IGdxExtensionNoTQ> {
+ public:
+  static constexpr bool kAggregatable = false;
+
+  ZARGatrix();
+
+  // Writes `message` to the host's audit trail under the manager's title, through the login
+  // object; E_FAIL when the manager holds none.
+  HRESULT ManagerAuditWriter(std::string_view message);
+
+  // IDispatch of the node interfaces: the navigator binds early.
+  HRESULT GetTypeInfoCount(UINT* count) override;
+  HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
+  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
+  HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* exception, UINT* argument_error) override;
+
+  // IZARGatrix
+  HRESULT GetUserList(LONG max_size, LONG* actual_size, IZARACUserObj** users) override;
+  HRESULT GetGroupList(LONG max_size, LONG* actual_size, IZARACGroupObj** groups) override;
+  HRESULT GetPermsList(BSTR user, GUID* perm_type, LONG max_size, LONG* actual_size,
+                       IUnknown** perms) override;
+  HRESULT GetPermsFromGroups(BSTR user, LONG size, IZARACGroupObj** groups, GUID* perm_type,
+                             IUnknown** perms) override;
+  HRESULT GetPerms(BSTR user, GUID* perm_type, IUnknown** perms) override;
+  HRESULT GetAdminGuid(GUID* admin) override;
+  HRESULT GetAdminGroupGuid(GUID* admin_group) override;
+  HRESULT GetPermsFromProject(BSTR user, BSTR project_key, BSTR project_name, GUID* perm_type,
+                              IUnknown** perms) override;
+  HRESULT IsUserValid(BSTR user, BSTR password) override;
+  HRESULT ChangePassword(BSTR user, BSTR old_password, BSTR new_password) override;
+  HRESULT IsPasswordExpired(BSTR user, BSTR password) override;
+  HRESULT IsUserExpired(BSTR user) override;
+  HRESULT CanLogonDisconnected(BSTR user) override;
+  HRESULT IsSSPIUserValid(BSTR user, BSTR password, BSTR domain) override;
+  HRESULT IsRemoteUserOnLocal(BSTR domain, BSTR* remote_user) override;
+  HRESULT GetSSPIError(BSTR* text) override;
+  // IZARGatrix2
+  HRESULT IsUserAdministrator(BSTR user) override;
+  HRESULT IsUserInGroup(BSTR user, BSTR group) override;
+  // IZARGatrix3
+  HRESULT GetAutoLockOutParams(LONG* timeout, LONG* speed, BSTR* text) override;
+  HRESULT GetPlantAreas(LONG max_size, LONG* actual_size, BSTR* plant_areas) override;
+  HRESULT VerifyUser(BSTR user, VARIANT_BOOL display_comment, BSTR* comment) override;
+  HRESULT GetApprovalSignature(BSTR group1, BSTR group2, BSTR exclude_user,
+                               IZARESignatureAuditProperties* audit) override;
+  HRESULT GroupNameToGUID(BSTR group, GUID* guid) override;
+  HRESULT GroupGUIDToName(GUID* guid, BSTR* group) override;
+  HRESULT ApprovalsEnabled(LONG* enabled) override;
+  // IZARGatrix4
+  HRESULT GetWorkstnGroupCount(LONG* count) override;
+  HRESULT GetWorkstnGroupList(LONG max_size, LONG* actual_size,
+                              IZARACWorkstnGroup** groups) override;
+  HRESULT GetWkstnGroupPermsFromProject(BSTR workstation, BSTR project_key, BSTR project_name,
+                                        GUID* perm_type, IUnknown** perms) override;
+  // IZARGatrix5
+  HRESULT get_Property(LONG dispid, VARIANT* value) override;
+  HRESULT GetDefaultApprovalGroup(LONG action, LONG approver, BSTR* group,
+                                  GUID* group_guid) override;
+  HRESULT get_UserProperty(BSTR user, LONG dispid, VARIANT* value) override;
+  HRESULT GetUserSecurityInfo(BSTR manager_user, BSTR* secure_name, BSTR* secure_domain) override;
+  HRESULT VerifyUserPassword(BSTR user, BSTR password, BSTR authority,
+                             LONG auth_type_info_location) override;
+  HRESULT GetApprovalSignatureEx(BSTR product_type, BSTR project, BSTR group1, BSTR group2,
+                                 BSTR exclude_user, IZARESignatureAuditProperties* audit) override;
+  HRESULT SetESigExternalAuditInfo(BSTR product_type, BSTR project,
+                                   IZARESignatureAuditProperties* audit) override;
+  HRESULT AuthUser(BSTR user, BSTR caption, BSTR prompt, LONG silent) override;
+  HRESULT AuthGroup(BSTR group, BSTR exclude_users, BSTR caption, BSTR prompt,
+                    LONG silent) override;
+  HRESULT AuthGetSignee(BSTR* signee) override;
+  HRESULT GetESigStatus(LONG* status, LONG* level) override;
+  // IZARGatrix6
+  HRESULT GetEMailAddress(BSTR user_list, BSTR* email_list) override;
+  HRESULT ChangePassword2(BSTR user, BSTR domain, LONG flags, HWND parent) override;
+  HRESULT ChangePasswordSilent(BSTR user, BSTR domain, BSTR old_password, BSTR new_password,
+                               LONG flags) override;
+
+  // IZARGatrix_Priv
+  HRESULT IsCheckedOut(LONG* state) override;
+  HRESULT SetBadFile() override;
+  HRESULT UserAddedToGroup(GUID* group, GUID* user) override;
+  HRESULT UserRemovedFromGroup(GUID* group, GUID* user) override;
+  HRESULT InUndo(LONG* in_undo) override;
+  HRESULT GetCurrentUser(BSTR* user) override;
+  HRESULT GetCheckinCommentRequired(VARIANT_BOOL* required) override;
+  HRESULT GetCheckoutCommentRequired(VARIANT_BOOL* required) override;
+  HRESULT GetMinimumPasswordLength(LONG* length) override;
+  HRESULT GetDefaultESigType(LONG* type) override;
+  HRESULT GetListAllUsers(VARIANT* users) override;
+  HRESULT GetZARUserObj(BSTR user, IZARACUserObj** found) override;
+  HRESULT GetUsersInGroup(BSTR group, VARIANT* users) override;
+  HRESULT GetSecurityProvider(BSTR* display_name) override;
+  HRESULT GetSecurityProvider2(int* auth_type) override;
+  HRESULT SaveGatrix() override;
+  HRESULT GetAutoLogin(LONG* auto_login) override;
+  HRESULT GetClearPrevious(LONG* clear_previous) override;
+
+  // IZARGatrix_Sane
+  HRESULT CheckOut() override;
+  HRESULT CheckIn() override;
+  HRESULT UndoCheckOut() override;
+  HRESULT GetPermsForGroup(BSTR group, GUID* perm_type, IUnknown** perms) override;
+  HRESULT GetUserList(VARIANT* users) override;
+  HRESULT GetGroupList(VARIANT* groups) override;
+  HRESULT AddUserInternal(BSTR user, BSTR password, BSTR remote_user, BSTR domain,
+                          IUnknown** created) override;
+  HRESULT DeleteUserInternal(BSTR user) override;
+  HRESULT AddGroupInternal(BSTR group, IUnknown** created) override;
+  HRESULT DeleteGroupInternal(BSTR group) override;
+  HRESULT GetAllSupportedPerms(VARIANT* perms) override;
+
+  // IConnectionPointContainer: one point, for IZARFrameWorkSink, through which nothing is sent.
+  HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
+  HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
+
+  // IZARCommand
+  HRESULT OnCommand(LONG command) override;
+  HRESULT OnUpdateCommandUI(LONG command, IUnknown** state) override;
+  HRESULT OnGetCommandText(LONG command, BSTR* text) override;
+
+  // IZARNavigatorNode: the "Access Control" root node.
+  HRESULT GetTabID(LONG* tab) override;
+  HRESULT GetImageList(LONG* first_image) override;
+  HRESULT GetImageIndex(LONG* image) override;
+  HRESULT GetName(BSTR* name) override;
+  HRESULT GetParentNodeID(LONG* parent_id) override;
+  HRESULT GetNodeID(LONG* node_id) override;
+  HRESULT SetNodeID(LONG node_id) override;
+  HRESULT HasChildren(LONG* has_children) override;
+
+  // IZARNavigatorNodeEvents
+  HRESULT OnExpand(LONG node_id, LONG expanding) override;
+  HRESULT OnExpanded(LONG node_id, LONG expanding) override;
+  HRESULT OnSelect(LONG node_id) override;
+  HRESULT OnSelChanging(LONG node_id, LONG new_node_id) override;
+  HRESULT OnContextMenu(LONG node_id, LONG x, LONG y) override;
+  HRESULT OnDrop(LONG node_id, IUnknown* data, LONG x, LONG y) override;
+
+  // IGdxExtPropNotify
+  HRESULT PropChanged(const GUID* object, LONG property_id) override;
+  HRESULT ObjectDeleted(const GUID* object) override;
+
+  // IGdxExtension; Initialize2 and Shutdown serve IGdxExtensionNoTQ as well.
+  HRESULT Initialize(IUnknown* framework_sink, IUnknown* extensions, LONG tab_id,
+                     wireHWND window) override;
+  HRESULT Initialize2() override;
+  HRESULT Shutdown() override;
+  // IGdxExtensionNoTQ
+  HRESULT Initialize(IUnknown* gdx_local) override;
+
+ private:
+  HRESULT StartFrameworkMode(IUnknown* framework_sink, LONG tab_id);
+  HRESULT StartStandAlone(IUnknown* gdx_local);
+  HRESULT CreateLists(bool framework_mode);
+  HRESULT FindFrameworkServices(LONG tab_id);
+  HRESULT CreateSettings();
+  void AddListsToNavigator();
+  HRESULT AddRootNode(LONG tab_id);
+  void RemoveRootNode();
+  void ReleaseServices();
+
+  // The login state, and the server's name when `server` is given; 0 without a login object.
+  LONG QueryLoginState(std::string* server = nullptr);
+  void RecordConnectionDate(const std::string& server);
+
+  HRESULT LoadDataSet();
+  HRESULT SaveDataSet();
+  void RefreshCheckOutState();
+
+  IUnknown* SelfUnknown();
+
+  HWND owner_window_ = nullptr;
+  LONG tab_id_ = 0;
+  LONG first_image_ = 0;
+  LONG root_node_id_ = 0;
+  bool in_undo_ = false;
+  bool inactive_ = false;
+  bool no_ui_ = true;
+  bool loaded_ = false;
+  bool checked_out_by_me_ = false;
+  LONG cached_check_out_state_ = -1;
+
+  ComPtr<IZARACGroupList_Priv> group_list_;
+  // Asked for IZARACUserList_Priv2 in framework mode and IZARACUserList_Priv stand-alone; both
+  // answer one table, so the narrower interface is what is held.
+  ComPtr<IZARACUserList_Priv> user_list_;
+  ComPtr<IZARACWorkstationList> workstation_list_;
+  ComPtr<IZARGatrixProperties> settings_;
+
+  ComPtr<IGdxStorage> storage_;
+  ComPtr<IGdxConnect> connect_;
+  ComPtr<IGdxExtensions> extensions_;
+  ComPtr<IGdxManagerExtension> manager_extension_;
+  ComPtr<IGdxProjects> projects_;
+  ComPtr<IZARFrameWorkSink> sink_;
+  ComPtr<IZARPropertyDispatch> inspector_;
+  ComPtr<IZARNavigator> navigator_;
+  ComPtr<IZARRequiredTool> required_tool_;
+  ComPtr<IZARHelp> help_;
+  ComPtr<IZARToolManager> tool_manager_;
+
+  Bstr current_user_;
+  FrameWorkSinkConnectionPoint sink_point_;
+};

@@ -1,0 +1,147 @@
+#include "tests/manager/manager_fixture.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "host/framework_classes.h"
+#include "idl/gatrix_classes.h"
+#include "manager/gatrix_properties_stand_in.h"
+#include "manager/group_list_stand_in.h"
+#include "manager/user_list_stand_in.h"
+#include "manager/workstation_list_stand_in.h"
+#include "module/extension_module.h"
+#include "platform/com/class_factory.h"
+#include "platform/com/runtime.h"
+#include "platform/modules/module.h"
+#include "tests/support/bin_path.h"
+
+namespace manager_test {
+
+namespace {
+
+int g_stand_ins_created = 0;
+
+template <ClassCreator kCreator>
+HRESULT CountedCreate(IUnknown* outer, REFIID riid, void** object) {
+  ++g_stand_ins_created;
+  return kCreator(outer, riid, object);
+}
+
+struct StandInClass {
+  CLSID clsid;
+  ClassCreator creator;
+};
+
+const StandInClass kStandIns[] = {
+    {CLSID_ZARACGroupList, &CountedCreate<&GroupListStandIn::CreateInstance>},
+    {CLSID_ZARACUserList, &CountedCreate<&UserListStandIn::CreateInstance>},
+    {CLSID_ZARACWorkstationList, &CountedCreate<&WorkstationListStandIn::CreateInstance>},
+    {CLSID_ZARGatrixProperties, &CountedCreate<&GatrixPropertiesStandIn::CreateInstance>},
+};
+
+}  // namespace
+
+HRESULT ManagerExtensionWithoutSettings::GetObject(REFCLSID, IUnknown** object) {
+  *object = nullptr;
+  return E_FAIL;
+}
+
+HRESULT TestLogin::QueryInterface(REFIID riid, void** object) {
+  if (!answers_audit_log && IsEqualIID(riid, IidOf<IGdxAuditLog>())) {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  return ComObject::QueryInterface(riid, object);
+}
+
+IUnknown* TestLogin::QueryExtraInterface(REFIID riid) {
+  if (IsEqualIID(riid, IidOf<IGdxStorage>())) return static_cast<IGdxStorage*>(local.Get());
+  return nullptr;
+}
+
+HRESULT TestLogin::GetLoginState(LONG* state, BSTR* user, BSTR* server, BSTR* server_alias) {
+  return local->GetLoginState(state, user, server, server_alias);
+}
+
+HRESULT TestLogin::FindGdxExtension(REFCLSID clsid, IUnknown** extension) {
+  ++extension_lookups;
+  *extension = nullptr;
+  if (std::find(hidden_extensions.begin(), hidden_extensions.end(), clsid) !=
+      hidden_extensions.end()) {
+    return E_FAIL;
+  }
+  if (clsid == CLSID_GdxManagerExtension && !manager_extension_has_settings) {
+    ComPtr<ManagerExtensionWithoutSettings> without;
+    ManagerExtensionWithoutSettings::CreateObject(&without);
+    *extension = static_cast<IGdxManagerExtension*>(without.Detach());
+    return S_OK;
+  }
+  return local->FindGdxExtension(clsid, extension);
+}
+
+HRESULT TestLogin::PostRecord(IAuditRecord* record) { return local->PostRecord(record); }
+
+HRESULT TestLogin::GetSettingsObject(BSTR clsid_text, IUnknown** object) {
+  return local->GetSettingsObject(clsid_text, object);
+}
+
+ULONG RefCount(IUnknown* object) {
+  object->AddRef();
+  return object->Release();
+}
+
+int StandInsCreated() { return g_stand_ins_created; }
+
+void ManagerTest::SetUp() {
+  g_stand_ins_created = 0;
+  std::string pattern = (std::filesystem::temp_directory_path() / "gatrix-manager-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  home_ = pattern;
+  language_ = LoadLibrary(BinPath("Gatrix.ENU").c_str());
+  ASSERT_NE(language_, nullptr);
+  ExtensionModuleState()->resource_handle = language_;
+  ASSERT_EQ(RegisterHostClasses(), S_OK);
+  for (const StandInClass& c : kStandIns) {
+    ComPtr<IClassFactory> factory;
+    ASSERT_EQ(
+        ClassFactory::Create(c.creator, IID_IClassFactory, factory.ReleaseAndGetVoidAddress()),
+        S_OK);
+    ASSERT_EQ(RegisterClassFactory(c.clsid, factory.Get()), S_OK);
+  }
+}
+
+void ManagerTest::TearDown() {
+  for (const StandInClass& c : kStandIns) RevokeClassFactory(c.clsid);
+  RevokeHostClasses();
+  SetCurrentFramework(nullptr);
+  ExtensionModuleState()->resource_handle = nullptr;
+  if (language_ != nullptr) FreeLibrary(language_);
+  std::error_code ignored;
+  std::filesystem::remove_all(home_, ignored);
+}
+
+ComPtr<TestLogin> ManagerTest::MakeLogin(LONG login_state, const std::string& user,
+                                         bool audit_enabled) {
+  GdxLocalOptions options;
+  options.home = home_;
+  options.user = user;
+  options.machine = "WS1";
+  options.server = "SRV";
+  options.login_state = login_state;
+  options.audit_enabled = audit_enabled;
+  ComPtr<TestLogin> login;
+  EXPECT_EQ(TestLogin::CreateObject(&login), S_OK);
+  EXPECT_EQ(GdxLocal::Create(options, &login->local), S_OK);
+  return login;
+}
+
+std::unique_ptr<Framework> ManagerTest::MakeFramework(TestLogin* login, FrameworkConfig config) {
+  if (login != nullptr) config.gdx_local = ComPtr<IUnknown>(static_cast<IGdxConnect*>(login));
+  std::unique_ptr<Framework> framework;
+  EXPECT_EQ(Framework::Create(config, &framework), S_OK);
+  return framework;
+}
+
+void ManagerTest::DropLanguageLibrary() { ExtensionModuleState()->resource_handle = nullptr; }
+
+}  // namespace manager_test

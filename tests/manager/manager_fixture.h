@@ -1,0 +1,74 @@
+// Shared set-up of the manager tests: the host's real services over a fresh home folder (the
+// login object GdxLocal, the framework with all its services), a login object in front of
+// GdxLocal that can hide host extensions or the audit log and counts extension look-ups, the
+// extension's stand-in classes registered in process, and the language library as the
+// extension's resources.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/framework.h"
+#include "host/gdx_local.h"
+#include "hostapi/gdx_audit.h"
+#include "hostapi/gdx_connect.h"
+#include "hostapi/gdx_extensions.h"
+#include "platform/com/com_object.h"
+#include "platform/modules/module.h"
+
+namespace manager_test {
+
+// A manager extension that has no audit settings to hand out.
+class ManagerExtensionWithoutSettings
+    : public ComObject<ManagerExtensionWithoutSettings, IGdxManagerExtension> {
+ public:
+  HRESULT GetObject(REFCLSID, IUnknown** object) override;
+};
+
+// Stands in front of the host's GdxLocal: passes every call on, except what a test hides.
+class TestLogin : public ComObject<TestLogin, IGdxConnect, IGdxExtensions, IGdxAuditLog> {
+ public:
+  ComPtr<GdxLocal> local;
+  std::vector<CLSID> hidden_extensions;  // FindGdxExtension fails for these
+  bool answers_audit_log = true;
+  bool manager_extension_has_settings = true;
+  int extension_lookups = 0;
+
+  HRESULT QueryInterface(REFIID riid, void** object) override;
+  IUnknown* QueryExtraInterface(REFIID riid);
+
+  HRESULT GetLoginState(LONG* state, BSTR* user, BSTR* server, BSTR* server_alias) override;
+  HRESULT FindGdxExtension(REFCLSID clsid, IUnknown** extension) override;
+  HRESULT PostRecord(IAuditRecord* record) override;
+  HRESULT GetSettingsObject(BSTR clsid_text, IUnknown** object) override;
+};
+
+// How many lists and settings objects were created since the test began.
+int StandInsCreated();
+
+// The reference count of an object, read without changing it.
+ULONG RefCount(IUnknown* object);
+
+class ManagerTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A login object for `user` at `login_state` over the home folder's store.
+  ComPtr<TestLogin> MakeLogin(LONG login_state, const std::string& user = "alice",
+                              bool audit_enabled = true);
+  // The framework over `login` (null: no GdxLocal service); `config` chooses the services.
+  std::unique_ptr<Framework> MakeFramework(TestLogin* login, FrameworkConfig config = {});
+
+  // Takes the extension's resources away (no language library: no bitmap 201).
+  void DropLanguageLibrary();
+
+  std::string home_;
+  HMODULE language_ = nullptr;
+};
+
+}  // namespace manager_test

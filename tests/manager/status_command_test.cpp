@@ -1,0 +1,96 @@
+// gatrix-host status in a separate process: the host registers the built extension in a fresh
+// home, loads it through that registration as a host does, starts the manager in the mode and
+// login state it is given, and prints exactly its four lines.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/bin_path.h"
+
+namespace {
+
+struct HostRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class StatusCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "gatrix-status-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  HostRun Host(const std::string& arguments) {
+    const std::string err_path = dir_ + "/stderr";
+    const std::string command = "'" + BinPath("gatrix-host") + "' --home '" + dir_ + "/home' " +
+                                arguments + " 2>'" + err_path + "'";
+    HostRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.out += buffer;
+    const int status = pclose(pipe);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = ReadFile(err_path);
+    return run;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(StatusCommand, StartsTheRegisteredManagerAndPrintsItsState) {
+  const struct {
+    const char* arguments;
+    const char* expected;
+  } cases[] = {
+      {"status", "mode: framework\nlogin state: 2\nactive: yes\ncheck-out state: 5\n"},
+      {"--standalone --user bob --server SRV status",
+       "mode: standalone\nlogin state: 2\nactive: yes\ncheck-out state: 5\n"},
+      {"--login-state 1 status",
+       "mode: framework\nlogin state: 1\nactive: no\ncheck-out state: 5\n"},
+      {"--standalone --login-state 0 status",
+       "mode: standalone\nlogin state: 0\nactive: no\ncheck-out state: 5\n"},
+      {"--login-state 3 --no-audit status",
+       "mode: framework\nlogin state: 3\nactive: yes\ncheck-out state: 5\n"},
+  };
+  for (const auto& c : cases) {
+    const HostRun run = Host(c.arguments);
+    EXPECT_EQ(run.exit_code, 0) << c.arguments << "\n" << run.err;
+    EXPECT_EQ(run.out, c.expected) << c.arguments;
+    EXPECT_EQ(run.err, "") << c.arguments;
+  }
+  // The first run registered the extension in the home, which the later runs loaded it from.
+  const std::string registry = ReadFile(dir_ + "/home/registry.reg");
+  EXPECT_NE(registry.find("Gatrix.so"), std::string::npos);
+  EXPECT_NE(registry.find("\"Suppress Security Update Warning\"=dword:ffffffff"),
+            std::string::npos);
+}
+
+TEST_F(StatusCommand, RefusesABadLoginStateWithOneLine) {
+  const HostRun run = Host("--login-state 7 status");
+  EXPECT_NE(run.exit_code, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "gatrix-host: --login-state needs a state from 0 to 3\n");
+}
+
+}  // namespace
