@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "apps/gatrix-host/command.h"
-#include "apps/gatrix-host/data_set_files.h"
+#include "apps/gatrix-host/host_store.h"
 #include "platform/automation/date.h"
 
 namespace {

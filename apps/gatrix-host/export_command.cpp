@@ -13,6 +13,7 @@
 
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/data_set_files.h"
+#include "apps/gatrix-host/host_store.h"
 #include "hostapi/gdx_storage.h"
 
 namespace {

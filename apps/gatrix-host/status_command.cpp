@@ -1,13 +1,12 @@
 // `status`: loads the registered extension the way a host does (registry, InprocServer32,
 // dlopen, DllGetClassObject), starts the manager in framework or stand-alone mode over the
 // host's services of the home folder, prints the manager's state, shuts it down and unloads.
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "apps/gatrix-host/command.h"
+#include "apps/gatrix-host/host_store.h"
 #include "host/framework.h"
 #include "host/gdx_local.h"
 #include "hostapi/gdx_extension.h"
@@ -23,12 +22,6 @@
 namespace {
 
 constexpr LONG kNavigatorTab = 1;
-
-std::string MachineName() {
-  char name[256] = {};
-  if (gethostname(name, sizeof name - 1) != 0) return "localhost";
-  return name;
-}
 
 bool ManagerIsRegistered() {
   const std::string key = "CLSID\\" + FormatGuid(CLSID_ZARGatrix) + "\\InprocServer32";
@@ -96,7 +89,7 @@ int RunStatus(const HostOptions& options) {
   GdxLocalOptions local_options;
   local_options.home = options.home;
   local_options.user = options.user;
-  local_options.machine = MachineName();
+  local_options.machine = HostMachineName();
   local_options.login_state = static_cast<LONG>(options.login_state);
   local_options.server = options.server.empty() ? local_options.machine : options.server;
   local_options.audit_enabled = options.audit;

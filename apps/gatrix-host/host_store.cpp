@@ -1,4 +1,4 @@
-#include "apps/gatrix-host/data_set_files.h"
+#include "apps/gatrix-host/host_store.h"
 
 #include <unistd.h>
 
