@@ -13,7 +13,7 @@ TEST(ObjectMap, AggregationAndCreatorsPerClass) {
       "ZARACPerms3rdParty",   "ZARGatrixProperties",     "ZAROsVersion",
       "ZARACPermsKelvane",    "ZKACPartHelper",          "ZARACWorkstationList",
       "ZARGatrixESigProperties", "ZARGatrixESigApprovalGroupProperties"};
-  const std::set<std::string> built = {"ZAROsVersion"};
+  const std::set<std::string> built = {"ZAROsVersion", "ZARACPermsLMManager"};
   ASSERT_EQ(ObjectMap().size(), 32u);
   for (const ObjectMapEntry& entry : ObjectMap()) {
     EXPECT_EQ(entry.aggregatable, aggregatable.count(entry.class_name) == 1) << entry.class_name;
