@@ -22,9 +22,6 @@ void HoldAs(IUnknown* given, ComPtr<I>* slot) {
   if (given != nullptr) ComQuery(given, slot);
 }
 
-// Help calls pass the file names as BSTRs.
-Bstr HelpFileName(const std::string& file) { return BstrFromUtf8(file); }
-
 }  // namespace
 
 PermsObjectBase::~PermsObjectBase() {
@@ -95,7 +92,7 @@ HRESULT PermsObjectBase::put_Name(BSTR name) {
 HRESULT PermsObjectBase::ShowHelp(IUnknown* help) {
   ComPtr<IZARHelp> shown;
   if (help != nullptr && SUCCEEDED(ComQuery(help, &shown))) {
-    shown->ShowTopic(HelpFileName(GetHelpFile()).Get(), GetHelpTopic(), 2);
+    shown->ShowTopic(BstrFromUtf8(GetHelpFile()).Get(), GetHelpTopic(), 2);
   }
   return S_OK;
 }
@@ -103,7 +100,7 @@ HRESULT PermsObjectBase::ShowHelp(IUnknown* help) {
 HRESULT PermsObjectBase::ShowCompanionHelp(IUnknown* help) {
   ComPtr<IZARHelp> shown;
   if (help != nullptr && SUCCEEDED(ComQuery(help, &shown))) {
-    shown->ShowCompanionTopic(HelpFileName(GetCompanionHelpFile()).Get(), GetCompanionHelpTopic());
+    shown->ShowCompanionTopic(BstrFromUtf8(GetCompanionHelpFile()).Get(), GetCompanionHelpTopic());
   }
   return S_OK;
 }
@@ -111,7 +108,7 @@ HRESULT PermsObjectBase::ShowCompanionHelp(IUnknown* help) {
 HRESULT PermsObjectBase::ShowCompanionHelpProp(IUnknown* help, LONG property_id) {
   ComPtr<IZARHelp> shown;
   if (help != nullptr && SUCCEEDED(ComQuery(help, &shown))) {
-    shown->ShowCompanionTopic(HelpFileName(GetCompanionHelpFile()).Get(),
+    shown->ShowCompanionTopic(BstrFromUtf8(GetCompanionHelpFile()).Get(),
                               GetPropertyHelpTopic(property_id));
   }
   return S_OK;
