@@ -195,8 +195,9 @@ bool PermsObjectBase::CanEditGatrix() {
   if (!manager_) return false;
   // The manager knows the built-in administrator only without a name.
   ComPtr<IUnknown> perms;
-  if (FAILED(manager_->GetPerms(administrator ? nullptr : login_user_name_,
-                                &IidOf<IZARACPermsLMManager>(), perms.GetAddressOf()))) {
+  IID perm_type = IidOf<IZARACPermsLMManager>();
+  if (FAILED(manager_->GetPerms(administrator ? nullptr : login_user_name_, &perm_type,
+                                perms.GetAddressOf()))) {
     return false;
   }
   ComPtr<IZARACPermsLMManager> rights;

@@ -26,10 +26,28 @@ class TestManager : public ComObject<TestManager, IZARGatrix> {
  public:
   ComPtr<PermsLMManager> answer;
   std::vector<std::u16string> asked;
-  HRESULT GetPerms(BSTR user, const IID* perm_type, IUnknown** perms) override {
+  HRESULT GetPerms(BSTR user, GUID* perm_type, IUnknown** perms) override {
     asked.emplace_back(user ? user : u"(null)");
     return answer->QueryInterface(*perm_type, reinterpret_cast<void**>(perms));
   }
+  // Nothing else is asked of the manager here.
+  HRESULT GetUserList(LONG, LONG*, IZARACUserObj**) override { return E_NOTIMPL; }
+  HRESULT GetGroupList(LONG, LONG*, IZARACGroupObj**) override { return E_NOTIMPL; }
+  HRESULT GetPermsList(BSTR, GUID*, LONG, LONG*, IUnknown**) override { return E_NOTIMPL; }
+  HRESULT GetPermsFromGroups(BSTR, LONG, IZARACGroupObj**, GUID*, IUnknown**) override {
+    return E_NOTIMPL;
+  }
+  HRESULT GetAdminGuid(GUID*) override { return E_NOTIMPL; }
+  HRESULT GetAdminGroupGuid(GUID*) override { return E_NOTIMPL; }
+  HRESULT GetPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) override { return E_NOTIMPL; }
+  HRESULT IsUserValid(BSTR, BSTR) override { return E_NOTIMPL; }
+  HRESULT ChangePassword(BSTR, BSTR, BSTR) override { return E_NOTIMPL; }
+  HRESULT IsPasswordExpired(BSTR, BSTR) override { return E_NOTIMPL; }
+  HRESULT IsUserExpired(BSTR) override { return E_NOTIMPL; }
+  HRESULT CanLogonDisconnected(BSTR) override { return E_NOTIMPL; }
+  HRESULT IsSSPIUserValid(BSTR, BSTR, BSTR) override { return E_NOTIMPL; }
+  HRESULT IsRemoteUserOnLocal(BSTR, BSTR*) override { return E_NOTIMPL; }
+  HRESULT GetSSPIError(BSTR*) override { return E_NOTIMPL; }
 };
 
 // A host with its user interface: message boxes may be shown.
