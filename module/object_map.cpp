@@ -10,6 +10,7 @@
 #include "manager/user_list_stand_in.h"
 #include "manager/workstation_list_stand_in.h"
 #include "module/os_version.h"
+#include "permissions/perms_lm_manager.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
      "ZARACPermsOrlith.ZARACPermsOrlith", 120, A, false, false, nullptr},
     {"ZARACPermsLMManager", CLSID_ZARACPermsLMManager,
      "ZARACPermsLMManager.ZARACPermsLMManager.1", "ZARACPermsLMManager.ZARACPermsLMManager", 121,
-     A, false, false, nullptr},
+     A, false, false, PermsLMManager::CreateInstance},
     {"ZARACPermsLMView", CLSID_ZARACPermsLMView, "ZARACPermsLMView.ZARACPermsLMView.1",
      "ZARACPermsLMView.ZARACPermsLMView", 122, A, false, false, nullptr},
     {"ZARACPermsProject", CLSID_ZARACPermsProject, "ZARACPermsProject.ZARACPermsProject.1",

@@ -9,6 +9,7 @@
 namespace {
 
 TEST(ObjectMap, AggregationAndCreatorsPerClass) {
+  const std::set<std::string> built_permission_sets = {"ZARACPermsLMManager"};
   const std::set<std::string> aggregatable = {
       "ZARACPerms3rdParty",   "ZARGatrixProperties",     "ZAROsVersion",
       "ZARACPermsKelvane",    "ZKACPartHelper",          "ZARACWorkstationList",
@@ -19,7 +20,9 @@ TEST(ObjectMap, AggregationAndCreatorsPerClass) {
   ASSERT_EQ(ObjectMap().size(), 32u);
   for (const ObjectMapEntry& entry : ObjectMap()) {
     EXPECT_EQ(entry.aggregatable, aggregatable.count(entry.class_name) == 1) << entry.class_name;
-    EXPECT_EQ(entry.creator != nullptr, built.count(entry.class_name) == 1) << entry.class_name;
+    EXPECT_EQ(entry.creator != nullptr,
+              built.count(entry.class_name) + built_permission_sets.count(entry.class_name) == 1)
+        << entry.class_name;
     EXPECT_EQ(FindObjectMapEntry(entry.clsid), &entry);
   }
 }

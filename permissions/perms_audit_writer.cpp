@@ -1,0 +1,53 @@
+#include "permissions/perms_audit_writer.h"
+
+#include "hostapi/gdx_audit.h"
+#include "hostapi/gdx_extensions.h"
+#include "module/resource_strings.h"
+#include "platform/automation/utf.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/runtime.h"
+
+HRESULT WritePermissionAuditEntry(std::string_view message, IUnknown* host, int title_id,
+                                  int source_id) {
+  if (host == nullptr) return E_FAIL;
+  ComPtr<IGdxExtensions> extensions;
+  if (FAILED(ComQuery(host, &extensions))) return E_FAIL;
+  ComPtr<IUnknown> found;
+  if (HRESULT hr = extensions->FindGdxExtension(CLSID_GdxManagerExtension, found.GetAddressOf());
+      hr != S_OK) {
+    return hr;
+  }
+  ComPtr<IGdxManagerExtension> manager_extension;
+  if (FAILED(ComQuery(found.Get(), &manager_extension))) return E_FAIL;
+  ComPtr<IUnknown> settings_object;
+  if (HRESULT hr =
+          manager_extension->GetObject(CLSID_GdxAuditSettings, settings_object.GetAddressOf());
+      hr != S_OK) {
+    return hr;
+  }
+  ComPtr<IGdxAuditSettings> settings;
+  ComPtr<IGdxAuditLog> log;
+  if (FAILED(ComQuery(settings_object.Get(), &settings)) ||
+      FAILED(ComQuery(extensions.Get(), &log))) {
+    return E_FAIL;
+  }
+  LONG enabled = 0;
+  settings->GetAuditEnabled(&enabled);
+  if (enabled == 0) return S_OK;
+
+  ComPtr<IAuditRecord> record;
+  if (CoCreateInstance(CLSID_AuditRecord, nullptr, CLSCTX_INPROC_SERVER, IidOf<IAuditRecord>(),
+                       record.ReleaseAndGetVoidAddress()) != S_OK ||
+      !record) {
+    return S_OK;
+  }
+  Bstr title = BstrFromUtf8(LoadResourceString(title_id));
+  Bstr text = BstrFromUtf8(message);
+  Bstr source = BstrFromUtf8(LoadResourceString(source_id));
+  record->put_Kind(0);
+  record->put_Title(title.Get());
+  record->put_Message(text.Get());
+  record->put_Source(source.Get());
+  log->PostRecord(record.Get());
+  return S_OK;
+}

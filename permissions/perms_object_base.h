@@ -1,0 +1,89 @@
+// The base of every product-area permission set: attachment to its owning node, the set's name,
+// the default answers to the property inspector, help, and the change check with its audit entry
+// that every right setter runs. A set derives from it and from ComObject, lists the base's
+// interfaces as Also<PermsObjectBase, I> entries and forwards its IUnknown to ComObject.
+#pragma once
+
+#include <string>
+
+#include "hostapi/framework_sink.h"
+#include "hostapi/gdx_connect.h"
+#include "hostapi/property_hooks.h"
+#include "idl/zar_ac_perms_obj.h"
+#include "idl/zar_ac_perms_sink.h"
+#include "idl/zar_gatrix.h"
+#include "platform/automation/dispatch_table.h"
+#include "platform/com/com_ptr.h"
+
+class PermsObjectBase : public DualDispatch<PermsObjectBase, IZARACPermsObj>,
+                        public IZARACPermsObj_Priv,
+                        public IZARPropertyInspectorCustomEdit,
+                        public IZARPropertyReadOnly {
+ public:
+  // What IDispatch of IZARACPermsObj answers (a set's own interface has its own table).
+  static DispatchEntries<PermsObjectBase> DispatchMembers();
+
+  // IZARACPermsObj (Reset, Clone and Merge are each set's own)
+  HRESULT Initialize(IUnknown* framework_sink, IUnknown* gardix, IUnknown* parent) override;
+  HRESULT Shutdown() override;
+  HRESULT get_Name(BSTR* name) override;
+  HRESULT put_Name(BSTR name) override;
+  HRESULT ShowHelp(IUnknown* help) override;
+  HRESULT ShowCompanionHelp(IUnknown* help) override;
+  HRESULT ShowCompanionHelpProp(IUnknown* help, LONG property_id) override;
+
+  // IZARACPermsObj_Priv
+  HRESULT IsLoaded() override;
+
+  // IZARPropertyInspectorCustomEdit: no custom editing, names or icons by default.
+  HRESULT SupportCustomEditDialog(IDispatch* object, DISPID id, LONG* result) override;
+  HRESULT DisplayCustomEditDialog(HWND parent, IDispatch* object, DISPID id, LONG* result) override;
+  HRESULT SupportIconOnLeft(IDispatch* object, DISPID id, LONG* result) override;
+  HRESULT GetLeftIconHandle(IDispatch* object, DISPID id, HBITMAP* icon) override;
+  HRESULT SupportCustomViewOnRight(IDispatch* object, DISPID id, LONG* result) override;
+  HRESULT GetCustomViewInfo(IDispatch* object, DISPID id, BSTR* text, LONG* result) override;
+  HRESULT GetCustomPropertyName(IDispatch* object, DISPID id, BSTR* text, LONG* result) override;
+
+  // IZARPropertyReadOnly: the administrators group's rights are shown but cannot be changed.
+  HRESULT IsPropertyReadOnly(IDispatch* object, DISPID id, VARIANT_BOOL* read_only) override;
+
+  // Help of the set; each set gives its own topics.
+  virtual std::string GetHelpFile() const;
+  virtual LONG GetHelpTopic() const = 0;
+  virtual std::string GetCompanionHelpFile() const;
+  virtual LONG GetCompanionHelpTopic() const = 0;
+  // 0 when the property has no topic.
+  virtual LONG GetPropertyHelpTopic(DISPID id) const = 0;
+
+ protected:
+  PermsObjectBase() = default;
+  virtual ~PermsObjectBase();
+  PermsObjectBase(const PermsObjectBase&) = delete;
+  PermsObjectBase& operator=(const PermsObjectBase&) = delete;
+
+  // True when the logged-in user holds EditGatrix.
+  bool CanEditGatrix();
+  // Whether a setter may store `new_value`: always for a set without owner and for an unchanged
+  // value; otherwise only with EditGatrix, and then the change is audited with the text of
+  // `message_id` filled with the group name and the arguments (or the two values).
+  bool ApprovePermissionChange(LONG new_value, LONG old_value, int message_id,
+                               const char* argument1, const char* argument2);
+  // True when the owning node's group is the administrators group.
+  bool InAdminGroup();
+  bool attached() const { return parent_ != nullptr; }
+  BSTR name() const { return name_; }
+  // Takes a copy of `name` when the set has no name yet (or an empty one).
+  void KeepStoredName(BSTR name);
+  void MarkLoaded() { loaded_ = 1; }
+
+ private:
+  BSTR name_ = nullptr;
+  // Remembered by the first check that reads it and never refreshed; the built-in administrator
+  // is never remembered, so each check asks for that login again.
+  BSTR login_user_name_ = nullptr;
+  LONG loaded_ = 0;
+  ComPtr<IZARACPermsSink> parent_;
+  ComPtr<IZARFrameWorkSink> framework_sink_;
+  ComPtr<IGdxConnect> connection_;
+  ComPtr<IZARGatrix> manager_;
+};

@@ -1,0 +1,191 @@
+// The environment manager's set attached to a group and edited in the host's inspector: a change
+// passes when the logged-in user's own manager set grants EditGatrix and is then written to the
+// host's audit trail; otherwise it is refused with a message and the value stays.
+#include <gtest/gtest.h>
+
+#include "host/framework_classes.h"
+#include "host/inspector.h"
+#include "hostapi/framework_sink.h"
+#include "idl/gatrix_classes.h"
+#include "idl/zar_gatrix.h"
+#include "permissions/perms_lm_manager.h"
+#include "platform/ui/presenter.h"
+#include "platform/ui/scripted_presenter.h"
+#include "tests/host/store_fixture.h"
+#include "tests/permissions/perms_test_support.h"
+
+namespace perms_test {
+namespace {
+
+constexpr DISPID kCheckInOut = 1;
+constexpr DISPID kDestroyProject = 14;
+
+// The manager as the host's extension list holds it; it answers every permission query with
+// the set it is given and remembers who was asked for.
+class TestManager : public ComObject<TestManager, IZARGatrix> {
+ public:
+  ComPtr<PermsLMManager> answer;
+  std::vector<std::u16string> asked;
+  HRESULT GetPerms(BSTR user, GUID* perm_type, IUnknown** perms) override {
+    asked.emplace_back(user ? user : u"(null)");
+    return answer->QueryInterface(*perm_type, reinterpret_cast<void**>(perms));
+  }
+  // Nothing else is asked of the manager here.
+  HRESULT GetUserList(LONG, LONG*, IZARACUserObj**) override { return E_NOTIMPL; }
+  HRESULT GetGroupList(LONG, LONG*, IZARACGroupObj**) override { return E_NOTIMPL; }
+  HRESULT GetPermsList(BSTR, GUID*, LONG, LONG*, IUnknown**) override { return E_NOTIMPL; }
+  HRESULT GetPermsFromGroups(BSTR, LONG, IZARACGroupObj**, GUID*, IUnknown**) override {
+    return E_NOTIMPL;
+  }
+  HRESULT GetAdminGuid(GUID*) override { return E_NOTIMPL; }
+  HRESULT GetAdminGroupGuid(GUID*) override { return E_NOTIMPL; }
+  HRESULT GetPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) override { return E_NOTIMPL; }
+  HRESULT IsUserValid(BSTR, BSTR) override { return E_NOTIMPL; }
+  HRESULT ChangePassword(BSTR, BSTR, BSTR) override { return E_NOTIMPL; }
+  HRESULT IsPasswordExpired(BSTR, BSTR) override { return E_NOTIMPL; }
+  HRESULT IsUserExpired(BSTR) override { return E_NOTIMPL; }
+  HRESULT CanLogonDisconnected(BSTR) override { return E_NOTIMPL; }
+  HRESULT IsSSPIUserValid(BSTR, BSTR, BSTR) override { return E_NOTIMPL; }
+  HRESULT IsRemoteUserOnLocal(BSTR, BSTR*) override { return E_NOTIMPL; }
+  HRESULT GetSSPIError(BSTR*) override { return E_NOTIMPL; }
+};
+
+// A host with its user interface: message boxes may be shown.
+class TestFrameworkSink : public ComObject<TestFrameworkSink, IZARFrameWorkSink> {
+ public:
+  HRESULT FindTool(REFGUID, IUnknown** object) override { return None(object); }
+  HRESULT FindService(REFGUID, IUnknown** object) override { return None(object); }
+  HRESULT FindFrameWorkExtension(REFGUID, IUnknown** object) override { return None(object); }
+  HRESULT FindUtility(REFGUID, IUnknown** object) override { return None(object); }
+
+ private:
+  static HRESULT None(IUnknown** object) {
+    *object = nullptr;
+    return E_FAIL;
+  }
+};
+
+class LMManagerInspector : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(language_.loaded());
+    ASSERT_EQ(RegisterHostClasses(), S_OK);
+    local_ = host_test::MakeLocal(home_.path(), "alice", "m1");
+    ASSERT_TRUE(local_);
+    ASSERT_EQ(TestManager::CreateObject(&manager_), S_OK);
+    ASSERT_EQ(PermsLMManager::CreateObject(&manager_->answer), S_OK);
+    ASSERT_EQ(local_->AddExtension(CLSID_ZARGatrix, static_cast<IZARGatrix*>(manager_.Get())),
+              S_OK);
+    ASSERT_EQ(TestParent::CreateObject(&parent_), S_OK);
+    ASSERT_EQ(TestFrameworkSink::CreateObject(&sink_), S_OK);
+    ASSERT_EQ(PropertyInspector::CreateObject(&inspector_), S_OK);
+
+    ASSERT_EQ(PermsLMManager::CreateObject(&set_), S_OK);
+    ASSERT_EQ(set_->Reset(ertDeleted), S_OK);
+    Bstr name(u"Melcor");
+    ASSERT_EQ(set_->put_Name(name.Get()), S_OK);
+    ASSERT_EQ(set_->Initialize(static_cast<IZARFrameWorkSink*>(sink_.Get()),
+                               static_cast<IGdxConnect*>(local_.Get()),
+                               static_cast<IZARACPermsSink*>(parent_.Get())),
+              S_OK);
+    ASSERT_EQ(inspector_->ShowObject(static_cast<IZARACPermsLMManager*>(set_.Get()), nullptr, 0),
+              S_OK);
+  }
+  void TearDown() override {
+    inspector_->Shutdown();
+    set_->Shutdown();
+    local_->Shutdown();
+    RevokeHostClasses();
+  }
+
+  // The logged-in user's own rights, as the manager answers them.
+  void UserMayEdit(bool may) {
+    ASSERT_EQ(manager_->answer->put_EditGatrix(may ? VARIANT_TRUE : VARIANT_FALSE), S_OK);
+  }
+  HRESULT Change(DISPID id, VARIANT_BOOL value) {
+    Variant v;
+    v.Get()->vt = VT_BOOL;
+    v.Get()->boolVal = value;
+    return inspector_->SetValue(id, *v.Get());
+  }
+  VARIANT_BOOL CheckInOut() {
+    VARIANT_BOOL value = 7;
+    EXPECT_EQ(set_->get_CheckInOut(&value), S_OK);
+    return value;
+  }
+  std::vector<AuditEntry> Audit() {
+    std::vector<AuditEntry> entries;
+    EXPECT_EQ(local_->audit_log().ReadAll(&entries), S_OK);
+    return entries;
+  }
+
+  LanguageLibrary language_;
+  ScriptedPresenter presenter_;
+  PresenterScope presenter_scope_{presenter_};
+  host_test::HomeFolder home_;
+  ComPtr<GdxLocal> local_;
+  ComPtr<TestManager> manager_;
+  ComPtr<TestParent> parent_;
+  ComPtr<TestFrameworkSink> sink_;
+  ComPtr<PropertyInspector> inspector_;
+  ComPtr<PermsLMManager> set_;
+};
+
+TEST_F(LMManagerInspector, ShowsTheRightsByTheirDisplayNamesWithoutDestroyProject) {
+  EXPECT_EQ(inspector_->properties().size(), 19u);
+  EXPECT_EQ(inspector_->Find(kDestroyProject), nullptr);
+  const PropertyInspector::Property* check_in_out = inspector_->Find(kCheckInOut);
+  ASSERT_NE(check_in_out, nullptr);
+  EXPECT_EQ(check_in_out->name, u"Check In/Out");
+  EXPECT_FALSE(check_in_out->read_only);
+}
+
+TEST_F(LMManagerInspector, AChangeByAUserWithEditGatrixPassesAndIsAudited) {
+  UserMayEdit(true);
+  ASSERT_EQ(Change(kCheckInOut, VARIANT_TRUE), S_OK);
+  EXPECT_EQ(CheckInOut(), VARIANT_TRUE);
+  ASSERT_EQ(Change(kCheckInOut, VARIANT_FALSE), S_OK);
+  EXPECT_EQ(CheckInOut(), VARIANT_FALSE);
+
+  const std::vector<AuditEntry> entries = Audit();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].title, "Access Control Permissions");
+  EXPECT_EQ(entries[0].source, "Access Control");
+  EXPECT_EQ(entries[0].message, "Group Engineers was granted the right \"Check In/Out\".");
+  EXPECT_EQ(entries[0].login_user, "alice");
+  EXPECT_EQ(entries[1].message, "Group Engineers lost the right \"Check In/Out\".");
+  // The login is read once and the user's rights asked for at every check.
+  EXPECT_EQ(manager_->asked, (std::vector<std::u16string>{u"alice", u"alice"}));
+  EXPECT_TRUE(presenter_.boxes().empty());
+}
+
+TEST_F(LMManagerInspector, AChangeWithoutEditGatrixIsRefusedWithAMessage) {
+  UserMayEdit(false);
+  EXPECT_EQ(Change(kCheckInOut, VARIANT_TRUE), E_FAIL);
+  EXPECT_EQ(CheckInOut(), VARIANT_FALSE);
+  ASSERT_EQ(presenter_.boxes().size(), 1u);
+  EXPECT_EQ(presenter_.boxes()[0].text,
+            "You do not have the right to change the access-control settings.");
+  EXPECT_EQ(presenter_.boxes()[0].icon, "error");
+  EXPECT_TRUE(Audit().empty());
+}
+
+TEST_F(LMManagerInspector, AnUnchangedValueNeitherAsksNorAudits) {
+  UserMayEdit(false);
+  EXPECT_EQ(Change(kCheckInOut, VARIANT_FALSE), S_OK);
+  EXPECT_TRUE(manager_->asked.empty());
+  EXPECT_TRUE(presenter_.boxes().empty());
+  EXPECT_TRUE(Audit().empty());
+}
+
+TEST_F(LMManagerInspector, TheAdministratorsGroupsRightsAreReadOnly) {
+  parent_->group = u"Administrators";
+  ASSERT_EQ(inspector_->RefreshObject(), S_OK);
+  const PropertyInspector::Property* check_in_out = inspector_->Find(kCheckInOut);
+  ASSERT_NE(check_in_out, nullptr);
+  EXPECT_TRUE(check_in_out->read_only);
+  EXPECT_EQ(Change(kCheckInOut, VARIANT_TRUE), E_ACCESSDENIED);
+}
+
+}  // namespace
+}  // namespace perms_test
