@@ -6,7 +6,7 @@
 #include "idl/zar_ac_perms_lm_manager.h"
 #include "module/name_tests.h"
 #include "module/resource_strings.h"
-#include "permissions/perms_audit_writer.h"
+#include "manager/audit_writer.h"
 #include "platform/automation/utf.h"
 #include "platform/text/checked_format.h"
 #include "platform/ui/message_box.h"
@@ -232,8 +232,7 @@ bool PermsObjectBase::ApprovePermissionChange(LONG new_value, LONG old_value, in
   }
   // Audit writing never holds up a change.
   if (connection_) {
-    WritePermissionAuditEntry(message, connection_.Get(), IDS_AUDIT_TITLE_PERMISSIONS,
-                              IDS_AUDIT_SOURCE);
+    WriteAuditEntry(message, connection_.Get(), IDS_AUDIT_TITLE_PERMISSIONS, IDS_AUDIT_SOURCE);
   }
   return true;
 }
