@@ -1,39 +1,22 @@
 #include "manager/edit_checks.h"
 
+#include "idl/zar_ac_perms_lm_manager.h"
 #include "module/name_tests.h"
-#include "platform/automation/idispatch.h"
 #include "platform/com/com_ptr.h"
 #include "util/bstr_helpers.h"
 
 namespace {
 
-// The environment-manager permission set's interface. Its property is read through the
-// dispatch part of that dual interface, which every permission set answers by name.
-constexpr IID kPermsLMManagerIid = {
-    0xC6A2A891, 0x8848, 0x11D1, {0xBD, 0x42, 0x00, 0x60, 0x08, 0x2A, 0xE1, 0xA0}};
-
 bool ReadsEditGatrix(IUnknown* perms) {
-  if (perms == nullptr) return false;
-  ComPtr<IDispatch> set;
-  if (perms->QueryInterface(kPermsLMManagerIid, set.ReleaseAndGetVoidAddress()) != S_OK || !set) {
-    return false;
-  }
-  OLECHAR name[] = u"EditGatrix";
-  LPOLESTR names[] = {name};
-  DISPID id = DISPID_UNKNOWN;
-  if (set->GetIDsOfNames(GUID_NULL, names, 1, LOCALE_USER_DEFAULT, &id) != S_OK) return false;
-  DISPPARAMS no_arguments = {nullptr, nullptr, 0, 0};
-  Variant value;
-  if (set->Invoke(id, GUID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &no_arguments,
-                  value.Get(), nullptr, nullptr) != S_OK) {
-    return false;
-  }
-  if (value->vt != VT_BOOL) return false;
-  return value->boolVal != VARIANT_FALSE;
+  ComPtr<IZARACPermsLMManager> rights;
+  if (perms == nullptr || FAILED(ComQuery(perms, &rights))) return false;
+  VARIANT_BOOL edit = VARIANT_FALSE;
+  if (FAILED(rights->get_EditGatrix(&edit))) return false;
+  return edit != VARIANT_FALSE;
 }
 
 bool UserHasEditGatrix(IZARGatrix* manager, BSTR user) {
-  GUID perm_type = kPermsLMManagerIid;
+  GUID perm_type = IidOf<IZARACPermsLMManager>();
   ComPtr<IUnknown> perms;
   if (manager->GetPerms(user, &perm_type, perms.GetAddressOf()) != S_OK) return false;
   return ReadsEditGatrix(perms.Get());
