@@ -9,22 +9,11 @@
 #include "module/extension_module.h"
 #include "platform/modules/module.h"
 #include "tests/support/bin_path.h"
+#include "tests/module/extension_language.h"
 
 namespace {
 
-class SecurityProviderTable : public testing::Test {
- protected:
-  void SetUp() override {
-    library_ = LoadLibrary(BinPath("Gatrix.ENU").c_str());
-    ASSERT_NE(library_, nullptr);
-    ExtensionModuleState()->resource_handle = library_;
-  }
-  void TearDown() override {
-    ExtensionModuleState()->resource_handle = nullptr;
-    FreeLibrary(library_);
-  }
-  HMODULE library_ = nullptr;
-};
+using SecurityProviderTable = ExtensionLanguageTest;
 
 TEST_F(SecurityProviderTable, NamesByIndexFallBackToRowZero) {
   const struct {

@@ -13,22 +13,11 @@
 #include "platform/automation/bstr.h"
 #include "resources/ids.h"
 #include "tests/module/extension_files.h"
+#include "tests/module/extension_language.h"
 
 namespace {
 
-class NameTests : public testing::Test {
- protected:
-  void SetUp() override {
-    library_ = LoadLibrary(BinPath("Gatrix.ENU").c_str());
-    ASSERT_NE(library_, nullptr);
-    ExtensionModuleState()->resource_handle = library_;
-  }
-  void TearDown() override {
-    ExtensionModuleState()->resource_handle = nullptr;
-    FreeLibrary(library_);
-  }
-  HMODULE library_ = nullptr;
-};
+using NameTests = ExtensionLanguageTest;
 
 TEST_F(NameTests, StringsComeFromTheExtensionsLibraryWhateverTheCallersState) {
   ModuleState caller;  // a caller whose own state has no resources

@@ -15,24 +15,11 @@
 #include "platform/modules/module.h"
 #include "platform/storage/memory_stream.h"
 #include "tests/support/bin_path.h"
+#include "tests/module/extension_language.h"
 
 namespace perms_test {
 
-class LanguageLibrary {
- public:
-  LanguageLibrary() {
-    library_ = LoadLibrary(BinPath("Gatrix.ENU").c_str());
-    ExtensionModuleState()->resource_handle = library_;
-  }
-  ~LanguageLibrary() {
-    ExtensionModuleState()->resource_handle = nullptr;
-    if (library_ != nullptr) FreeLibrary(library_);
-  }
-  bool loaded() const { return library_ != nullptr; }
-
- private:
-  HMODULE library_ = nullptr;
-};
+using LanguageLibrary = ExtensionLanguage;
 
 // The permission-set node a set is attached to.
 class TestParent : public ComObject<TestParent, IZARACPermsSink> {
