@@ -14,8 +14,8 @@
 #include "platform/com/com_object.h"
 #include "platform/modules/module.h"
 #include "platform/storage/memory_stream.h"
-#include "tests/support/bin_path.h"
 #include "tests/module/extension_language.h"
+#include "tests/support/bin_path.h"
 
 namespace perms_test {
 
