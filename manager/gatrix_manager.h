@@ -189,6 +189,9 @@ class ZARGatrix final
   HRESULT Initialize(IUnknown* gdx_local) override;
 
  private:
+  // The tests reach the data-set operations that only the manager's own commands call.
+  friend class ZARGatrixTestAccess;
+
   HRESULT StartFrameworkMode(IUnknown* framework_sink, LONG tab_id);
   HRESULT StartStandAlone(IUnknown* gdx_local);
   HRESULT CreateLists(bool framework_mode);

@@ -129,6 +129,7 @@ ComPtr<TestLogin> ManagerTest::MakeLogin(LONG login_state, const std::string& us
   options.server = "SRV";
   options.login_state = login_state;
   options.audit_enabled = audit_enabled;
+  options.busy_timeout_ms = busy_timeout_ms_;
   ComPtr<TestLogin> login;
   EXPECT_EQ(TestLogin::CreateObject(&login), S_OK);
   EXPECT_EQ(GdxLocal::Create(options, &login->local), S_OK);

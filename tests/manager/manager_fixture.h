@@ -69,6 +69,7 @@ class ManagerTest : public testing::Test {
 
   std::string home_;
   HMODULE language_ = nullptr;
+  int busy_timeout_ms_ = 5000;  // of the logins made from now on
 };
 
 }  // namespace manager_test
