@@ -427,6 +427,11 @@ TEST_F(DataSetTest, CheckOutCheckInAndUndoAreAuditedAndAskTheHostAgain) {
   EXPECT_EQ(CheckOutState(), kCheckOutByCurrentUser);
   EXPECT_EQ(manager_->CheckIn(), S_OK);
   EXPECT_EQ(CheckOutState(), kGdxNotCheckedOut);
+  // The host's login follows the settings checked in: the own user list, both flags off.
+  ASSERT_EQ(login_->login_options_set.size(), 1u);
+  EXPECT_EQ(login_->login_options_set[0].provider, "");
+  EXPECT_EQ(login_->login_options_set[0].auto_login, 0);
+  EXPECT_EQ(login_->login_options_set[0].clear_previous_user_name, 0);
   EXPECT_EQ(manager_->CheckIn(), STG_E_ACCESSDENIED) << "the host's result";
   EXPECT_EQ(manager_->CheckOut(), S_OK);
   EXPECT_EQ(manager_->UndoCheckOut(), S_OK);

@@ -11,6 +11,7 @@
 #include "manager/workstation_list_stand_in.h"
 #include "module/extension_module.h"
 #include "platform/com/class_factory.h"
+#include "platform/automation/utf.h"
 #include "platform/com/runtime.h"
 #include "platform/modules/module.h"
 #include "tests/support/bin_path.h"
@@ -83,6 +84,16 @@ HRESULT TestLogin::PostRecord(IAuditRecord* record) { return local->PostRecord(r
 
 HRESULT TestLogin::GetSettingsObject(BSTR clsid_text, IUnknown** object) {
   return local->GetSettingsObject(clsid_text, object);
+}
+
+HRESULT TestLogin::SetLoginOptions(BSTR provider, LONG auto_login, LONG clear_previous_user_name) {
+  login_options_set.push_back({Utf8FromBstr(provider), auto_login, clear_previous_user_name});
+  return local->SetLoginOptions(provider, auto_login, clear_previous_user_name);
+}
+
+HRESULT TestLogin::GetLoginOptions(BSTR* provider, LONG* auto_login,
+                                   LONG* clear_previous_user_name) {
+  return local->GetLoginOptions(provider, auto_login, clear_previous_user_name);
 }
 
 ULONG RefCount(IUnknown* object) {

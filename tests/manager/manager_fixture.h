@@ -29,9 +29,17 @@ class ManagerExtensionWithoutSettings
   HRESULT GetObject(REFCLSID, IUnknown** object) override;
 };
 
-// Stands in front of the host's GdxLocal: passes every call on, except what a test hides.
-class TestLogin : public ComObject<TestLogin, IGdxConnect, IGdxExtensions, IGdxAuditLog> {
+// Stands in front of the host's GdxLocal: passes every call on, except what a test hides, and
+// records the login options it is given.
+class TestLogin
+    : public ComObject<TestLogin, IGdxConnect, IGdxExtensions, IGdxAuditLog, IGdxConnectSettings> {
  public:
+  struct LoginOptions {
+    std::string provider;
+    LONG auto_login;
+    LONG clear_previous_user_name;
+  };
+  std::vector<LoginOptions> login_options_set;
   ComPtr<GdxLocal> local;
   std::vector<CLSID> hidden_extensions;  // FindGdxExtension fails for these
   bool answers_audit_log = true;
@@ -45,6 +53,9 @@ class TestLogin : public ComObject<TestLogin, IGdxConnect, IGdxExtensions, IGdxA
   HRESULT FindGdxExtension(REFCLSID clsid, IUnknown** extension) override;
   HRESULT PostRecord(IAuditRecord* record) override;
   HRESULT GetSettingsObject(BSTR clsid_text, IUnknown** object) override;
+  HRESULT SetLoginOptions(BSTR provider, LONG auto_login, LONG clear_previous_user_name) override;
+  HRESULT GetLoginOptions(BSTR* provider, LONG* auto_login,
+                          LONG* clear_previous_user_name) override;
 };
 
 // How many lists and settings objects were created since the test began.
