@@ -198,8 +198,9 @@ class DataSetTest : public ManagerTest {
 
   // Starts a manager for `user` at login state 2, in framework mode unless `stand_alone`, as
   // the host does (Initialize, then Initialize2); answers Initialize's result.
-  HRESULT Start(const std::string& user = "alice", bool stand_alone = false) {
-    login_ = MakeLogin(kGdxLoggedInOnline, user);
+  HRESULT Start(const std::string& user = "alice", bool stand_alone = false,
+                LONG login_state = kGdxLoggedInOnline) {
+    login_ = MakeLogin(login_state, user);
     EXPECT_EQ(ZARGatrix::CreateObject(&manager_), S_OK);
     HRESULT hr = E_FAIL;
     if (stand_alone) {
@@ -358,6 +359,54 @@ TEST_F(DataSetTest, AStoreThatCannotBeReadFailsTheLoadWithItsMessage) {
     login_.Reset();
     undo();
     EXPECT_EQ(FileBytes(home_ + "/store.db"), bytes);
+  }
+}
+
+TEST_F(DataSetTest, AMissingDataSetIsCreatedLeftAloneOrReportedByTheLoginState) {
+  struct Case {
+    const char* name;
+    bool item_without_document;  // alice created the item and holds it, nothing committed
+    LONG login_state;
+    HRESULT started;
+    const char* box;  // "" when none
+    LONG stored_version;
+  } cases[] = {
+      {"empty store, with server", false, kGdxLoggedInOnline, S_OK, "", 1},
+      {"empty store, without server: read-only", false, kGdxLoggedInOffline, S_OK, "", 0},
+      {"held by me but no document", true, kGdxLoggedInOnline, E_FAIL,
+       "The access-control data could not be found, although it is checked out.\n"
+       "The data cannot be loaded.",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(home_ + "/store.db");
+    if (c.item_without_document) {
+      ComPtr<GdxLocal> alice = LocalFor(home_, "alice");
+      ComPtr<IGdxStorageDocument> document;
+      ASSERT_EQ(alice->CreateDocument(BstrFromUtf8("Access Control Settings").Get(),
+                                      BstrFromUtf8("Settings").Get(), 0x11042,
+                                      document.GetAddressOf()),
+                S_OK);
+    }
+    const size_t boxes = presenter_.boxes().size();
+    EXPECT_EQ(Start("alice", false, c.login_state), c.started);
+    if (*c.box == 0) {
+      EXPECT_EQ(presenter_.boxes().size(), boxes);
+    } else {
+      ASSERT_EQ(presenter_.boxes().size(), boxes + 1);
+      EXPECT_EQ(presenter_.boxes().back().text, c.box);
+      EXPECT_EQ(presenter_.boxes().back().caption, "");
+      EXPECT_EQ(presenter_.boxes().back().icon, "warning");
+    }
+    if (SUCCEEDED(c.started)) {
+      EXPECT_EQ(ZARGatrixTestAccess::Save(manager_.Get()), S_OK);
+    }
+    EXPECT_EQ(ReadStored(home_).version, c.stored_version);
+    manager_->Shutdown();
+    manager_.Reset();
+    framework_.reset();
+    login_.Reset();
   }
 }
 
