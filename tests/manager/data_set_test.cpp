@@ -1,5 +1,6 @@
-// The manager's data set in the host's real store: a failed save and a save killed at any
-// stream write leave the stored data set as it was, a store that is locked or damaged fails the
+// The manager's data set in the host's real store: a save writes the four streams in order, and
+// a save that fails at any step or is killed at any stream write leaves the stored data set as
+// it was; a missing data set by login state; a store that is locked or damaged fails the
 // load with its message, an older data set without workstations loads and is saved whole, an
 // unchanged document is not read again, and the check-out operations with their audit entries
 // and the bad-file message.
@@ -169,6 +170,89 @@ class TestGroupList : public ComObject<TestGroupList, IZARACGroupList_Priv> {
   HRESULT AddGroupInternal(BSTR, IUnknown**) override { return E_NOTIMPL; }
 };
 
+// What a save did to its document, in order ("create Groups", ..., "commit"), and the one call
+// that is to fail.
+struct DocumentLog {
+  std::vector<std::string> calls;
+  std::string fail;
+};
+
+class RecordingDocument : public ComObject<RecordingDocument, IGdxStorageDocument> {
+ public:
+  ComPtr<IGdxStorageDocument> inner;
+  DocumentLog* log = nullptr;
+
+  HRESULT OpenStream(BSTR name, DWORD mode, IStream** stream) override {
+    return inner->OpenStream(name, mode, stream);
+  }
+  HRESULT CreateStream(BSTR name, DWORD mode, IStream** stream) override {
+    if (Fails("create " + Utf8FromBstr(name))) {
+      *stream = nullptr;
+      return STG_E_WRITEFAULT;
+    }
+    return inner->CreateStream(name, mode, stream);
+  }
+  HRESULT Commit(DWORD flags) override {
+    return Fails("commit") ? STG_E_WRITEFAULT : inner->Commit(flags);
+  }
+  HRESULT Revert() override { return inner->Revert(); }
+
+ private:
+  bool Fails(const std::string& call) {
+    log->calls.push_back(call);
+    return call == log->fail;
+  }
+};
+
+// The host's store as the manager sees it, with the documents it creates recorded.
+class RecordingStorage : public ComObject<RecordingStorage, IGdxStorage> {
+ public:
+  ComPtr<GdxLocal> local;
+  DocumentLog log;
+
+  // The source control stays the host's.
+  IUnknown* QueryExtraInterface(REFIID riid) {
+    if (IsEqualIID(riid, IidOf<IGdxSourceControl>())) {
+      return static_cast<IGdxSourceControl*>(local.Get());
+    }
+    return nullptr;
+  }
+
+  HRESULT OpenDocument(BSTR folder, BSTR name, DWORD mode, LONG checkout_mode,
+                       IGdxStorageDocument** document) override {
+    return local->OpenDocument(folder, name, mode, checkout_mode, document);
+  }
+  HRESULT CreateDocument(BSTR folder, BSTR name, DWORD mode,
+                         IGdxStorageDocument** document) override {
+    ComPtr<RecordingDocument> recording;
+    if (HRESULT hr = RecordingDocument::CreateObject(&recording); FAILED(hr)) return hr;
+    if (HRESULT hr = local->CreateDocument(folder, name, mode, recording->inner.GetAddressOf());
+        FAILED(hr)) {
+      *document = nullptr;
+      return hr;
+    }
+    recording->log = &log;
+    *document = recording.Detach();
+    return S_OK;
+  }
+  HRESULT ItemExists(BSTR folder, BSTR name) override { return local->ItemExists(folder, name); }
+  HRESULT GetItemCount(BSTR folder, LONG* count) override {
+    return local->GetItemCount(folder, count);
+  }
+  HRESULT GetItemName(BSTR folder, LONG index, BSTR* name) override {
+    return local->GetItemName(folder, index, name);
+  }
+  HRESULT GetStoreFile(BSTR* path) override { return local->GetStoreFile(path); }
+  HRESULT GetCurrentUser(BSTR* user) override { return local->GetCurrentUser(user); }
+  HRESULT GetMachineName(BSTR* machine) override { return local->GetMachineName(machine); }
+  HRESULT Reserved11() override { return E_NOTIMPL; }
+  HRESULT Reserved12() override { return E_NOTIMPL; }
+  HRESULT Reserved13() override { return E_NOTIMPL; }
+  HRESULT GetItem(BSTR folder, BSTR name, IGdxStorageItem** item) override {
+    return local->GetItem(folder, name, item);
+  }
+};
+
 class DataSetTest : public ManagerTest {
  protected:
   void SetUp() override {
@@ -179,11 +263,16 @@ class DataSetTest : public ManagerTest {
     TestGroupList::fail_half_way = false;
   }
   void TearDown() override {
+    Stop();
+    recording_.Reset();
+    ManagerTest::TearDown();
+  }
+
+  void Stop() {
     if (manager_) manager_->Shutdown();
     manager_.Reset();
     framework_.reset();
     login_.Reset();
-    ManagerTest::TearDown();
   }
 
   // The group list of the manager started next is the test's own.
@@ -201,6 +290,10 @@ class DataSetTest : public ManagerTest {
   HRESULT Start(const std::string& user = "alice", bool stand_alone = false,
                 LONG login_state = kGdxLoggedInOnline) {
     login_ = MakeLogin(login_state, user);
+    if (recording_) {
+      recording_->local = login_->local;
+      login_->storage = ComPtr<IGdxStorage>(static_cast<IGdxStorage*>(recording_.Get()));
+    }
     EXPECT_EQ(ZARGatrix::CreateObject(&manager_), S_OK);
     HRESULT hr = E_FAIL;
     if (stand_alone) {
@@ -231,6 +324,8 @@ class DataSetTest : public ManagerTest {
     return messages;
   }
 
+  // When set, the manager started next reaches the store through it.
+  ComPtr<RecordingStorage> recording_;
   ScriptedPresenter presenter_;
   PresenterScope presenter_scope_{presenter_};
   ComPtr<TestLogin> login_;
@@ -414,13 +509,45 @@ TEST_F(DataSetTest, AnOlderDataSetWithoutWorkstationsLoadsAndIsSavedWhole) {
   Streams older = kEarlier;
   older.erase("Workstations");
   Commit(home_, "alice", older);
+  ASSERT_EQ(RecordingStorage::CreateObject(&recording_), S_OK);
   ASSERT_EQ(Start(), S_OK);
   EXPECT_TRUE(presenter_.boxes().empty());
   ASSERT_EQ(CheckOutState(), kCheckOutByCurrentUser);
   EXPECT_EQ(ZARGatrixTestAccess::Save(manager_.Get()), S_OK);
+  const std::vector<std::string> calls = {"create Groups", "create Users", "create ACProperties",
+                                          "create Workstations", "commit"};
+  EXPECT_EQ(recording_->log.calls, calls);
   const Stored stored = ReadStored(home_);
   EXPECT_EQ(stored.version, 2);
   EXPECT_EQ(stored.streams, kEmptyLists);
+}
+
+TEST_F(DataSetTest, ASaveStopsAtItsFirstFailureAndCommitsNothing) {
+  const struct {
+    const char* fail;
+    size_t calls;  // how far the save got
+  } cases[] = {
+      {"create Groups", 1},
+      {"create ACProperties", 3},
+      {"create Workstations", 4},
+      {"commit", 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fail);
+    std::filesystem::remove(home_ + "/store.db");
+    Commit(home_, "alice", kEarlier);
+    ASSERT_EQ(RecordingStorage::CreateObject(&recording_), S_OK);
+    recording_->log.fail = c.fail;
+    ASSERT_EQ(Start(), S_OK);
+    ASSERT_EQ(CheckOutState(), kCheckOutByCurrentUser);
+    EXPECT_EQ(ZARGatrixTestAccess::Save(manager_.Get()), STG_E_WRITEFAULT);
+    EXPECT_EQ(recording_->log.calls.size(), c.calls);
+    const Stored stored = ReadStored(home_);
+    EXPECT_EQ(stored.version, 1);
+    EXPECT_EQ(stored.streams, kEarlier);
+    Stop();
+    recording_.Reset();
+  }
 }
 
 TEST_F(DataSetTest, AnUnchangedDocumentIsNotReadAgain) {

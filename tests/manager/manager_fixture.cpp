@@ -56,7 +56,9 @@ HRESULT TestLogin::QueryInterface(REFIID riid, void** object) {
 }
 
 IUnknown* TestLogin::QueryExtraInterface(REFIID riid) {
-  if (IsEqualIID(riid, IidOf<IGdxStorage>())) return static_cast<IGdxStorage*>(local.Get());
+  if (IsEqualIID(riid, IidOf<IGdxStorage>())) {
+    return storage ? storage.Get() : static_cast<IGdxStorage*>(local.Get());
+  }
   return nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include "hostapi/gdx_audit.h"
 #include "hostapi/gdx_connect.h"
 #include "hostapi/gdx_extensions.h"
+#include "hostapi/gdx_storage.h"
 #include "platform/com/com_object.h"
 #include "platform/modules/module.h"
 
@@ -43,6 +44,7 @@ class TestLogin
   ComPtr<GdxLocal> local;
   std::vector<CLSID> hidden_extensions;  // FindGdxExtension fails for these
   bool answers_audit_log = true;
+  ComPtr<IGdxStorage> storage;  // answered for IGdxStorage instead of GdxLocal's when set
   bool manager_extension_has_settings = true;
   int extension_lookups = 0;
 
