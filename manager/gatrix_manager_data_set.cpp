@@ -278,9 +278,9 @@ HRESULT ZARGatrix::CheckOut() {
   if (!storage_) return E_FAIL;
   {
     ComPtr<IGdxStorageDocument> document;
-    const HRESULT opened = storage_->OpenDocument(
-        BstrFromUtf8(kDataSetFolder).Get(), BstrFromUtf8(kDataSetName).Get(), kOpenDocumentMode,
-        kCheckOutMode, document.GetAddressOf());
+    const HRESULT opened =
+        storage_->OpenDocument(BstrFromUtf8(kDataSetFolder).Get(), BstrFromUtf8(kDataSetName).Get(),
+                               kOpenDocumentMode, kCheckOutMode, document.GetAddressOf());
     if (FAILED(opened)) return opened;
   }
   try {

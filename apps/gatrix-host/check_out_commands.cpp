@@ -22,15 +22,13 @@ int RunCheckOutOperation(const HostOptions& options, const std::vector<std::stri
   }
   return RunWithManager(options, [&](IUnknown* manager, bool active) {
     if (!active) {
-      std::fprintf(stderr, "gatrix-host: %s needs a logged-in user (--login-state 2 or 3)\n",
-                   name);
+      std::fprintf(stderr, "gatrix-host: %s needs a logged-in user (--login-state 2 or 3)\n", name);
       return 1;
     }
     ComPtr<IZARGatrix_Sane> sane;
     ComPtr<IZARGatrix_Priv> priv;
     if (FAILED(ComQuery(manager, &sane)) || FAILED(ComQuery(manager, &priv))) {
-      std::fputs("gatrix-host: the access-control manager lacks its private interfaces\n",
-                 stderr);
+      std::fputs("gatrix-host: the access-control manager lacks its private interfaces\n", stderr);
       return 1;
     }
     const HRESULT hr = ((*sane).*operation)();

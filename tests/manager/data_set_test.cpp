@@ -89,7 +89,8 @@ Stored ReadStored(const std::string& home) {
     item->GetVersion(&stored.version);
   }
   ComPtr<IGdxStorageDocument> document;
-  stored.opened = local->OpenDocument(folder.Get(), name.Get(), 0x10042, 1, document.GetAddressOf());
+  stored.opened =
+      local->OpenDocument(folder.Get(), name.Get(), 0x10042, 1, document.GetAddressOf());
   if (FAILED(stored.opened)) return stored;
   for (const char* stream_name : kStreamNames) {
     ComPtr<IStream> stream;
@@ -120,8 +121,9 @@ void Commit(const std::string& home, const std::string& user, const Streams& str
     ASSERT_EQ(
         document->CreateStream(BstrFromUtf8(stream_name).Get(), 0x1012, stream.GetAddressOf()),
         S_OK);
-    ASSERT_EQ(stream->Write(found->second.data(), static_cast<ULONG>(found->second.size()), nullptr),
-              S_OK);
+    ASSERT_EQ(
+        stream->Write(found->second.data(), static_cast<ULONG>(found->second.size()), nullptr),
+        S_OK);
   }
   ASSERT_EQ(document->Commit(0), S_OK);
 }
@@ -479,10 +481,10 @@ TEST_F(DataSetTest, AMissingDataSetIsCreatedLeftAloneOrReportedByTheLoginState) 
     if (c.item_without_document) {
       ComPtr<GdxLocal> alice = LocalFor(home_, "alice");
       ComPtr<IGdxStorageDocument> document;
-      ASSERT_EQ(alice->CreateDocument(BstrFromUtf8("Access Control Settings").Get(),
-                                      BstrFromUtf8("Settings").Get(), 0x11042,
-                                      document.GetAddressOf()),
-                S_OK);
+      ASSERT_EQ(
+          alice->CreateDocument(BstrFromUtf8("Access Control Settings").Get(),
+                                BstrFromUtf8("Settings").Get(), 0x11042, document.GetAddressOf()),
+          S_OK);
     }
     const size_t boxes = presenter_.boxes().size();
     EXPECT_EQ(Start("alice", false, c.login_state), c.started);
