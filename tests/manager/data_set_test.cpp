@@ -415,6 +415,23 @@ TEST_F(DataSetTest, AnotherUsersHostSeesTheCheckOutAndChangesNothing) {
   const Stored after = ReadStored(store);
   EXPECT_EQ(after.version, before.version);
   EXPECT_EQ(after.streams, before.streams);
+
+  // Only the holder ends the check-out, by check-in or undo.
+  const struct {
+    const char* arguments;
+    int exit_code;
+    const char* out;
+  } steps[] = {
+      {"--user bob undo-checkout", 1, "check-out state: 2\n"},
+      {"--user alice checkin", 0, "check-out state: 0\n"},
+      {"--user bob checkout", 0, "check-out state: 1\n"},
+      {"--user bob undo-checkout", 0, "check-out state: 0\n"},
+      {"--login-state 1 checkout", 1, ""},
+  };
+  for (const auto& step : steps) {
+    EXPECT_EQ(run(step.arguments, &out), step.exit_code) << step.arguments;
+    EXPECT_EQ(out, step.out) << step.arguments;
+  }
 }
 
 TEST_F(DataSetTest, AStoreThatCannotBeReadFailsTheLoadWithItsMessage) {
