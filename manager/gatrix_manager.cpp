@@ -284,25 +284,6 @@ void ZARGatrix::RecordConnectionDate(const std::string& /*server*/) {
   GetCurrentUser(user.Out());
 }
 
-// ---- Data set (stand-ins until the data set is stored) ----
-
-// Stand-in until the data set is stored: nothing is read, the lists stay empty.
-HRESULT ZARGatrix::LoadDataSet() {
-  loaded_ = true;
-  return S_OK;
-}
-
-// Stand-in until the data set is stored: nothing is written.
-HRESULT ZARGatrix::SaveDataSet() { return S_OK; }
-
-// Stand-in until the data set is stored: the next query asks again.
-void ZARGatrix::RefreshCheckOutState() { cached_check_out_state_ = -1; }
-
-// Stand-in until the data set is stored: there is no item, so no state.
-HRESULT ZARGatrix::IsCheckedOut(LONG* state) { return Answer(kCheckOutNoState, state); }
-
-HRESULT ZARGatrix::SetBadFile() { return E_NOTIMPL; }
-
 // ---- Root node ----
 
 HRESULT ZARGatrix::GetTypeInfoCount(UINT* count) { return Answer(0u, count); }
@@ -459,9 +440,6 @@ HRESULT ZARGatrix::GetEMailAddress(BSTR, BSTR*) { return E_NOTIMPL; }
 HRESULT ZARGatrix::ChangePassword2(BSTR, BSTR, LONG, HWND) { return E_NOTIMPL; }
 HRESULT ZARGatrix::ChangePasswordSilent(BSTR, BSTR, BSTR, BSTR, LONG) { return E_NOTIMPL; }
 
-HRESULT ZARGatrix::CheckOut() { return E_NOTIMPL; }
-HRESULT ZARGatrix::CheckIn() { return E_NOTIMPL; }
-HRESULT ZARGatrix::UndoCheckOut() { return E_NOTIMPL; }
 HRESULT ZARGatrix::GetPermsForGroup(BSTR, GUID*, IUnknown**) { return E_NOTIMPL; }
 HRESULT ZARGatrix::GetUserList(VARIANT*) { return E_NOTIMPL; }
 HRESULT ZARGatrix::GetGroupList(VARIANT*) { return E_NOTIMPL; }

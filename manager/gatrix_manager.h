@@ -189,6 +189,9 @@ class ZARGatrix final
   HRESULT Initialize(IUnknown* gdx_local) override;
 
  private:
+  // The tests reach the data-set operations that only the manager's own commands call.
+  friend class ZARGatrixTestAccess;
+
   HRESULT StartFrameworkMode(IUnknown* framework_sink, LONG tab_id);
   HRESULT StartStandAlone(IUnknown* gdx_local);
   HRESULT CreateLists(bool framework_mode);
@@ -203,9 +206,20 @@ class ZARGatrix final
   LONG QueryLoginState(std::string* server = nullptr);
   void RecordConnectionDate(const std::string& server);
 
+  // The data set in the host's store: read into the lists, written from them, and its
+  // check-out state as the host reports it.
   HRESULT LoadDataSet();
+  HRESULT LoadDataSetNow();
+  HRESULT CreateNewDataSet();
+  void ReadStreams(IGdxStorageDocument* document);
   HRESULT SaveDataSet();
+  HRESULT SaveDataSetNow();
+  HRESULT ReloadDataSet();
   void RefreshCheckOutState();
+  LONG QueryCheckOutState();
+  HRESULT CheckOutNow();
+  void ShowSettingsInInspector();
+  void RefreshNodeImages();
 
   IUnknown* SelfUnknown();
 
@@ -216,8 +230,13 @@ class ZARGatrix final
   bool in_undo_ = false;
   bool inactive_ = false;
   bool no_ui_ = true;
+  bool read_only_ = false;
+  bool bad_file_ = false;
   bool loaded_ = false;
   bool checked_out_by_me_ = false;
+  // The last query found the item held elsewhere: states 2 and 4, and state 3.
+  bool other_check_out_ = false;
+  bool other_check_out_state3_ = false;
   LONG cached_check_out_state_ = -1;
 
   ComPtr<IZARACGroupList_Priv> group_list_;

@@ -34,3 +34,6 @@ int RunImportCommand(const HostOptions& options, const std::vector<std::string>&
 int RunRegisterCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunUnregisterCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunStatusCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunCheckOutCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunCheckInCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunUndoCheckOutCommand(const HostOptions& options, const std::vector<std::string>& args);

@@ -2,176 +2,26 @@
 // dlopen, DllGetClassObject), starts the manager in framework or stand-alone mode over the
 // host's services of the home folder, prints the manager's state, shuts it down and unloads.
 #include <cstdio>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/gatrix-host/command.h"
-#include "apps/gatrix-host/host_store.h"
-#include "host/framework.h"
-#include "host/gdx_local.h"
-#include "hostapi/gdx_extension.h"
-#include "idl/gatrix_classes.h"
+#include "apps/gatrix-host/manager_session.h"
 #include "idl/zar_gatrix_priv.h"
-#include "platform/com/runtime.h"
-#include "platform/modules/module.h"
-#include "platform/registry/registry.h"
-#include "platform/registry/registry_file.h"
-#include "platform/system/drive_paths.h"
-#include "platform/ui/terminal_presenter.h"
-
-namespace {
-
-constexpr LONG kNavigatorTab = 1;
-
-bool ManagerIsRegistered() {
-  const std::string key = "CLSID\\" + FormatGuid(CLSID_ZARGatrix) + "\\InprocServer32";
-  HKEY opened = nullptr;
-  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) {
-    return false;
-  }
-  RegCloseKey(opened);
-  return true;
-}
-
-// Registers the extension into the home's registry without listing what it registered, so
-// that the status lines stay the only output.
-bool RegisterQuietly(const HostOptions& options, std::string* error) {
-  HMODULE module = LoadLibrary(options.extension.c_str());
-  if (module == nullptr) {
-    *error = "cannot load " + options.extension;
-    return false;
-  }
-  using EntryPoint = HRESULT (*)();
-  auto entry = reinterpret_cast<EntryPoint>(GetProcAddress(module, "DllRegisterServer"));
-  const HRESULT hr = entry != nullptr ? entry() : E_FAIL;
-  FreeLibrary(module);
-  if (FAILED(hr)) {
-    *error = "registration of " + options.extension + " failed";
-    return false;
-  }
-  RegistryFileError file_error;
-  if (RegistrySaveFile(&file_error) != ERROR_SUCCESS) {
-    *error = file_error.message;
-    return false;
-  }
-  return true;
-}
-
-struct Status {
-  bool active = false;
-  LONG check_out_state = kCheckOutNoState;
-};
-
-// Starts the manager the way the host's mode asks; answers the start-up's result.
-HRESULT StartManager(const HostOptions& options, IUnknown* manager, GdxLocal* local,
-                     Framework* framework, Status* status) {
-  if (options.standalone) {
-    ComPtr<IGdxExtensionNoTQ> extension;
-    if (FAILED(ComQuery(manager, &extension))) return E_NOINTERFACE;
-    const HRESULT hr = extension->Initialize(static_cast<IGdxConnect*>(local));
-    if (FAILED(hr)) return hr;
-    status->active = hr == S_OK;
-    return extension->Initialize2();
-  }
-  ComPtr<IGdxExtension> extension;
-  if (FAILED(ComQuery(manager, &extension))) return E_NOINTERFACE;
-  HWND window = nullptr;
-  if (framework->main_window() != nullptr) framework->main_window()->GetHwnd(&window);
-  const HRESULT hr = extension->Initialize(framework->sink(), static_cast<IGdxExtensions*>(local),
-                                           kNavigatorTab, window);
-  if (FAILED(hr)) return hr;
-  // An active manager is the navigator's "Access Control" root node; an inactive one adds none.
-  status->active = !framework->navigator()->Children(kNavigatorTab, 0).empty();
-  return extension->Initialize2();
-}
-
-int RunStatus(const HostOptions& options) {
-  GdxLocalOptions local_options;
-  local_options.home = options.home;
-  local_options.user = options.user;
-  local_options.machine = HostMachineName();
-  local_options.login_state = static_cast<LONG>(options.login_state);
-  local_options.server = options.server.empty() ? local_options.machine : options.server;
-  local_options.audit_enabled = options.audit;
-  ComPtr<GdxLocal> local;
-  if (FAILED(GdxLocal::Create(local_options, &local))) {
-    std::fputs("gatrix-host: cannot create the login object\n", stderr);
-    return 1;
-  }
-  FrameworkConfig config;
-  config.gdx_local = ComPtr<IUnknown>(static_cast<IGdxConnect*>(local.Get()));
-  std::unique_ptr<Framework> framework;
-  if (FAILED(Framework::Create(config, &framework))) {
-    std::fputs("gatrix-host: cannot create the host framework\n", stderr);
-    return 1;
-  }
-  SetCurrentFramework(framework.get());
-
-  int exit_code = 0;
-  {
-    ComPtr<IUnknown> manager;
-    HRESULT hr = CoCreateInstance(CLSID_ZARGatrix, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                                  manager.ReleaseAndGetVoidAddress());
-    if (FAILED(hr)) {
-      std::fprintf(stderr, "gatrix-host: cannot create the access-control manager: 0x%08X\n",
-                   static_cast<unsigned>(hr));
-      exit_code = 1;
-    } else {
-      local->AddExtension(CLSID_ZARGatrix, manager.Get());
-      Status status;
-      hr = StartManager(options, manager.Get(), local.Get(), framework.get(), &status);
-      if (FAILED(hr)) {
-        std::fprintf(stderr, "gatrix-host: the access-control manager did not start: 0x%08X\n",
-                     static_cast<unsigned>(hr));
-        exit_code = 1;
-      } else {
-        ComPtr<IZARGatrix_Priv> priv;
-        if (SUCCEEDED(ComQuery(manager.Get(), &priv))) priv->IsCheckedOut(&status.check_out_state);
-        std::printf("mode: %s\nlogin state: %ld\nactive: %s\ncheck-out state: %ld\n",
-                    options.standalone ? "standalone" : "framework", options.login_state,
-                    status.active ? "yes" : "no", static_cast<long>(status.check_out_state));
-      }
-    }
-    // Shuts the manager down (also after a failed start) and lets go of it.
-    local->Shutdown();
-  }
-  framework->Shutdown();
-  SetCurrentFramework(nullptr);
-  framework.reset();
-  local.Reset();
-  CoFreeUnusedLibraries();
-  return exit_code;
-}
-
-}  // namespace
+#include "platform/com/com_ptr.h"
 
 int RunStatusCommand(const HostOptions& options, const std::vector<std::string>& args) {
   if (!args.empty()) {
     std::fputs("gatrix-host: status takes no arguments\n", stderr);
     return 2;
   }
-  std::string error;
-  if (!EnsureHomeFolder(options, &error)) {
-    std::fprintf(stderr, "gatrix-host: %s\n", error.c_str());
-    return 1;
-  }
-  TerminalPresenter presenter;
-  PresenterScope presenter_scope(presenter);
-  SetDriveRoot(options.home + "/drives");
-  RegistryFileError file_error;
-  if (RegistryLoadFile(options.home + "/registry.reg", &file_error) != ERROR_SUCCESS) {
-    std::fprintf(stderr, "gatrix-host: %s\n", file_error.message.c_str());
-    return 1;
-  }
-  if (!ManagerIsRegistered() && !RegisterQuietly(options, &error)) {
-    std::fprintf(stderr, "gatrix-host: %s\n", error.c_str());
-    return 1;
-  }
-  const int exit_code = RunStatus(options);
-  // The host keeps what the extension wrote into the machine's settings.
-  if (RegistrySaveFile(&file_error) != ERROR_SUCCESS) {
-    std::fprintf(stderr, "gatrix-host: %s\n", file_error.message.c_str());
-    return 1;
-  }
-  return exit_code;
+  return RunWithManager(options, [&](IUnknown* manager, bool active) {
+    LONG check_out_state = kCheckOutNoState;
+    ComPtr<IZARGatrix_Priv> priv;
+    if (SUCCEEDED(ComQuery(manager, &priv))) priv->IsCheckedOut(&check_out_state);
+    std::printf("mode: %s\nlogin state: %ld\nactive: %s\ncheck-out state: %ld\n",
+                options.standalone ? "standalone" : "framework", options.login_state,
+                active ? "yes" : "no", static_cast<long>(check_out_state));
+    return 0;
+  });
 }

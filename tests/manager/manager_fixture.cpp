@@ -10,6 +10,7 @@
 #include "manager/user_list_stand_in.h"
 #include "manager/workstation_list_stand_in.h"
 #include "module/extension_module.h"
+#include "platform/automation/utf.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/runtime.h"
 #include "platform/modules/module.h"
@@ -55,7 +56,9 @@ HRESULT TestLogin::QueryInterface(REFIID riid, void** object) {
 }
 
 IUnknown* TestLogin::QueryExtraInterface(REFIID riid) {
-  if (IsEqualIID(riid, IidOf<IGdxStorage>())) return static_cast<IGdxStorage*>(local.Get());
+  if (IsEqualIID(riid, IidOf<IGdxStorage>())) {
+    return storage ? storage.Get() : static_cast<IGdxStorage*>(local.Get());
+  }
   return nullptr;
 }
 
@@ -83,6 +86,16 @@ HRESULT TestLogin::PostRecord(IAuditRecord* record) { return local->PostRecord(r
 
 HRESULT TestLogin::GetSettingsObject(BSTR clsid_text, IUnknown** object) {
   return local->GetSettingsObject(clsid_text, object);
+}
+
+HRESULT TestLogin::SetLoginOptions(BSTR provider, LONG auto_login, LONG clear_previous_user_name) {
+  login_options_set.push_back({Utf8FromBstr(provider), auto_login, clear_previous_user_name});
+  return local->SetLoginOptions(provider, auto_login, clear_previous_user_name);
+}
+
+HRESULT TestLogin::GetLoginOptions(BSTR* provider, LONG* auto_login,
+                                   LONG* clear_previous_user_name) {
+  return local->GetLoginOptions(provider, auto_login, clear_previous_user_name);
 }
 
 ULONG RefCount(IUnknown* object) {
@@ -129,6 +142,7 @@ ComPtr<TestLogin> ManagerTest::MakeLogin(LONG login_state, const std::string& us
   options.server = "SRV";
   options.login_state = login_state;
   options.audit_enabled = audit_enabled;
+  options.busy_timeout_ms = busy_timeout_ms_;
   ComPtr<TestLogin> login;
   EXPECT_EQ(TestLogin::CreateObject(&login), S_OK);
   EXPECT_EQ(GdxLocal::Create(options, &login->local), S_OK);

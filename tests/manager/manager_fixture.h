@@ -17,6 +17,7 @@
 #include "hostapi/gdx_audit.h"
 #include "hostapi/gdx_connect.h"
 #include "hostapi/gdx_extensions.h"
+#include "hostapi/gdx_storage.h"
 #include "platform/com/com_object.h"
 #include "platform/modules/module.h"
 
@@ -29,12 +30,21 @@ class ManagerExtensionWithoutSettings
   HRESULT GetObject(REFCLSID, IUnknown** object) override;
 };
 
-// Stands in front of the host's GdxLocal: passes every call on, except what a test hides.
-class TestLogin : public ComObject<TestLogin, IGdxConnect, IGdxExtensions, IGdxAuditLog> {
+// Stands in front of the host's GdxLocal: passes every call on, except what a test hides, and
+// records the login options it is given.
+class TestLogin
+    : public ComObject<TestLogin, IGdxConnect, IGdxExtensions, IGdxAuditLog, IGdxConnectSettings> {
  public:
+  struct LoginOptions {
+    std::string provider;
+    LONG auto_login;
+    LONG clear_previous_user_name;
+  };
+  std::vector<LoginOptions> login_options_set;
   ComPtr<GdxLocal> local;
   std::vector<CLSID> hidden_extensions;  // FindGdxExtension fails for these
   bool answers_audit_log = true;
+  ComPtr<IGdxStorage> storage;  // answered for IGdxStorage instead of GdxLocal's when set
   bool manager_extension_has_settings = true;
   int extension_lookups = 0;
 
@@ -45,6 +55,9 @@ class TestLogin : public ComObject<TestLogin, IGdxConnect, IGdxExtensions, IGdxA
   HRESULT FindGdxExtension(REFCLSID clsid, IUnknown** extension) override;
   HRESULT PostRecord(IAuditRecord* record) override;
   HRESULT GetSettingsObject(BSTR clsid_text, IUnknown** object) override;
+  HRESULT SetLoginOptions(BSTR provider, LONG auto_login, LONG clear_previous_user_name) override;
+  HRESULT GetLoginOptions(BSTR* provider, LONG* auto_login,
+                          LONG* clear_previous_user_name) override;
 };
 
 // How many lists and settings objects were created since the test began.
@@ -69,6 +82,7 @@ class ManagerTest : public testing::Test {
 
   std::string home_;
   HMODULE language_ = nullptr;
+  int busy_timeout_ms_ = 5000;  // of the logins made from now on
 };
 
 }  // namespace manager_test

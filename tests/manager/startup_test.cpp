@@ -196,7 +196,8 @@ TEST_F(ManagerTest, StandAloneStartUpNeedsOnlyTheLoginObject) {
     EXPECT_EQ(manager->Initialize2(), S_OK);
     LONG state = 0;
     EXPECT_EQ(manager->IsCheckedOut(&state), S_OK);
-    EXPECT_EQ(state, kCheckOutNoState);
+    // The empty store got a new data set, checked in at once.
+    EXPECT_EQ(state, kGdxNotCheckedOut);
     EXPECT_EQ(manager->Shutdown(), S_OK);
   }
   EXPECT_EQ(RefCount(static_cast<IGdxConnect*>(login.Get())), login_refs);

@@ -63,15 +63,16 @@ TEST_F(StatusCommand, StartsTheRegisteredManagerAndPrintsItsState) {
     const char* arguments;
     const char* expected;
   } cases[] = {
-      {"status", "mode: framework\nlogin state: 2\nactive: yes\ncheck-out state: 5\n"},
+      // The first run finds no data set and creates and checks in one, which nobody holds.
+      {"status", "mode: framework\nlogin state: 2\nactive: yes\ncheck-out state: 0\n"},
       {"--standalone --user bob --server SRV status",
-       "mode: standalone\nlogin state: 2\nactive: yes\ncheck-out state: 5\n"},
+       "mode: standalone\nlogin state: 2\nactive: yes\ncheck-out state: 0\n"},
       {"--login-state 1 status",
        "mode: framework\nlogin state: 1\nactive: no\ncheck-out state: 5\n"},
       {"--standalone --login-state 0 status",
        "mode: standalone\nlogin state: 0\nactive: no\ncheck-out state: 5\n"},
       {"--login-state 3 --no-audit status",
-       "mode: framework\nlogin state: 3\nactive: yes\ncheck-out state: 5\n"},
+       "mode: framework\nlogin state: 3\nactive: yes\ncheck-out state: 0\n"},
   };
   for (const auto& c : cases) {
     const HostRun run = Host(c.arguments);

@@ -1,0 +1,368 @@
+// ZARGatrix's data set: reading it from the host's store into the lists, writing it back,
+// creating it when there is none, and the check-out, check-in and undo through the host's
+// source control, with the check-out state cached between queries.
+#include <exception>
+#include <string>
+
+#include "hostapi/gdx_connect.h"
+#include "manager/gatrix_manager.h"
+#include "manager/security_provider_table.h"
+#include "module/extension_module.h"
+#include "module/resource_strings.h"
+#include "platform/automation/utf.h"
+#include "platform/com/runtime.h"
+#include "platform/resources/module_state.h"
+#include "platform/text/checked_format.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
+#include "resources/ids.h"
+
+namespace {
+
+constexpr const char* kDataSetFolder = "Access Control Settings";
+constexpr const char* kDataSetName = "Settings";
+
+constexpr DWORD kOpenDocumentMode = STGM_TRANSACTED | STGM_SHARE_DENY_NONE | STGM_READWRITE;
+constexpr DWORD kCreateDocumentMode = kOpenDocumentMode | STGM_CREATE;
+constexpr DWORD kOpenStreamMode = STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
+constexpr DWORD kCreateStreamMode = kOpenStreamMode | STGM_CREATE;
+constexpr LONG kCheckOutMode = kGdxOpenRead | kGdxOpenCheckOut;
+constexpr LONG kUndoFlags = kGdxUndoRelease | kGdxUndoKeepDocument;
+// Check-in arguments: release the item and record the committed document as its version.
+constexpr LONG kCheckInRelease = 0;
+constexpr LONG kCheckInRecordVersion = 1;
+
+constexpr LONG kCheckOutOtherState3 = 3;
+
+// The streams in the order they are written and read; older data sets lack the last ones.
+enum class DataSetStream { kGroups, kUsers, kSettings, kWorkstations };
+struct StreamEntry {
+  DataSetStream which;
+  const char* name;
+};
+constexpr StreamEntry kStreams[] = {
+    {DataSetStream::kGroups, "Groups"},
+    {DataSetStream::kUsers, "Users"},
+    {DataSetStream::kSettings, "ACProperties"},
+    {DataSetStream::kWorkstations, "Workstations"},
+};
+
+bool IsMissingDataSet(HRESULT hr) {
+  return hr == GDX_E_ITEMNOTFOUND || hr == STG_E_FILENOTFOUND || hr == STG_E_PATHNOTFOUND ||
+         hr == E_UNEXPECTED;
+}
+
+bool IsLoggedIn(LONG login_state) {
+  return login_state == kGdxLoggedInOnline || login_state == kGdxLoggedInOffline;
+}
+
+}  // namespace
+
+// ---- Load ----
+
+HRESULT ZARGatrix::LoadDataSet() {
+  try {
+    return LoadDataSetNow();
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
+HRESULT ZARGatrix::LoadDataSetNow() {
+  const LONG state = QueryCheckOutState();
+  if (!storage_) return E_FAIL;
+  ComPtr<IGdxStorageDocument> document;
+  const HRESULT opened =
+      storage_->OpenDocument(BstrFromUtf8(kDataSetFolder).Get(), BstrFromUtf8(kDataSetName).Get(),
+                             kOpenDocumentMode, kGdxOpenRead, document.GetAddressOf());
+  // Nobody committed since this process last read or wrote it: what is in memory is current.
+  if (loaded_ && opened == S_FALSE) return S_OK;
+  bad_file_ = false;
+  if ((opened == STG_E_FILENOTFOUND || opened == STG_E_PATHNOTFOUND) &&
+      (state == kCheckOutByCurrentUser || state == kCheckOutOtherState3)) {
+    if (sink_) {
+      MessageBox(owner_window_, LoadResourceString(IDS_DATA_SET_MISSING), nullptr,
+                 MB_OK | MB_ICONWARNING);
+    }
+    return E_FAIL;
+  }
+  if (IsMissingDataSet(opened)) {
+    if (loaded_) return S_OK;
+    if (QueryLoginState() == kGdxLoggedInOffline) {
+      // Without the server nothing can be created or checked in: the lists stay empty.
+      read_only_ = true;
+      return S_OK;
+    }
+    return CreateNewDataSet();
+  }
+  if (FAILED(opened) || !document) {
+    if (!no_ui_ && owner_window_ != nullptr) {
+      MessageBox(owner_window_, LoadResourceString(IDS_DATA_SET_OPEN_FAILED),
+                 LoadResourceString(IDS_DATA_SET_OPEN_CAPTION), MB_OK | MB_ICONWARNING);
+    }
+    return E_FAIL;
+  }
+  ReadStreams(document.Get());
+  loaded_ = true;
+  return S_OK;
+}
+
+HRESULT ZARGatrix::CreateNewDataSet() {
+  // The defaults' results are not checked: a list that cannot make them is saved empty.
+  group_list_->CreateDefaultGroups();
+  user_list_->CreateDefaultUsers();
+  loaded_ = true;
+  checked_out_by_me_ = true;
+  SaveDataSet();
+  checked_out_by_me_ = true;
+  ComPtr<IGdxSourceControl> source_control;
+  if (FAILED(ComQuery(storage_.Get(), &source_control)) || !source_control) return E_FAIL;
+  const HRESULT checked_in =
+      source_control->CheckIn(BstrFromUtf8(kDataSetFolder).Get(), BstrFromUtf8(kDataSetName).Get(),
+                              kCheckInRelease, kCheckInRecordVersion);
+  return FAILED(checked_in) ? checked_in : S_OK;
+}
+
+void ZARGatrix::ReadStreams(IGdxStorageDocument* document) {
+  for (const StreamEntry& entry : kStreams) {
+    ComPtr<IStream> stream;
+    // A stream the data set lacks leaves its list as it was; the readers report damaged data
+    // through SetBadFile themselves, so their results are not looked at.
+    if (document->OpenStream(BstrFromUtf8(entry.name).Get(), kOpenStreamMode,
+                             stream.GetAddressOf()) != S_OK ||
+        !stream) {
+      continue;
+    }
+    switch (entry.which) {
+      case DataSetStream::kGroups:
+        if (group_list_) group_list_->LoadGroups(stream.Get());
+        break;
+      case DataSetStream::kUsers:
+        if (user_list_) user_list_->LoadUsers(stream.Get());
+        break;
+      case DataSetStream::kSettings: {
+        ComPtr<IPersistStream> persist;
+        if (settings_ && SUCCEEDED(ComQuery(settings_.Get(), &persist)) && persist) {
+          persist->Load(stream.Get());
+        }
+        break;
+      }
+      case DataSetStream::kWorkstations:
+        if (workstation_list_) workstation_list_->LoadWorkstations(stream.Get());
+        break;
+    }
+  }
+}
+
+// ---- Save ----
+
+HRESULT ZARGatrix::SaveDataSet() {
+  try {
+    return SaveDataSetNow();
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
+HRESULT ZARGatrix::SaveDataSetNow() {
+  const LONG login_state = QueryLoginState();
+  if (bad_file_ || !IsLoggedIn(login_state) || read_only_ || !checked_out_by_me_) {
+    return S_OK;
+  }
+  if (!storage_ || !group_list_ || !user_list_ || !workstation_list_) return E_FAIL;
+  ComPtr<IGdxStorageDocument> document;
+  if (HRESULT hr = storage_->CreateDocument(BstrFromUtf8(kDataSetFolder).Get(),
+                                            BstrFromUtf8(kDataSetName).Get(), kCreateDocumentMode,
+                                            document.GetAddressOf());
+      FAILED(hr) || !document) {
+    return FAILED(hr) ? hr : E_FAIL;
+  }
+  // The first failure leaves the document uncommitted: releasing it keeps the stored data set
+  // as it was, never half of a new one.
+  for (const StreamEntry& entry : kStreams) {
+    ComPtr<IStream> stream;
+    if (HRESULT hr = document->CreateStream(BstrFromUtf8(entry.name).Get(), kCreateStreamMode,
+                                            stream.GetAddressOf());
+        FAILED(hr) || !stream) {
+      return FAILED(hr) ? hr : E_FAIL;
+    }
+    HRESULT written = S_OK;
+    switch (entry.which) {
+      case DataSetStream::kGroups:
+        written = group_list_->SaveGroups(stream.Get());
+        break;
+      case DataSetStream::kUsers:
+        written = user_list_->SaveUsers(stream.Get());
+        break;
+      case DataSetStream::kSettings: {
+        ComPtr<IPersistStream> persist;
+        if (settings_ && SUCCEEDED(ComQuery(settings_.Get(), &persist)) && persist) {
+          written = persist->Save(stream.Get(), TRUE);
+        }
+        break;
+      }
+      case DataSetStream::kWorkstations:
+        written = workstation_list_->SaveWorkstations(stream.Get());
+        break;
+    }
+    if (FAILED(written)) return written;
+  }
+  return document->Commit(0);
+}
+
+HRESULT ZARGatrix::ReloadDataSet() {
+  cached_check_out_state_ = -1;
+  checked_out_by_me_ = false;
+  CWaitCursor wait;
+  const HRESULT hr = LoadDataSet();
+  if (SUCCEEDED(hr)) RefreshNodeImages();
+  wait.Restore();
+  return hr;
+}
+
+// ---- Check-out state ----
+
+void ZARGatrix::RefreshCheckOutState() {
+  cached_check_out_state_ = -1;
+  checked_out_by_me_ = false;
+  RefreshNodeImages();
+}
+
+LONG ZARGatrix::QueryCheckOutState() {
+  if (cached_check_out_state_ != -1) return cached_check_out_state_;
+  LONG state = kCheckOutNoState;
+  other_check_out_ = false;
+  other_check_out_state3_ = false;
+  if (checked_out_by_me_) {
+    state = kCheckOutByCurrentUser;
+  } else if (IsLoggedIn(QueryLoginState()) && storage_) {
+    ComPtr<IGdxStorageItem> item;
+    LONG host_state = kCheckOutNoState;
+    if (SUCCEEDED(storage_->GetItem(BstrFromUtf8(kDataSetFolder).Get(),
+                                    BstrFromUtf8(kDataSetName).Get(), item.GetAddressOf())) &&
+        item && SUCCEEDED(item->GetCheckOutState(&host_state))) {
+      state = host_state;
+    }
+  }
+  if (state == kCheckOutByCurrentUser) checked_out_by_me_ = true;
+  if (state == kGdxCheckedOutByOther || state == kGdxCheckedOutByMeElsewhere) {
+    other_check_out_ = true;
+  }
+  if (state == kCheckOutOtherState3) other_check_out_state3_ = true;
+  cached_check_out_state_ = state;
+  return state;
+}
+
+HRESULT ZARGatrix::IsCheckedOut(LONG* state) {
+  const LONG known = QueryCheckOutState();
+  if (state != nullptr) *state = known;
+  return S_OK;
+}
+
+HRESULT ZARGatrix::SetBadFile() {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (!bad_file_ && !no_ui_) {
+    // Damaged data must not be written back over what is stored until it is read again.
+    constexpr UINT kDamagedDataHelpContext = 16;
+    AfxMessageBox(LoadResourceString(IDS_DATA_SET_DAMAGED), MB_OK, kDamagedDataHelpContext);
+    bad_file_ = true;
+  }
+  return S_OK;
+}
+
+// ---- Check-out, check-in, undo ----
+
+HRESULT ZARGatrix::CheckOut() {
+  ModuleStateScope scope(ExtensionModuleState());
+  cached_check_out_state_ = -1;
+  if (!storage_) return E_FAIL;
+  {
+    ComPtr<IGdxStorageDocument> document;
+    const HRESULT opened =
+        storage_->OpenDocument(BstrFromUtf8(kDataSetFolder).Get(), BstrFromUtf8(kDataSetName).Get(),
+                               kOpenDocumentMode, kCheckOutMode, document.GetAddressOf());
+    if (FAILED(opened)) return opened;
+  }
+  try {
+    return CheckOutNow();
+  } catch (...) {
+    // The check-out was taken but not completed: give it back rather than hold it unseen.
+    UndoCheckOut();
+    return E_FAIL;
+  }
+}
+
+HRESULT ZARGatrix::CheckOutNow() {
+  cached_check_out_state_ = -1;
+  checked_out_by_me_ = false;
+  if (QueryCheckOutState() != kCheckOutByCurrentUser) return E_FAIL;
+  ManagerAuditWriter(LoadResourceString(IDS_AUDIT_CHECK_OUT));
+  if (!no_ui_) ShowSettingsInInspector();
+  return S_OK;
+}
+
+HRESULT ZARGatrix::CheckIn() {
+  ModuleStateScope scope(ExtensionModuleState());
+  cached_check_out_state_ = -1;
+  ComPtr<IGdxSourceControl> source_control;
+  if (!storage_ || FAILED(ComQuery(storage_.Get(), &source_control)) || !source_control) {
+    return E_FAIL;
+  }
+  if (HRESULT hr = source_control->CheckIn(BstrFromUtf8(kDataSetFolder).Get(),
+                                           BstrFromUtf8(kDataSetName).Get(), kCheckInRelease,
+                                           kCheckInRecordVersion);
+      FAILED(hr)) {
+    return hr;
+  }
+  ManagerAuditWriter(LoadResourceString(IDS_AUDIT_CHECK_IN));
+  // The host's login dialog follows the settings that were just checked in.
+  ComPtr<IGdxConnectSettings> login_settings;
+  if (connect_ && settings_ && SUCCEEDED(ComQuery(connect_.Get(), &login_settings)) &&
+      login_settings) {
+    LONG provider = 0;
+    VARIANT_BOOL auto_login = VARIANT_FALSE;
+    VARIANT_BOOL clear_previous = VARIANT_FALSE;
+    settings_->get_SecurityProvider(&provider);
+    settings_->get_AutoLogin(&auto_login);
+    settings_->get_ClearPreviousUserName(&clear_previous);
+    std::string provider_name;
+    GetSecurityProviderInternalName(static_cast<int>(provider), &provider_name);
+    login_settings->SetLoginOptions(BstrFromUtf8(provider_name).Get(),
+                                    auto_login == VARIANT_TRUE ? 1 : 0,
+                                    clear_previous == VARIANT_TRUE ? 1 : 0);
+  }
+  checked_out_by_me_ = false;
+  if (!no_ui_) ShowSettingsInInspector();
+  return S_OK;
+}
+
+HRESULT ZARGatrix::UndoCheckOut() {
+  ModuleStateScope scope(ExtensionModuleState());
+  cached_check_out_state_ = -1;
+  if (!storage_) return E_FAIL;
+  std::string holder;
+  ComPtr<IGdxStorageItem> item;
+  if (SUCCEEDED(storage_->GetItem(BstrFromUtf8(kDataSetFolder).Get(),
+                                  BstrFromUtf8(kDataSetName).Get(), item.GetAddressOf())) &&
+      item) {
+    Bstr user;
+    if (SUCCEEDED(item->GetCheckOutUser(user.Out()))) holder = Utf8FromBstr(user.Get());
+  }
+  ComPtr<IGdxSourceControl> source_control;
+  if (FAILED(ComQuery(storage_.Get(), &source_control)) || !source_control) return E_FAIL;
+  if (HRESULT hr = source_control->UndoCheckOut(BstrFromUtf8(kDataSetFolder).Get(),
+                                                BstrFromUtf8(kDataSetName).Get(), kUndoFlags);
+      FAILED(hr)) {
+    return hr;
+  }
+  checked_out_by_me_ = false;
+  ManagerAuditWriter(FormatResourceText(LoadResourceString(IDS_AUDIT_UNDO_CHECK_OUT), {holder}));
+  if (!no_ui_) ShowSettingsInInspector();
+  return S_OK;
+}
+
+// Stand-in: the inspector shows nothing of the manager yet.
+void ZARGatrix::ShowSettingsInInspector() {}
+
+// Stand-in: the node images do not follow the check-out state yet.
+void ZARGatrix::RefreshNodeImages() {}
