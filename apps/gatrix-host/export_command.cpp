@@ -43,6 +43,11 @@ bool WriteStreamFile(int dir_fd, const char* name, const std::vector<uint8_t>& b
   struct stat st = {};
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (!ok) *error = std::string(name) + " is not a regular file";
+  // A file already there keeps its mode through O_CREAT; the data set must not stay readable.
+  if (ok && fchmod(fd, 0600) != 0) {
+    *error = std::string("cannot make ") + name + " private: " + std::strerror(errno);
+    ok = false;
+  }
   if (ok && !WriteAll(fd, bytes)) {
     *error = std::string("cannot write ") + name + ": " + std::strerror(errno);
     ok = false;

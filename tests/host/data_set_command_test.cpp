@@ -119,6 +119,19 @@ TEST_F(DataSetCommands, ExportWritesTheFourStreamsAsPrivateFiles) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST_F(DataSetCommands, ExportMakesAFileAlreadyTherePrivate) {
+  ASSERT_EQ(mkdir(dir_.c_str(), 0700), 0);
+  WriteFile(dir_ + "/Users", "old");
+  ASSERT_EQ(chmod((dir_ + "/Users").c_str(), 0644), 0);
+  int status = -1;
+  Host("alice", "export " + dir_, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFile(dir_ + "/Users"), "U");
+  struct stat st = {};
+  ASSERT_EQ(stat((dir_ + "/Users").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(DataSetCommands, ExportNeverWritesThroughASymbolicLink) {
   ASSERT_EQ(mkdir(dir_.c_str(), 0700), 0);
   const std::string target = home_.path() + "/target";
