@@ -190,10 +190,10 @@ HRESULT WriteAccountsFile(const std::string& path, const AccountsData& data) {
   const std::string temp = path + ".tmp." + std::to_string(getpid());
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return HRESULT_FROM_WIN32(ERROR_CANTWRITE);
-  fchmod(fd, 0600);  // whatever the umask or a left-over file said
+  // Whatever the umask or a left-over file said; hashes must not be written readable to others.
+  bool ok = fchmod(fd, 0600) == 0;
   size_t done = 0;
-  bool ok = true;
-  while (done < text.size()) {
+  while (ok && done < text.size()) {
     ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
