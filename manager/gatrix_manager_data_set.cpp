@@ -169,6 +169,9 @@ HRESULT ZARGatrix::SaveDataSetNow() {
   if (bad_file_ || !IsLoggedIn(login_state) || read_only_ || !checked_out_by_me_) {
     return S_OK;
   }
+  // Lists that were never read or created (a failed start-up's shut-down) would replace the
+  // stored data set with empty ones.
+  if (!loaded_) return S_OK;
   if (!storage_ || !group_list_ || !user_list_ || !workstation_list_) return E_FAIL;
   ComPtr<IGdxStorageDocument> document;
   if (HRESULT hr = storage_->CreateDocument(BstrFromUtf8(kDataSetFolder).Get(),

@@ -517,7 +517,9 @@ TEST_F(DataSetTest, AMissingDataSetIsCreatedLeftAloneOrReportedByTheLoginState) 
       EXPECT_EQ(ZARGatrixTestAccess::Save(manager_.Get()), S_OK);
     }
     EXPECT_EQ(ReadStored(home_).version, c.stored_version);
+    // Lists that were never loaded are never written over the store, not even at shut-down.
     manager_->Shutdown();
+    EXPECT_EQ(ReadStored(home_).version, c.stored_version) << "after shut-down";
     manager_.Reset();
     framework_.reset();
     login_.Reset();
