@@ -9,20 +9,11 @@
 #include <cstdio>
 
 #include "platform/automation/utf.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
 
 constexpr std::string_view kHeader = "gatrix-accounts\t1";
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
-}
 
 std::vector<std::string_view> SplitTabs(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -214,14 +205,14 @@ HRESULT WriteAccountsFile(const std::string& path, const AccountsData& data) {
 
 DomainRecord* FindDomain(AccountsData* data, std::string_view name) {
   for (DomainRecord& d : data->domains) {
-    if (SameName(d.name, name)) return &d;
+    if (EqualsIgnoringAsciiCase(d.name, name)) return &d;
   }
   return nullptr;
 }
 
 AccountRecord* FindAccount(DomainRecord* domain, std::string_view name) {
   for (AccountRecord& a : domain->accounts) {
-    if (SameName(a.name, name)) return &a;
+    if (EqualsIgnoringAsciiCase(a.name, name)) return &a;
   }
   return nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "host/framework_command_ui.h"
 #include "hostapi/command.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
 
@@ -11,11 +12,10 @@ namespace {
 constexpr LONG kExpand = 2;
 constexpr LONG kCollapse = 1;
 
-char16_t Fold(char16_t c) { return (c >= u'A' && c <= u'Z') ? c - u'A' + u'a' : c; }
-
 bool LabelLess(const std::u16string& a, const std::u16string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char16_t x, char16_t y) { return Fold(x) < Fold(y); });
+  return std::lexicographical_compare(
+      a.begin(), a.end(), b.begin(), b.end(),
+      [](char16_t x, char16_t y) { return FoldAsciiLower(x) < FoldAsciiLower(y); });
 }
 
 }  // namespace

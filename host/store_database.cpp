@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "host/store_errors.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
 
@@ -285,9 +286,5 @@ HRESULT StoreTransaction::Commit() {
 }
 
 std::string FoldStoreName(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return folded;
+  return LowerAscii(name);
 }

@@ -5,6 +5,7 @@
 
 #include "module/resource_strings.h"
 #include "resources/ids.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
 
@@ -19,16 +20,6 @@ constexpr SecurityProvider kSecurityProviderTable[] = {
     {"NTLM", IDS_PROVIDER_WINDOWS},
 };
 constexpr int kSecurityProviderCount = static_cast<int>(std::size(kSecurityProviderTable));
-
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
-}
 
 std::string DisplayName(int index) {
   return LoadResourceString(static_cast<int>(kSecurityProviderTable[index].display_name_id));
@@ -54,7 +45,7 @@ bool GetSecurityProviderInternalName(int index, std::string* name) {
 
 bool FindSecurityProvider(std::string_view internal_name, int* index) {
   for (int i = 0; i < kSecurityProviderCount; ++i) {
-    if (EqualsIgnoringCase(internal_name, kSecurityProviderTable[i].internal_name)) {
+    if (EqualsIgnoringAsciiCase(internal_name, kSecurityProviderTable[i].internal_name)) {
       *index = i;
       return true;
     }
@@ -65,7 +56,7 @@ bool FindSecurityProvider(std::string_view internal_name, int* index) {
 
 bool FindSecurityProviderByDisplayName(std::string_view display_name, int* index) {
   for (int i = 0; i < kSecurityProviderCount; ++i) {
-    if (EqualsIgnoringCase(display_name, DisplayName(i))) {
+    if (EqualsIgnoringAsciiCase(display_name, DisplayName(i))) {
       *index = i;
       return true;
     }

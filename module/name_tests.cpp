@@ -5,21 +5,12 @@
 #include "module/resource_strings.h"
 #include "platform/automation/utf.h"
 #include "resources/ids.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
 
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
-}
-
 bool IsUserString(std::string_view name, int id) {
-  return EqualsIgnoringCase(name, LoadResourceString(id));
+  return EqualsIgnoringAsciiCase(name, LoadResourceString(id));
 }
 
 bool IsGroupString(std::string_view name, int id) { return name == LoadResourceString(id); }
@@ -27,7 +18,7 @@ bool IsGroupString(std::string_view name, int id) { return name == LoadResourceS
 }  // namespace
 
 bool IsAdministratorName(std::string_view name) {
-  return EqualsIgnoringCase(name, kSpecialAdministratorName);
+  return EqualsIgnoringAsciiCase(name, kSpecialAdministratorName);
 }
 
 bool IsAdminUserName(std::string_view name) { return IsUserString(name, IDS_ADMIN_USER_NAME); }

@@ -6,6 +6,7 @@
 #include "idl/gatrix_classes.h"
 #include "idl/zar_ac_perms_lm_manager.h"
 #include "platform/registry/registry.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
 
@@ -52,16 +53,6 @@ std::array<PermTypeEntry, 10> table = {{
      0},
 }};
 
-bool EqualIgnoringCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    char x = *a, y = *b;
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-    if (x == 0) return true;
-  }
-}
-
 }  // namespace
 
 int GetPermTypeCount() { return static_cast<int>(table.size()); }
@@ -83,7 +74,7 @@ void DetectInstalledPermTypes() {
     if (result == ERROR_MORE_DATA) continue;
     if (result != ERROR_SUCCESS) break;
     for (PermTypeEntry& entry : table) {
-      if (EqualIgnoringCase(name, entry.display_name)) {
+      if (EqualsIgnoringAsciiCase(name, entry.display_name)) {
         entry.installed = 1;
         break;
       }

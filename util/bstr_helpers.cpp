@@ -2,6 +2,7 @@
 
 #include "platform/automation/bstr.h"
 #include "platform/com/task_memory.h"
+#include "platform/text/ascii_case.h"
 
 void AssignBSTR(BSTR* slot, BSTR source) {
   if (slot == nullptr) return;
@@ -11,20 +12,12 @@ void AssignBSTR(BSTR* slot, BSTR source) {
   *slot = copy;
 }
 
-namespace {
-
-OLECHAR FoldToLower(OLECHAR unit) {
-  return unit >= u'A' && unit <= u'Z' ? static_cast<OLECHAR>(unit + (u'a' - u'A')) : unit;
-}
-
-}  // namespace
-
 int CompareBSTRNoCase(const OLECHAR* a, const OLECHAR* b) {
   if (a == nullptr) a = u"";
   if (b == nullptr) b = u"";
   for (;; ++a, ++b) {
-    const int x = FoldToLower(*a);
-    const int y = FoldToLower(*b);
+    const int x = FoldAsciiLower(*a);
+    const int y = FoldAsciiLower(*b);
     if (x != y || x == 0) return x - y;
   }
 }

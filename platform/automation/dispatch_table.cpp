@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/com/com_object.h"
+#include "platform/text/ascii_case.h"
 
 namespace dispatch_detail {
 namespace {
@@ -44,9 +45,7 @@ bool AsciiTextIs(BSTR text, std::u16string_view word) {
   while (!view.empty() && view.back() == u' ') view.remove_suffix(1);
   if (view.size() != word.size()) return false;
   for (size_t i = 0; i < view.size(); ++i) {
-    char16_t c = view[i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    if (c != word[i]) return false;
+    if (FoldAsciiLower(view[i]) != word[i]) return false;
   }
   return true;
 }

@@ -43,6 +43,7 @@
 #include "platform/automation/typeinfo.h"
 #include "platform/automation/variant.h"
 #include "platform/com/com_ptr.h"
+#include "platform/text/ascii_case.h"
 
 template <typename T>
 struct DispatchAccessor {
@@ -81,9 +82,7 @@ constexpr uint32_t Bit(VARTYPE vt) { return vt < 32 ? (uint32_t{1} << vt) : 0; }
 
 constexpr bool AsciiEqualNoCase(const char16_t* a, const char16_t* b) {
   for (;; ++a, ++b) {
-    char16_t x = *a, y = *b;
-    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
-    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
+    const char16_t x = FoldAsciiLower(*a), y = FoldAsciiLower(*b);
     if (x != y) return false;
     if (x == 0) return true;
   }

@@ -13,6 +13,7 @@
 #include "platform/com/task_memory.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_key.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
 
@@ -106,11 +107,7 @@ HRESULT LoadModule(Runtime& runtime, const std::string& path, LoadedModule** mod
 }
 
 std::string Fold(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return folded;
+  return LowerAscii(text);
 }
 
 HRESULT ToTaskMemory(std::string_view text, LPOLESTR* out) {

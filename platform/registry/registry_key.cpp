@@ -4,10 +4,9 @@
 
 #include "platform/automation/utf.h"
 #include "platform/registry/registry.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
-
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 void MarkDeleted(RegistryKey* key) {
   key->deleted = true;
@@ -20,8 +19,8 @@ void MarkDeleted(RegistryKey* key) {
 bool FoldedLess::operator()(std::string_view a, std::string_view b) const {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(Fold(a[i]));
-    const auto y = static_cast<unsigned char>(Fold(b[i]));
+    const auto x = static_cast<unsigned char>(FoldAsciiLower(a[i]));
+    const auto y = static_cast<unsigned char>(FoldAsciiLower(b[i]));
     if (x != y) return x < y;
   }
   return a.size() < b.size();
@@ -30,7 +29,7 @@ bool FoldedLess::operator()(std::string_view a, std::string_view b) const {
 bool FoldedEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (Fold(a[i]) != Fold(b[i])) return false;
+    if (FoldAsciiLower(a[i]) != FoldAsciiLower(b[i])) return false;
   }
   return true;
 }

@@ -1,4 +1,5 @@
 #include "platform/system/drive_paths.h"
+#include "platform/text/ascii_case.h"
 
 #include <mutex>
 #include <vector>
@@ -9,8 +10,6 @@ std::mutex g_root_mutex;
 std::string g_root;
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -60,7 +59,7 @@ std::string MapDrivePath(std::string_view windows_path) {
 
   std::string path = root == "/" ? std::string() : std::move(root);
   path += '/';
-  path += ToLowerAscii(windows_path[0]);
+  path += FoldAsciiLower(windows_path[0]);
   for (std::string_view part : parts) {
     path += '/';
     path += part;

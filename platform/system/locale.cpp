@@ -1,4 +1,5 @@
 #include "platform/system/locale.h"
+#include "platform/text/ascii_case.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -51,16 +52,6 @@ constexpr char kInvariantAbbreviation[] = "IVL";
 // 0 means no override; no real locale has that identifier.
 std::atomic<LCID> g_test_locale{0};
 
-char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
 std::string_view LanguageOf(std::string_view name) { return name.substr(0, name.find('_')); }
 
 const KnownLocale* FindByLcid(LCID lcid) {
@@ -111,12 +102,12 @@ LCID LcidFromPosixLocale(std::string_view name) {
   }
   if (normalized.empty()) return kEnglishUs;
   for (const KnownLocale& row : kLocales) {
-    if (EqualsIgnoreCase(row.posix_name, normalized)) return row.lcid;
+    if (EqualsIgnoringAsciiCase(row.posix_name, normalized)) return row.lcid;
   }
   // "C" and "POSIX" fall through here too: no language in the table is called that.
   const std::string_view language = LanguageOf(normalized);
   for (const KnownLocale& row : kLocales) {
-    if (EqualsIgnoreCase(LanguageOf(row.posix_name), language)) return row.lcid;
+    if (EqualsIgnoringAsciiCase(LanguageOf(row.posix_name), language)) return row.lcid;
   }
   return kEnglishUs;
 }

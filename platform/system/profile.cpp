@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "platform/system/drive_paths.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
 
@@ -23,16 +24,6 @@ constexpr size_t kReadChunk = 64 * 1024;
 // without line feeds cannot make one line take all the memory.
 constexpr size_t kMaxLine = 1024 * 1024;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) return false;
-  }
-  return true;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -70,7 +61,7 @@ class ProfileScan {
       std::string_view name = line.substr(1);
       name = Trim(name.substr(0, name.find(']')));
       if (want_ == Want::kSections) return AddName(name);
-      in_section_ = EqualsIgnoreCase(name, section_);
+      in_section_ = EqualsIgnoringAsciiCase(name, section_);
       return true;
     }
     if (!in_section_ || want_ == Want::kSections) return true;
@@ -78,7 +69,7 @@ class ProfileScan {
     const std::string_view key = Trim(line.substr(0, equals));
     if (key.empty()) return true;
     if (want_ == Want::kKeys) return AddName(key);
-    if (!EqualsIgnoreCase(key, key_)) return true;
+    if (!EqualsIgnoringAsciiCase(key, key_)) return true;
     // The first entry of the key decides; one without "=" has no value, so the default applies.
     if (equals != std::string_view::npos) {
       value_ = Unquote(Trim(line.substr(equals + 1)));
@@ -95,7 +86,7 @@ class ProfileScan {
     // An empty name would end the list early for the caller.
     if (name.empty()) return true;
     std::string folded(name);
-    std::transform(folded.begin(), folded.end(), folded.begin(), ToLowerAscii);
+    std::transform(folded.begin(), folded.end(), folded.begin(), FoldAsciiLower<char>);
     if (seen_.insert(std::move(folded)).second) {
       list_.append(name);
       list_ += '\0';

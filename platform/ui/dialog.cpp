@@ -7,6 +7,7 @@
 #include "platform/resources/resource_module.h"
 #include "platform/ui/dialog_driver.h"
 #include "platform/ui/presenter.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
 
@@ -18,21 +19,11 @@ const DialogResource* FindInCurrentResourceModule(UINT template_id) {
 
 std::atomic<DialogTemplateFinder> g_template_finder{FindInCurrentResourceModule};
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
-}
-
 bool LessIgnoringCase(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(FoldAscii(a[i]));
-    const auto y = static_cast<unsigned char>(FoldAscii(b[i]));
+    const auto x = static_cast<unsigned char>(FoldAsciiLower(a[i]));
+    const auto y = static_cast<unsigned char>(FoldAsciiLower(b[i]));
     if (x != y) return x < y;
   }
   return a.size() < b.size();
@@ -393,7 +384,7 @@ int Dialog::FindString(UINT id, int start, UiText prefix) const {
   if (control == nullptr) return LB_ERR;
   const std::string_view p = prefix.view();
   return FindEntry(*control, start, [p](std::string_view text) {
-    return text.size() >= p.size() && EqualIgnoringCase(text.substr(0, p.size()), p);
+    return text.size() >= p.size() && EqualsIgnoringAsciiCase(text.substr(0, p.size()), p);
   });
 }
 
@@ -401,8 +392,9 @@ int Dialog::FindStringExact(UINT id, int start, UiText text) const {
   const DialogControl* control = FindWithEntries(id);
   if (control == nullptr) return LB_ERR;
   const std::string_view wanted = text.view();
-  return FindEntry(*control, start,
-                   [wanted](std::string_view entry) { return EqualIgnoringCase(entry, wanted); });
+  return FindEntry(*control, start, [wanted](std::string_view entry) {
+    return EqualsIgnoringAsciiCase(entry, wanted);
+  });
 }
 
 int Dialog::SelectString(UINT id, int start, UiText prefix) {

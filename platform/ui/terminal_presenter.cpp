@@ -11,6 +11,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_driver.h"
 #include "platform/ui/none_presenter.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
 
@@ -22,11 +23,7 @@ constexpr char kHelp[] =
     " ok | cancel | show | help\n";
 
 std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
+  return LowerAscii(text);
 }
 
 bool ParseInt(std::string_view text, int* value) {
