@@ -70,6 +70,13 @@ HRESULT ProjectStore::RequireHeldByMe(const StoreItemRecord& item) const {
   return CheckOutStateOf(item) == kGdxCheckedOutByMe ? S_OK : STG_E_ACCESSDENIED;
 }
 
+HRESULT ProjectStore::ReleaseHold(int64_t item_id) {
+  StoreStatement release(*database_,
+                         "UPDATE items SET holder_user = NULL, holder_machine = NULL,"
+                         " checked_out_at = NULL WHERE id = ?");
+  return release.Bind(item_id).Run();
+}
+
 HRESULT ProjectStore::OpenDocument(std::string_view folder, std::string_view name, bool check_out,
                                    std::vector<StoredStream>* streams, int64_t* version) {
   streams->clear();
@@ -207,10 +214,7 @@ HRESULT ProjectStore::CheckIn(std::string_view folder, std::string_view name, bo
     if (HRESULT hr = mark.Bind(item.id).Run(); FAILED(hr)) return hr;
   }
   if (!keep_checked_out) {
-    StoreStatement release(*database_,
-                           "UPDATE items SET holder_user = NULL, holder_machine = NULL,"
-                           " checked_out_at = NULL WHERE id = ?");
-    if (HRESULT hr = release.Bind(item.id).Run(); FAILED(hr)) return hr;
+    if (HRESULT hr = ReleaseHold(item.id); FAILED(hr)) return hr;
   }
   return transaction.Commit();
 }
@@ -224,9 +228,6 @@ HRESULT ProjectStore::UndoCheckOut(std::string_view folder, std::string_view nam
   StoreItemRecord item;
   if (HRESULT hr = FindItemNow(folder, name, &item); FAILED(hr)) return hr;
   if (HRESULT hr = RequireHeldByMe(item); FAILED(hr)) return hr;
-  StoreStatement release(*database_,
-                         "UPDATE items SET holder_user = NULL, holder_machine = NULL,"
-                         " checked_out_at = NULL WHERE id = ?");
-  if (HRESULT hr = release.Bind(item.id).Run(); FAILED(hr)) return hr;
+  if (HRESULT hr = ReleaseHold(item.id); FAILED(hr)) return hr;
   return transaction.Commit();
 }

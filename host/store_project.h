@@ -71,6 +71,7 @@ class ProjectStore {
  private:
   HRESULT FindItemNow(std::string_view folder, std::string_view name, StoreItemRecord* item);
   HRESULT RequireHeldByMe(const StoreItemRecord& item) const;
+  HRESULT ReleaseHold(int64_t item_id);
   static std::string Key(std::string_view folder, std::string_view name);
 
   std::shared_ptr<StoreDatabase> database_;

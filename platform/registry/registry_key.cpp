@@ -26,13 +26,7 @@ bool FoldedLess::operator()(std::string_view a, std::string_view b) const {
   return a.size() < b.size();
 }
 
-bool FoldedEqual(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldAsciiLower(a[i]) != FoldAsciiLower(b[i])) return false;
-  }
-  return true;
-}
+bool FoldedEqual(std::string_view a, std::string_view b) { return EqualsIgnoringAsciiCase(a, b); }
 
 RegistryTree::RegistryTree() {
   for (int i = 0; i < kRegistryRootCount; ++i) {
