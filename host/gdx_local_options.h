@@ -16,4 +16,7 @@ struct GdxLocalOptions {
   std::string server_alias;
   bool audit_enabled = true;   // off when the host is started with --no-audit
   int busy_timeout_ms = 5000;  // how long to wait for another process's lock
+  // Commands that only read open the store read-only, so a user who may only read the home can
+  // run them.
+  bool read_only = false;
 };
