@@ -6,35 +6,18 @@
 #include "idl/zar_gatrix_priv.h"
 #include "module/check_out_state.h"
 #include "platform/com/com_object.h"
+#include "tests/support/manager_stubs.h"
 
 namespace {
 
-class FakeManager : public ComObject<FakeManager, IZARGatrix_Priv> {
+// Nothing but the check-out state is asked of the manager.
+class FakeManager : public ComObject<FakeManager, ZARGatrixPrivStubs> {
  public:
   HRESULT IsCheckedOut(LONG* state) override {
     *state = state_;
     return S_OK;
   }
   LONG state_ = kCheckOutNoState;
-
-  // Nothing else of the manager is asked.
-  HRESULT SetBadFile() override { return E_NOTIMPL; }
-  HRESULT UserAddedToGroup(GUID*, GUID*) override { return E_NOTIMPL; }
-  HRESULT UserRemovedFromGroup(GUID*, GUID*) override { return E_NOTIMPL; }
-  HRESULT InUndo(LONG*) override { return E_NOTIMPL; }
-  HRESULT GetCurrentUser(BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetCheckinCommentRequired(VARIANT_BOOL*) override { return E_NOTIMPL; }
-  HRESULT GetCheckoutCommentRequired(VARIANT_BOOL*) override { return E_NOTIMPL; }
-  HRESULT GetMinimumPasswordLength(LONG*) override { return E_NOTIMPL; }
-  HRESULT GetDefaultESigType(LONG*) override { return E_NOTIMPL; }
-  HRESULT GetListAllUsers(VARIANT*) override { return E_NOTIMPL; }
-  HRESULT GetZARUserObj(BSTR, IZARACUserObj**) override { return E_NOTIMPL; }
-  HRESULT GetUsersInGroup(BSTR, VARIANT*) override { return E_NOTIMPL; }
-  HRESULT GetSecurityProvider(BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetSecurityProvider2(int*) override { return E_NOTIMPL; }
-  HRESULT SaveGatrix() override { return E_NOTIMPL; }
-  HRESULT GetAutoLogin(LONG*) override { return E_NOTIMPL; }
-  HRESULT GetClearPrevious(LONG*) override { return E_NOTIMPL; }
 };
 
 // A manager that does not answer the private interface.
