@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "module/extension_module.h"
+
 HRESULT FrameWorkSinkConnectionPoint::QueryInterface(REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
   *object = nullptr;
@@ -14,6 +16,7 @@ HRESULT FrameWorkSinkConnectionPoint::QueryInterface(REFIID riid, void** object)
 }
 
 HRESULT FrameWorkSinkConnectionPoint::GetConnectionInterface(IID* iid) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (iid == nullptr) return E_POINTER;
   *iid = IidOf<IZARFrameWorkSink>();
   return S_OK;
@@ -21,6 +24,7 @@ HRESULT FrameWorkSinkConnectionPoint::GetConnectionInterface(IID* iid) {
 
 HRESULT FrameWorkSinkConnectionPoint::GetConnectionPointContainer(
     IConnectionPointContainer** container) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (container == nullptr) return E_POINTER;
   *container = container_;
   container_->AddRef();
@@ -28,6 +32,7 @@ HRESULT FrameWorkSinkConnectionPoint::GetConnectionPointContainer(
 }
 
 HRESULT FrameWorkSinkConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (cookie == nullptr) return E_POINTER;
   *cookie = 0;
   if (sink == nullptr) return E_POINTER;
@@ -43,6 +48,7 @@ HRESULT FrameWorkSinkConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) {
 }
 
 HRESULT FrameWorkSinkConnectionPoint::Unadvise(DWORD cookie) {
+  ModuleStateScope scope(ExtensionModuleState());
   for (auto it = sinks_.begin(); it != sinks_.end(); ++it) {
     if (it->cookie == cookie) {
       // Released after the list no longer holds it: the sink may call back.
@@ -55,6 +61,7 @@ HRESULT FrameWorkSinkConnectionPoint::Unadvise(DWORD cookie) {
 }
 
 HRESULT FrameWorkSinkConnectionPoint::EnumConnections(IEnumConnections** connections) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (connections == nullptr) return E_POINTER;
   *connections = nullptr;
   return E_NOTIMPL;

@@ -11,6 +11,7 @@
 #include "module/name_tests.h"
 #include "module/resource_strings.h"
 #include "platform/automation/utf.h"
+#include "platform/com/connection_point_enumerator.h"
 #include "platform/com/runtime.h"
 #include "platform/resources/bitmap.h"
 #include "platform/resources/module_state.h"
@@ -26,6 +27,13 @@ HRESULT Answer(T value, T* out) {
   if (out == nullptr) return E_POINTER;
   *out = value;
   return S_OK;
+}
+
+// The answer of the operations whose behaviour comes with later subsystems. It enters the
+// module state as every entry of the manager does, so that no call runs outside it.
+HRESULT NotImplemented() {
+  ModuleStateScope scope(ExtensionModuleState());
+  return E_NOTIMPL;
 }
 
 template <typename T>
@@ -286,18 +294,30 @@ void ZARGatrix::RecordConnectionDate(const std::string& /*server*/) {
 
 // ---- Root node ----
 
-HRESULT ZARGatrix::GetTypeInfoCount(UINT* count) { return Answer(0u, count); }
+HRESULT ZARGatrix::GetTypeInfoCount(UINT* count) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return Answer(0u, count);
+}
 HRESULT ZARGatrix::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (info != nullptr) *info = nullptr;
   return E_NOTIMPL;
 }
-HRESULT ZARGatrix::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
+  return NotImplemented();
+}
 HRESULT ZARGatrix::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-  return E_NOTIMPL;
+  return NotImplemented();
 }
 
-HRESULT ZARGatrix::GetTabID(LONG* tab) { return Answer(tab_id_, tab); }
-HRESULT ZARGatrix::GetImageList(LONG* first_image) { return Answer(first_image_, first_image); }
+HRESULT ZARGatrix::GetTabID(LONG* tab) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return Answer(tab_id_, tab);
+}
+HRESULT ZARGatrix::GetImageList(LONG* first_image) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return Answer(first_image_, first_image);
+}
 
 HRESULT ZARGatrix::GetImageIndex(LONG* image) {
   ModuleStateScope scope(ExtensionModuleState());
@@ -312,27 +332,58 @@ HRESULT ZARGatrix::GetName(BSTR* name) {
   return S_OK;
 }
 
-HRESULT ZARGatrix::GetParentNodeID(LONG* parent_id) { return Answer<LONG>(0, parent_id); }
-HRESULT ZARGatrix::GetNodeID(LONG* node_id) { return Answer(root_node_id_, node_id); }
+HRESULT ZARGatrix::GetParentNodeID(LONG* parent_id) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return Answer<LONG>(0, parent_id);
+}
+HRESULT ZARGatrix::GetNodeID(LONG* node_id) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return Answer(root_node_id_, node_id);
+}
 
 HRESULT ZARGatrix::SetNodeID(LONG node_id) {
+  ModuleStateScope scope(ExtensionModuleState());
   root_node_id_ = node_id;
   return S_OK;
 }
 
-HRESULT ZARGatrix::HasChildren(LONG* has_children) { return Answer<LONG>(1, has_children); }
+HRESULT ZARGatrix::HasChildren(LONG* has_children) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return Answer<LONG>(1, has_children);
+}
 
 // The lists were added at start-up, so expanding shows them without any work here.
-HRESULT ZARGatrix::OnExpand(LONG, LONG) { return S_OK; }
-HRESULT ZARGatrix::OnExpanded(LONG, LONG) { return S_OK; }
-HRESULT ZARGatrix::OnSelect(LONG) { return S_OK; }
-HRESULT ZARGatrix::OnSelChanging(LONG, LONG) { return S_OK; }
-HRESULT ZARGatrix::OnContextMenu(LONG, LONG, LONG) { return S_OK; }
-HRESULT ZARGatrix::OnDrop(LONG, IUnknown*, LONG, LONG) { return S_OK; }
+HRESULT ZARGatrix::OnExpand(LONG, LONG) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return S_OK;
+}
+HRESULT ZARGatrix::OnExpanded(LONG, LONG) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return S_OK;
+}
+HRESULT ZARGatrix::OnSelect(LONG) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return S_OK;
+}
+HRESULT ZARGatrix::OnSelChanging(LONG, LONG) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return S_OK;
+}
+HRESULT ZARGatrix::OnContextMenu(LONG, LONG, LONG) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return S_OK;
+}
+HRESULT ZARGatrix::OnDrop(LONG, IUnknown*, LONG, LONG) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return S_OK;
+}
 
 // ---- IZARGatrix_Priv ----
 
-HRESULT ZARGatrix::InUndo(LONG* in_undo) { return Answer<LONG>(in_undo_ ? 1 : 0, in_undo); }
+HRESULT ZARGatrix::InUndo(LONG* in_undo) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return Answer<LONG>(in_undo_ ? 1 : 0, in_undo);
+}
 
 HRESULT ZARGatrix::GetCurrentUser(BSTR* user) {
   ModuleStateScope scope(ExtensionModuleState());
@@ -352,30 +403,32 @@ HRESULT ZARGatrix::GetCurrentUser(BSTR* user) {
   return S_OK;
 }
 
-HRESULT ZARGatrix::UserAddedToGroup(GUID*, GUID*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::UserRemovedFromGroup(GUID*, GUID*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetCheckinCommentRequired(VARIANT_BOOL*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetCheckoutCommentRequired(VARIANT_BOOL*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetMinimumPasswordLength(LONG*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetDefaultESigType(LONG*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetListAllUsers(VARIANT*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetZARUserObj(BSTR, IZARACUserObj**) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetUsersInGroup(BSTR, VARIANT*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetSecurityProvider(BSTR*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetSecurityProvider2(int*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::SaveGatrix() { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetAutoLogin(LONG*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetClearPrevious(LONG*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::UserAddedToGroup(GUID*, GUID*) { return NotImplemented(); }
+HRESULT ZARGatrix::UserRemovedFromGroup(GUID*, GUID*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetCheckinCommentRequired(VARIANT_BOOL*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetCheckoutCommentRequired(VARIANT_BOOL*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetMinimumPasswordLength(LONG*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetDefaultESigType(LONG*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetListAllUsers(VARIANT*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetZARUserObj(BSTR, IZARACUserObj**) { return NotImplemented(); }
+HRESULT ZARGatrix::GetUsersInGroup(BSTR, VARIANT*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetSecurityProvider(BSTR*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetSecurityProvider2(int*) { return NotImplemented(); }
+HRESULT ZARGatrix::SaveGatrix() { return NotImplemented(); }
+HRESULT ZARGatrix::GetAutoLogin(LONG*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetClearPrevious(LONG*) { return NotImplemented(); }
 
 // ---- IConnectionPointContainer ----
 
 HRESULT ZARGatrix::EnumConnectionPoints(IEnumConnectionPoints** points) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (points == nullptr) return E_POINTER;
-  *points = nullptr;
-  return E_NOTIMPL;
+  IConnectionPoint* const only_point = &sink_point_;
+  return CreateConnectionPointEnumerator(&only_point, 1, points);
 }
 
 HRESULT ZARGatrix::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (point == nullptr) return E_POINTER;
   *point = nullptr;
   if (!IsEqualIID(iid, IidOf<IZARFrameWorkSink>())) return CONNECT_E_NOCONNECTION;
@@ -386,78 +439,84 @@ HRESULT ZARGatrix::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
 
 // ---- Operations whose behaviour comes with the data set, the commands and the queries ----
 
-HRESULT ZARGatrix::GetUserList(LONG, LONG*, IZARACUserObj**) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetGroupList(LONG, LONG*, IZARACGroupObj**) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetPermsList(BSTR, GUID*, LONG, LONG*, IUnknown**) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetUserList(LONG, LONG*, IZARACUserObj**) { return NotImplemented(); }
+HRESULT ZARGatrix::GetGroupList(LONG, LONG*, IZARACGroupObj**) { return NotImplemented(); }
+HRESULT ZARGatrix::GetPermsList(BSTR, GUID*, LONG, LONG*, IUnknown**) { return NotImplemented(); }
 HRESULT ZARGatrix::GetPermsFromGroups(BSTR, LONG, IZARACGroupObj**, GUID*, IUnknown**) {
-  return E_NOTIMPL;
+  return NotImplemented();
 }
-HRESULT ZARGatrix::GetPerms(BSTR, GUID*, IUnknown**) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetAdminGuid(GUID*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetAdminGroupGuid(GUID*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) { return E_NOTIMPL; }
-HRESULT ZARGatrix::IsUserValid(BSTR, BSTR) { return E_NOTIMPL; }
-HRESULT ZARGatrix::ChangePassword(BSTR, BSTR, BSTR) { return E_NOTIMPL; }
-HRESULT ZARGatrix::IsPasswordExpired(BSTR, BSTR) { return E_NOTIMPL; }
-HRESULT ZARGatrix::IsUserExpired(BSTR) { return E_NOTIMPL; }
-HRESULT ZARGatrix::CanLogonDisconnected(BSTR) { return E_NOTIMPL; }
-HRESULT ZARGatrix::IsSSPIUserValid(BSTR, BSTR, BSTR) { return E_NOTIMPL; }
-HRESULT ZARGatrix::IsRemoteUserOnLocal(BSTR, BSTR*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetSSPIError(BSTR*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::IsUserAdministrator(BSTR) { return E_NOTIMPL; }
-HRESULT ZARGatrix::IsUserInGroup(BSTR, BSTR) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetAutoLockOutParams(LONG*, LONG*, BSTR*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetPlantAreas(LONG, LONG*, BSTR*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::VerifyUser(BSTR, VARIANT_BOOL, BSTR*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetPerms(BSTR, GUID*, IUnknown**) { return NotImplemented(); }
+HRESULT ZARGatrix::GetAdminGuid(GUID*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetAdminGroupGuid(GUID*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) {
+  return NotImplemented();
+}
+HRESULT ZARGatrix::IsUserValid(BSTR, BSTR) { return NotImplemented(); }
+HRESULT ZARGatrix::ChangePassword(BSTR, BSTR, BSTR) { return NotImplemented(); }
+HRESULT ZARGatrix::IsPasswordExpired(BSTR, BSTR) { return NotImplemented(); }
+HRESULT ZARGatrix::IsUserExpired(BSTR) { return NotImplemented(); }
+HRESULT ZARGatrix::CanLogonDisconnected(BSTR) { return NotImplemented(); }
+HRESULT ZARGatrix::IsSSPIUserValid(BSTR, BSTR, BSTR) { return NotImplemented(); }
+HRESULT ZARGatrix::IsRemoteUserOnLocal(BSTR, BSTR*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetSSPIError(BSTR*) { return NotImplemented(); }
+HRESULT ZARGatrix::IsUserAdministrator(BSTR) { return NotImplemented(); }
+HRESULT ZARGatrix::IsUserInGroup(BSTR, BSTR) { return NotImplemented(); }
+HRESULT ZARGatrix::GetAutoLockOutParams(LONG*, LONG*, BSTR*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetPlantAreas(LONG, LONG*, BSTR*) { return NotImplemented(); }
+HRESULT ZARGatrix::VerifyUser(BSTR, VARIANT_BOOL, BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetApprovalSignature(BSTR, BSTR, BSTR, IZARESignatureAuditProperties*) {
-  return E_NOTIMPL;
+  return NotImplemented();
 }
-HRESULT ZARGatrix::GroupNameToGUID(BSTR, GUID*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GroupGUIDToName(GUID*, BSTR*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::ApprovalsEnabled(LONG*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetWorkstnGroupCount(LONG*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetWorkstnGroupList(LONG, LONG*, IZARACWorkstnGroup**) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GroupNameToGUID(BSTR, GUID*) { return NotImplemented(); }
+HRESULT ZARGatrix::GroupGUIDToName(GUID*, BSTR*) { return NotImplemented(); }
+HRESULT ZARGatrix::ApprovalsEnabled(LONG*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetWorkstnGroupCount(LONG*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetWorkstnGroupList(LONG, LONG*, IZARACWorkstnGroup**) {
+  return NotImplemented();
+}
 HRESULT ZARGatrix::GetWkstnGroupPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) {
-  return E_NOTIMPL;
+  return NotImplemented();
 }
-HRESULT ZARGatrix::get_Property(LONG, VARIANT*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetDefaultApprovalGroup(LONG, LONG, BSTR*, GUID*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::get_UserProperty(BSTR, LONG, VARIANT*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetUserSecurityInfo(BSTR, BSTR*, BSTR*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::VerifyUserPassword(BSTR, BSTR, BSTR, LONG) { return E_NOTIMPL; }
+HRESULT ZARGatrix::get_Property(LONG, VARIANT*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetDefaultApprovalGroup(LONG, LONG, BSTR*, GUID*) { return NotImplemented(); }
+HRESULT ZARGatrix::get_UserProperty(BSTR, LONG, VARIANT*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetUserSecurityInfo(BSTR, BSTR*, BSTR*) { return NotImplemented(); }
+HRESULT ZARGatrix::VerifyUserPassword(BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }
 HRESULT ZARGatrix::GetApprovalSignatureEx(BSTR, BSTR, BSTR, BSTR, BSTR,
                                           IZARESignatureAuditProperties*) {
-  return E_NOTIMPL;
+  return NotImplemented();
 }
 HRESULT ZARGatrix::SetESigExternalAuditInfo(BSTR, BSTR, IZARESignatureAuditProperties*) {
-  return E_NOTIMPL;
+  return NotImplemented();
 }
-HRESULT ZARGatrix::AuthUser(BSTR, BSTR, BSTR, LONG) { return E_NOTIMPL; }
-HRESULT ZARGatrix::AuthGroup(BSTR, BSTR, BSTR, BSTR, LONG) { return E_NOTIMPL; }
-HRESULT ZARGatrix::AuthGetSignee(BSTR*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetESigStatus(LONG*, LONG*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetEMailAddress(BSTR, BSTR*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::ChangePassword2(BSTR, BSTR, LONG, HWND) { return E_NOTIMPL; }
-HRESULT ZARGatrix::ChangePasswordSilent(BSTR, BSTR, BSTR, BSTR, LONG) { return E_NOTIMPL; }
+HRESULT ZARGatrix::AuthUser(BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }
+HRESULT ZARGatrix::AuthGroup(BSTR, BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }
+HRESULT ZARGatrix::AuthGetSignee(BSTR*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetESigStatus(LONG*, LONG*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetEMailAddress(BSTR, BSTR*) { return NotImplemented(); }
+HRESULT ZARGatrix::ChangePassword2(BSTR, BSTR, LONG, HWND) { return NotImplemented(); }
+HRESULT ZARGatrix::ChangePasswordSilent(BSTR, BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }
 
-HRESULT ZARGatrix::GetPermsForGroup(BSTR, GUID*, IUnknown**) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetUserList(VARIANT*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetGroupList(VARIANT*) { return E_NOTIMPL; }
-HRESULT ZARGatrix::AddUserInternal(BSTR, BSTR, BSTR, BSTR, IUnknown**) { return E_NOTIMPL; }
-HRESULT ZARGatrix::DeleteUserInternal(BSTR) { return E_NOTIMPL; }
-HRESULT ZARGatrix::AddGroupInternal(BSTR, IUnknown**) { return E_NOTIMPL; }
-HRESULT ZARGatrix::DeleteGroupInternal(BSTR) { return E_NOTIMPL; }
-HRESULT ZARGatrix::GetAllSupportedPerms(VARIANT*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::GetPermsForGroup(BSTR, GUID*, IUnknown**) { return NotImplemented(); }
+HRESULT ZARGatrix::GetUserList(VARIANT*) { return NotImplemented(); }
+HRESULT ZARGatrix::GetGroupList(VARIANT*) { return NotImplemented(); }
+HRESULT ZARGatrix::AddUserInternal(BSTR, BSTR, BSTR, BSTR, IUnknown**) { return NotImplemented(); }
+HRESULT ZARGatrix::DeleteUserInternal(BSTR) { return NotImplemented(); }
+HRESULT ZARGatrix::AddGroupInternal(BSTR, IUnknown**) { return NotImplemented(); }
+HRESULT ZARGatrix::DeleteGroupInternal(BSTR) { return NotImplemented(); }
+HRESULT ZARGatrix::GetAllSupportedPerms(VARIANT*) { return NotImplemented(); }
 
-HRESULT ZARGatrix::OnCommand(LONG) { return E_NOTIMPL; }
+HRESULT ZARGatrix::OnCommand(LONG) { return NotImplemented(); }
 HRESULT ZARGatrix::OnUpdateCommandUI(LONG, IUnknown** state) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (state != nullptr) *state = nullptr;
   return E_NOTIMPL;
 }
 HRESULT ZARGatrix::OnGetCommandText(LONG, BSTR* text) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (text != nullptr) *text = nullptr;
   return E_NOTIMPL;
 }
 
-HRESULT ZARGatrix::PropChanged(const GUID*, LONG) { return E_NOTIMPL; }
-HRESULT ZARGatrix::ObjectDeleted(const GUID*) { return E_NOTIMPL; }
+HRESULT ZARGatrix::PropChanged(const GUID*, LONG) { return NotImplemented(); }
+HRESULT ZARGatrix::ObjectDeleted(const GUID*) { return NotImplemented(); }

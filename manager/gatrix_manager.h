@@ -150,6 +150,7 @@ class ZARGatrix final
   HRESULT GetAllSupportedPerms(VARIANT* perms) override;
 
   // IConnectionPointContainer: one point, for IZARFrameWorkSink, through which nothing is sent.
+  // EnumConnectionPoints lists it alone.
   HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
   HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
 

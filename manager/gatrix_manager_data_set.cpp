@@ -113,7 +113,14 @@ HRESULT ZARGatrix::CreateNewDataSet() {
   user_list_->CreateDefaultUsers();
   loaded_ = true;
   checked_out_by_me_ = true;
-  SaveDataSet();
+  if (HRESULT saved = SaveDataSet(); FAILED(saved)) {
+    // Nothing was committed, so there is nothing to check in, and the defaults must not be
+    // saved again at shut-down.
+    loaded_ = false;
+    checked_out_by_me_ = false;
+    cached_check_out_state_ = -1;
+    return saved;
+  }
   checked_out_by_me_ = true;
   ComPtr<IGdxSourceControl> source_control;
   if (FAILED(ComQuery(storage_.Get(), &source_control)) || !source_control) return E_FAIL;
@@ -126,31 +133,34 @@ HRESULT ZARGatrix::CreateNewDataSet() {
 void ZARGatrix::ReadStreams(IGdxStorageDocument* document) {
   for (const StreamEntry& entry : kStreams) {
     ComPtr<IStream> stream;
-    // A stream the data set lacks leaves its list as it was; the readers report damaged data
-    // through SetBadFile themselves, so their results are not looked at.
+    // A stream the data set lacks leaves its list as it was. The readers report damaged data
+    // through SetBadFile themselves; one that fails without doing so has still not read what is
+    // stored, so the data set is marked bad all the same and never written back.
     if (document->OpenStream(BstrFromUtf8(entry.name).Get(), kOpenStreamMode,
                              stream.GetAddressOf()) != S_OK ||
         !stream) {
       continue;
     }
+    HRESULT loaded = S_OK;
     switch (entry.which) {
       case DataSetStream::kGroups:
-        if (group_list_) group_list_->LoadGroups(stream.Get());
+        if (group_list_) loaded = group_list_->LoadGroups(stream.Get());
         break;
       case DataSetStream::kUsers:
-        if (user_list_) user_list_->LoadUsers(stream.Get());
+        if (user_list_) loaded = user_list_->LoadUsers(stream.Get());
         break;
       case DataSetStream::kSettings: {
         ComPtr<IPersistStream> persist;
         if (settings_ && SUCCEEDED(ComQuery(settings_.Get(), &persist)) && persist) {
-          persist->Load(stream.Get());
+          loaded = persist->Load(stream.Get());
         }
         break;
       }
       case DataSetStream::kWorkstations:
-        if (workstation_list_) workstation_list_->LoadWorkstations(stream.Get());
+        if (workstation_list_) loaded = workstation_list_->LoadWorkstations(stream.Get());
         break;
     }
+    if (FAILED(loaded)) SetBadFile();
   }
 }
 
@@ -257,6 +267,7 @@ LONG ZARGatrix::QueryCheckOutState() {
 }
 
 HRESULT ZARGatrix::IsCheckedOut(LONG* state) {
+  ModuleStateScope scope(ExtensionModuleState());
   const LONG known = QueryCheckOutState();
   if (state != nullptr) *state = known;
   return S_OK;
@@ -264,12 +275,14 @@ HRESULT ZARGatrix::IsCheckedOut(LONG* state) {
 
 HRESULT ZARGatrix::SetBadFile() {
   ModuleStateScope scope(ExtensionModuleState());
-  if (!bad_file_ && !no_ui_) {
-    // Damaged data must not be written back over what is stored until it is read again.
+  if (bad_file_) return S_OK;
+  // Damaged data must not be written back over what is stored until it is read again. Saves
+  // happen in either mode, so stand-alone the flag is set as well, only without a message.
+  if (!no_ui_) {
     constexpr UINT kDamagedDataHelpContext = 16;
     AfxMessageBox(LoadResourceString(IDS_DATA_SET_DAMAGED), MB_OK, kDamagedDataHelpContext);
-    bad_file_ = true;
   }
+  bad_file_ = true;
   return S_OK;
 }
 

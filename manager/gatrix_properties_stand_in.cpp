@@ -80,10 +80,11 @@ HRESULT GatrixPropertiesStandIn::GetClassID(CLSID* clsid) {
   return Answer(CLSID_ZARGatrixProperties, clsid);
 }
 HRESULT GatrixPropertiesStandIn::IsDirty() { return S_FALSE; }
-HRESULT GatrixPropertiesStandIn::Load(IStream*) { return S_OK; }
-HRESULT GatrixPropertiesStandIn::Save(IStream*, BOOL) { return S_OK; }
+// The empty form is no bytes at all.
+HRESULT GatrixPropertiesStandIn::Load(IStream* stream) { return kept_.Load(stream); }
+HRESULT GatrixPropertiesStandIn::Save(IStream* stream, BOOL) { return kept_.Save(stream, {}); }
 HRESULT GatrixPropertiesStandIn::GetSizeMax(ULARGE_INTEGER* size) {
   if (size == nullptr) return E_POINTER;
-  *size = {};
+  size->QuadPart = kept_.SaveSize({});
   return S_OK;
 }

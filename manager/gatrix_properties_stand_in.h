@@ -1,9 +1,11 @@
 // Stand-in for the settings object until the settings are stored: the own user list as the
-// security provider, no automatic login, the previous user name kept, and a stream that
-// writes nothing. Every other setting answers E_NOTIMPL.
+// security provider, no automatic login, the previous user name kept, and the "ACProperties"
+// stream it loaded written back unchanged (nothing when it loaded none). Every other setting
+// answers E_NOTIMPL.
 #pragma once
 
 #include "idl/zar_gatrix_properties.h"
+#include "manager/kept_stream_bytes.h"
 #include "platform/com/com_object.h"
 #include "platform/storage/stream.h"
 
@@ -65,4 +67,7 @@ class GatrixPropertiesStandIn
   HRESULT Load(IStream* stream) override;
   HRESULT Save(IStream* stream, BOOL clear_dirty) override;
   HRESULT GetSizeMax(ULARGE_INTEGER* size) override;
+
+ private:
+  KeptStreamBytes kept_;
 };

@@ -1,6 +1,13 @@
 #include "manager/group_list_stand_in.h"
 
-#include "util/coding.h"
+#include <string_view>
+
+namespace {
+
+// The empty form: the group count 0 and no record.
+constexpr std::string_view kEmptyGroups("\0\0\0\0", 4);
+
+}  // namespace
 
 HRESULT GroupListStandIn::Initialize(HWND, IZARFrameWorkSink*, IGdxExtensions*, IUnknown*) {
   return S_OK;
@@ -35,13 +42,8 @@ HRESULT GroupListStandIn::GetPermsFromGroups(BSTR, LONG, IZARACGroupObj**, GUID*
   return E_NOINTERFACE;
 }
 
-HRESULT GroupListStandIn::LoadGroups(IStream*) { return S_OK; }
-
-// The empty form: the group count 0 and no record.
-HRESULT GroupListStandIn::SaveGroups(IStream* stream) {
-  if (stream == nullptr) return E_POINTER;
-  return WriteU32(stream, 0);
-}
+HRESULT GroupListStandIn::LoadGroups(IStream* stream) { return kept_.Load(stream); }
+HRESULT GroupListStandIn::SaveGroups(IStream* stream) { return kept_.Save(stream, kEmptyGroups); }
 
 HRESULT GroupListStandIn::RemoveFromNavigator() { return S_OK; }
 HRESULT GroupListStandIn::CreateDefaultGroups() { return E_NOTIMPL; }

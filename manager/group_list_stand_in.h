@@ -1,8 +1,10 @@
 // Stand-in for the group list until groups are stored: it holds no group, answers the calls
-// the manager makes at start-up and shut-down, and writes the valid empty "Groups" stream.
+// the manager makes at start-up and shut-down, and writes back the "Groups" stream it loaded
+// unchanged (the valid empty one when it loaded none).
 #pragma once
 
 #include "idl/zar_ac_group_list.h"
+#include "manager/kept_stream_bytes.h"
 #include "platform/com/com_object.h"
 
 class GroupListStandIn : public ComObject<GroupListStandIn, IZARACGroupList_Priv> {
@@ -27,4 +29,7 @@ class GroupListStandIn : public ComObject<GroupListStandIn, IZARACGroupList_Priv
   HRESULT RefreshNodes(LONG check_out_state) override;
   HRESULT GetGroupPriv(BSTR group, IZARACGroup_Priv** found) override;
   HRESULT AddGroupInternal(BSTR group, IUnknown** created) override;
+
+ private:
+  KeptStreamBytes kept_;
 };

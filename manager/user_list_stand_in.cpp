@@ -1,6 +1,13 @@
 #include "manager/user_list_stand_in.h"
 
-#include "util/coding.h"
+#include <string_view>
+
+namespace {
+
+// The empty form: the user count 0 and no record.
+constexpr std::string_view kEmptyUsers("\0\0\0\0", 4);
+
+}  // namespace
 
 HRESULT UserListStandIn::Initialize(HWND, IZARFrameWorkSink*, IGdxExtensions*, IUnknown*) {
   return S_OK;
@@ -18,13 +25,8 @@ HRESULT UserListStandIn::GetUserList(LONG, LONG* actual_size, IZARACUserObj**) {
 HRESULT UserListStandIn::RemoveFromNavigator() { return S_OK; }
 HRESULT UserListStandIn::UserAddedToGroup(GUID*, GUID*) { return S_OK; }
 HRESULT UserListStandIn::UserRemovedFromGroup(GUID*, GUID*) { return S_OK; }
-HRESULT UserListStandIn::LoadUsers(IStream*) { return S_OK; }
-
-// The empty form: the user count 0 and no record.
-HRESULT UserListStandIn::SaveUsers(IStream* stream) {
-  if (stream == nullptr) return E_POINTER;
-  return WriteU32(stream, 0);
-}
+HRESULT UserListStandIn::LoadUsers(IStream* stream) { return kept_.Load(stream); }
+HRESULT UserListStandIn::SaveUsers(IStream* stream) { return kept_.Save(stream, kEmptyUsers); }
 
 HRESULT UserListStandIn::CreateDefaultUsers() { return E_NOTIMPL; }
 HRESULT UserListStandIn::RefreshNodes(LONG) { return S_OK; }

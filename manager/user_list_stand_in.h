@@ -1,9 +1,10 @@
 // Stand-in for the user list until users are stored: it holds no user, answers the calls the
-// manager makes at start-up and shut-down in either mode, and writes the valid empty "Users"
-// stream.
+// manager makes at start-up and shut-down in either mode, and writes back the "Users" stream it
+// loaded unchanged (the valid empty one when it loaded none).
 #pragma once
 
 #include "idl/zar_ac_user_list.h"
+#include "manager/kept_stream_bytes.h"
 #include "platform/com/com_object.h"
 
 class UserListStandIn : public ComObject<UserListStandIn, IZARACUserList_Priv2,
@@ -25,4 +26,7 @@ class UserListStandIn : public ComObject<UserListStandIn, IZARACUserList_Priv2,
   HRESULT CanUseName(BSTR name) override;
   HRESULT AddUserInternal(BSTR user, BSTR password, BSTR remote_user, BSTR domain,
                           IUnknown** created) override;
+
+ private:
+  KeptStreamBytes kept_;
 };

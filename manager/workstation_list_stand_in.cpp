@@ -1,6 +1,13 @@
 #include "manager/workstation_list_stand_in.h"
 
-#include "util/coding.h"
+#include <string_view>
+
+namespace {
+
+// The empty form: version 1, then the group count 0.
+constexpr std::string_view kEmptyWorkstations("\1\0\0\0\0\0\0\0", 8);
+
+}  // namespace
 
 HRESULT WorkstationListStandIn::GetTypeInfoCount(UINT* count) {
   if (count == nullptr) return E_POINTER;
@@ -24,13 +31,9 @@ HRESULT WorkstationListStandIn::AddToNavigator(LONG, LONG, LONG) { return S_OK; 
 HRESULT WorkstationListStandIn::Shutdown() { return S_OK; }
 HRESULT WorkstationListStandIn::RemoveFromNavigator() { return S_OK; }
 HRESULT WorkstationListStandIn::RefreshNodes(LONG) { return S_OK; }
-HRESULT WorkstationListStandIn::LoadWorkstations(IStream*) { return S_OK; }
-
-// The empty form: version 1, then the group count 0.
+HRESULT WorkstationListStandIn::LoadWorkstations(IStream* stream) { return kept_.Load(stream); }
 HRESULT WorkstationListStandIn::SaveWorkstations(IStream* stream) {
-  if (stream == nullptr) return E_POINTER;
-  if (HRESULT hr = WriteU32(stream, 1); FAILED(hr)) return hr;
-  return WriteU32(stream, 0);
+  return kept_.Save(stream, kEmptyWorkstations);
 }
 
 HRESULT WorkstationListStandIn::GetWorkstnGroupCount(LONG* count) {

@@ -1,9 +1,10 @@
 // Stand-in for the workstation list until workstation groups are stored: it holds no group,
-// answers the calls the manager makes at start-up and shut-down, and writes the valid empty
-// "Workstations" stream.
+// answers the calls the manager makes at start-up and shut-down, and writes back the
+// "Workstations" stream it loaded unchanged (the valid empty one when it loaded none).
 #pragma once
 
 #include "idl/zar_ac_workstation_list.h"
+#include "manager/kept_stream_bytes.h"
 #include "platform/com/com_object.h"
 
 class WorkstationListStandIn : public ComObject<WorkstationListStandIn, IZARACWorkstationList,
@@ -28,4 +29,7 @@ class WorkstationListStandIn : public ComObject<WorkstationListStandIn, IZARACWo
                               IZARACWorkstnGroup** groups) override;
   HRESULT GetPermsFromWkstnGroups(BSTR workstation, LONG size, IZARACWorkstnGroup** groups,
                                   GUID* perm_type, IUnknown** perms) override;
+
+ private:
+  KeptStreamBytes kept_;
 };

@@ -16,16 +16,25 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/store_test_hooks.h"
 #include "idl/gatrix_classes.h"
 #include "manager/gatrix_manager.h"
+#include "manager/gatrix_properties_stand_in.h"
+#include "manager/group_list_stand_in.h"
+#include "manager/user_list_stand_in.h"
+#include "manager/workstation_list_stand_in.h"
+#include "module/extension_module.h"
 #include "platform/automation/utf.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/runtime.h"
+#include "platform/resources/module_state.h"
+#include "platform/storage/fault_stream.h"
 #include "platform/ui/scripted_presenter.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/support/bin_path.h"
@@ -44,7 +53,7 @@ const char* const kStreamNames[] = {"Groups", "Users", "ACProperties", "Workstat
 
 using Streams = std::map<std::string, std::string>;
 
-// What the stand-in lists and settings object write: the empty lists.
+// What the stand-in lists and settings object write when they loaded nothing: the empty lists.
 const Streams kEmptyLists = {
     {"Groups", std::string("\x00\x00\x00\x00", 4)},
     {"Users", std::string("\x00\x00\x00\x00", 4)},
@@ -98,10 +107,12 @@ Stored ReadStored(const std::string& home) {
         S_OK) {
       continue;
     }
-    std::string bytes(4096, '\0');
+    std::string bytes;
+    char chunk[4096];
     ULONG read = 0;
-    stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
-    bytes.resize(read);
+    while (SUCCEEDED(stream->Read(chunk, sizeof chunk, &read)) && read > 0) {
+      bytes.append(chunk, read);
+    }
     stored.streams[stream_name] = bytes;
   }
   return stored;
@@ -177,6 +188,7 @@ class TestGroupList : public ComObject<TestGroupList, IZARACGroupList_Priv> {
 struct DocumentLog {
   std::vector<std::string> calls;
   std::string fail;
+  std::string cut_short;  // a stream that ends after two bytes when it is read
 };
 
 class RecordingDocument : public ComObject<RecordingDocument, IGdxStorageDocument> {
@@ -185,7 +197,22 @@ class RecordingDocument : public ComObject<RecordingDocument, IGdxStorageDocumen
   DocumentLog* log = nullptr;
 
   HRESULT OpenStream(BSTR name, DWORD mode, IStream** stream) override {
-    return inner->OpenStream(name, mode, stream);
+    HRESULT hr = inner->OpenStream(name, mode, stream);
+    if (FAILED(hr) || Utf8FromBstr(name) != log->cut_short) return hr;
+    ComPtr<IStream> whole(*stream);
+    (*stream)->Release();
+    *stream = nullptr;
+    ComPtr<IFaultStream> cut;
+    if (HRESULT created = CreateFaultStream(whole.Get(), cut.GetAddressOf()); FAILED(created)) {
+      return created;
+    }
+    StreamFault fault;
+    fault.trigger = StreamFault::Trigger::kBytes;
+    fault.after = 2;
+    fault.action = StreamFault::Action::kShort;
+    cut->Plan(StreamOp::kRead, fault);
+    *stream = cut.Detach();
+    return hr;
   }
   HRESULT CreateStream(BSTR name, DWORD mode, IStream** stream) override {
     if (Fails("create " + Utf8FromBstr(name))) {
@@ -206,36 +233,38 @@ class RecordingDocument : public ComObject<RecordingDocument, IGdxStorageDocumen
   }
 };
 
-// The host's store as the manager sees it, with the documents it creates recorded.
-class RecordingStorage : public ComObject<RecordingStorage, IGdxStorage> {
+// The host's store and source control as the manager sees them, with the documents it hands
+// out and the check-ins recorded.
+class RecordingStorage : public ComObject<RecordingStorage, IGdxStorage, IGdxSourceControl> {
  public:
   ComPtr<GdxLocal> local;
   DocumentLog log;
+  // The next item query throws, as running out of memory in the middle of an operation would.
+  bool throw_at_next_item = false;
+  // The module state that the last item query ran in.
+  ModuleState* state_at_item = nullptr;
 
-  // The source control stays the host's.
-  IUnknown* QueryExtraInterface(REFIID riid) {
-    if (IsEqualIID(riid, IidOf<IGdxSourceControl>())) {
-      return static_cast<IGdxSourceControl*>(local.Get());
-    }
-    return nullptr;
+  HRESULT CheckIn(BSTR folder, BSTR name, LONG keep_checked_out, LONG record_version) override {
+    log.calls.push_back("check in");
+    return local->CheckIn(folder, name, keep_checked_out, record_version);
+  }
+  HRESULT UndoCheckOut(BSTR folder, BSTR name, LONG flags) override {
+    log.calls.push_back("undo");
+    return local->UndoCheckOut(folder, name, flags);
   }
 
   HRESULT OpenDocument(BSTR folder, BSTR name, DWORD mode, LONG checkout_mode,
                        IGdxStorageDocument** document) override {
-    return local->OpenDocument(folder, name, mode, checkout_mode, document);
+    ComPtr<IGdxStorageDocument> opened;
+    const HRESULT hr =
+        local->OpenDocument(folder, name, mode, checkout_mode, opened.GetAddressOf());
+    return Wrap(hr, std::move(opened), document);
   }
   HRESULT CreateDocument(BSTR folder, BSTR name, DWORD mode,
                          IGdxStorageDocument** document) override {
-    ComPtr<RecordingDocument> recording;
-    if (HRESULT hr = RecordingDocument::CreateObject(&recording); FAILED(hr)) return hr;
-    if (HRESULT hr = local->CreateDocument(folder, name, mode, recording->inner.GetAddressOf());
-        FAILED(hr)) {
-      *document = nullptr;
-      return hr;
-    }
-    recording->log = &log;
-    *document = recording.Detach();
-    return S_OK;
+    ComPtr<IGdxStorageDocument> created;
+    const HRESULT hr = local->CreateDocument(folder, name, mode, created.GetAddressOf());
+    return Wrap(hr, std::move(created), document);
   }
   HRESULT ItemExists(BSTR folder, BSTR name) override { return local->ItemExists(folder, name); }
   HRESULT GetItemCount(BSTR folder, LONG* count) override {
@@ -251,7 +280,101 @@ class RecordingStorage : public ComObject<RecordingStorage, IGdxStorage> {
   HRESULT Reserved12() override { return E_NOTIMPL; }
   HRESULT Reserved13() override { return E_NOTIMPL; }
   HRESULT GetItem(BSTR folder, BSTR name, IGdxStorageItem** item) override {
+    state_at_item = AfxGetModuleState();
+    if (std::exchange(throw_at_next_item, false)) throw std::bad_alloc();
     return local->GetItem(folder, name, item);
+  }
+
+ private:
+  // The host's answer, with the document it handed out recorded.
+  HRESULT Wrap(HRESULT hr, ComPtr<IGdxStorageDocument> inner, IGdxStorageDocument** document) {
+    *document = nullptr;
+    if (FAILED(hr) || !inner) return hr;
+    ComPtr<RecordingDocument> recording;
+    if (HRESULT created = RecordingDocument::CreateObject(&recording); FAILED(created)) {
+      return created;
+    }
+    recording->inner = std::move(inner);
+    recording->log = &log;
+    *document = recording.Detach();
+    return hr;
+  }
+};
+
+// The calls the manager made on its lists and settings, in order.
+std::vector<std::string> g_stand_in_calls;
+
+class OrderGroups : public GroupListStandIn {
+ public:
+  HRESULT Initialize(HWND w, IZARFrameWorkSink* s, IGdxExtensions* e, IUnknown* p) override {
+    g_stand_in_calls.push_back("groups initialize");
+    return GroupListStandIn::Initialize(w, s, e, p);
+  }
+  HRESULT LoadGroups(IStream* stream) override {
+    g_stand_in_calls.push_back("groups load");
+    return GroupListStandIn::LoadGroups(stream);
+  }
+  HRESULT AddToNavigator(LONG tab, LONG parent, LONG images) override {
+    g_stand_in_calls.push_back("groups navigator");
+    return GroupListStandIn::AddToNavigator(tab, parent, images);
+  }
+};
+
+class OrderUsers : public UserListStandIn {
+ public:
+  HRESULT Initialize(HWND w, IZARFrameWorkSink* s, IGdxExtensions* e, IUnknown* p) override {
+    g_stand_in_calls.push_back("users initialize");
+    return UserListStandIn::Initialize(w, s, e, p);
+  }
+  HRESULT LoadUsers(IStream* stream) override {
+    g_stand_in_calls.push_back("users load");
+    return UserListStandIn::LoadUsers(stream);
+  }
+  HRESULT AddToNavigator(LONG tab, LONG parent, LONG images) override {
+    g_stand_in_calls.push_back("users navigator");
+    return UserListStandIn::AddToNavigator(tab, parent, images);
+  }
+};
+
+class OrderWorkstations : public WorkstationListStandIn {
+ public:
+  HRESULT Initialize(HWND w, IGdxExtensions* e) override {
+    g_stand_in_calls.push_back("workstations initialize");
+    return WorkstationListStandIn::Initialize(w, e);
+  }
+  HRESULT LoadWorkstations(IStream* stream) override {
+    g_stand_in_calls.push_back("workstations load");
+    return WorkstationListStandIn::LoadWorkstations(stream);
+  }
+  HRESULT AddToNavigator(LONG tab, LONG parent, LONG images) override {
+    g_stand_in_calls.push_back("workstations navigator");
+    return WorkstationListStandIn::AddToNavigator(tab, parent, images);
+  }
+};
+
+// Also answers the security provider 1 and both login flags on, as stored settings may.
+class OrderSettings : public GatrixPropertiesStandIn {
+ public:
+  HRESULT Initialize(IZARGatrix* m, IZARPropertyDispatch* i, IGdxConnect* l,
+                     IZARFrameWorkSink* s) override {
+    g_stand_in_calls.push_back("settings initialize");
+    return GatrixPropertiesStandIn::Initialize(m, i, l, s);
+  }
+  HRESULT Load(IStream* stream) override {
+    g_stand_in_calls.push_back("settings load");
+    return GatrixPropertiesStandIn::Load(stream);
+  }
+  HRESULT get_SecurityProvider(LONG* provider) override {
+    *provider = 1;
+    return S_OK;
+  }
+  HRESULT get_AutoLogin(VARIANT_BOOL* value) override {
+    *value = VARIANT_TRUE;
+    return S_OK;
+  }
+  HRESULT get_ClearPreviousUserName(VARIANT_BOOL* value) override {
+    *value = VARIANT_TRUE;
+    return S_OK;
   }
 };
 
@@ -278,13 +401,15 @@ class DataSetTest : public ManagerTest {
   }
 
   // The group list of the manager started next is the test's own.
-  void UseTestGroupList() {
-    RevokeClassFactory(CLSID_ZARACGroupList);
-    ComPtr<IClassFactory> factory;
-    ASSERT_EQ(ClassFactory::Create(&TestGroupList::CreateInstance, IID_IClassFactory,
-                                   factory.ReleaseAndGetVoidAddress()),
-              S_OK);
-    ASSERT_EQ(RegisterClassFactory(CLSID_ZARACGroupList, factory.Get()), S_OK);
+  void UseTestGroupList() { ReplaceClass(CLSID_ZARACGroupList, &TestGroupList::CreateInstance); }
+
+  // The lists and settings of the manager started next record their calls.
+  void UseOrderStandIns() {
+    g_stand_in_calls.clear();
+    ReplaceClass(CLSID_ZARACGroupList, &CreateDerived<OrderGroups>);
+    ReplaceClass(CLSID_ZARACUserList, &CreateDerived<OrderUsers>);
+    ReplaceClass(CLSID_ZARACWorkstationList, &CreateDerived<OrderWorkstations>);
+    ReplaceClass(CLSID_ZARGatrixProperties, &CreateDerived<OrderSettings>);
   }
 
   // Starts a manager for `user` at login state 2, in framework mode unless `stand_alone`, as
@@ -376,7 +501,7 @@ TEST_F(DataSetTest, AKillAtAnyStreamWriteOfASaveLeavesTheLastCommittedDataSet) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     saved = true;
     EXPECT_EQ(stored.version, 2);
-    EXPECT_EQ(stored.streams, kEmptyLists);
+    EXPECT_EQ(stored.streams, kEarlier) << "the save wrote back what was loaded";
   }
   EXPECT_TRUE(saved);
   EXPECT_GE(kills, 4) << "every stream is written at least once";
@@ -538,9 +663,11 @@ TEST_F(DataSetTest, AnOlderDataSetWithoutWorkstationsLoadsAndIsSavedWhole) {
   const std::vector<std::string> calls = {"create Groups", "create Users", "create ACProperties",
                                           "create Workstations", "commit"};
   EXPECT_EQ(recording_->log.calls, calls);
+  Streams whole = older;
+  whole["Workstations"] = kEmptyLists.at("Workstations");
   const Stored stored = ReadStored(home_);
   EXPECT_EQ(stored.version, 2);
-  EXPECT_EQ(stored.streams, kEmptyLists);
+  EXPECT_EQ(stored.streams, whole);
 }
 
 TEST_F(DataSetTest, ASaveStopsAtItsFirstFailureAndCommitsNothing) {
@@ -569,6 +696,101 @@ TEST_F(DataSetTest, ASaveStopsAtItsFirstFailureAndCommitsNothing) {
     Stop();
     recording_.Reset();
   }
+}
+
+TEST_F(DataSetTest, AHoldersShutDownWritesTheStoredDataSetBackUnchanged) {
+  Commit(home_, "alice", kEarlier);
+  ASSERT_EQ(Start(), S_OK);
+  ASSERT_EQ(CheckOutState(), kCheckOutByCurrentUser);
+  Stop();
+  const Stored stored = ReadStored(home_);
+  EXPECT_EQ(stored.version, 2) << "the shut-down saved";
+  EXPECT_EQ(stored.streams, kEarlier);
+}
+
+// Bytes that differ from one offset to the next, zero bytes included.
+std::string Pattern(size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + seed) & 0xFF);
+  return bytes;
+}
+
+TEST_F(DataSetTest, ALoadFollowedByASaveKeepsEveryStreamByteForByte) {
+  // Streams longer than one read, one byte long, and present but empty (not the empty form).
+  const Streams stored_first = {
+      {"Groups", ""},
+      {"Users", Pattern(70001, 7)},
+      {"ACProperties", Pattern(1, 0)},
+      {"Workstations", Pattern(200000, 3)},
+  };
+  Commit(home_, "alice", stored_first);
+  // The second round loads what the first saved: it must give the same bytes again.
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(Start(), S_OK);
+    ASSERT_EQ(CheckOutState(), kCheckOutByCurrentUser);
+    const LONG version = ReadStored(home_).version;
+    EXPECT_EQ(ZARGatrixTestAccess::Save(manager_.Get()), S_OK);
+    const Stored stored = ReadStored(home_);
+    EXPECT_EQ(stored.version, version + 1);
+    EXPECT_EQ(stored.streams, stored_first);
+    Stop();
+  }
+}
+
+TEST_F(DataSetTest, AStreamThatCannotBeReadWholeIsNeverWrittenBack) {
+  for (const char* stream_name : kStreamNames) {
+    SCOPED_TRACE(stream_name);
+    std::filesystem::remove(home_ + "/store.db");
+    Commit(home_, "alice", kEarlier);
+    ASSERT_EQ(RecordingStorage::CreateObject(&recording_), S_OK);
+    recording_->log.cut_short = stream_name;
+    const size_t boxes = presenter_.boxes().size();
+    ASSERT_EQ(Start(), S_OK);
+    ASSERT_EQ(presenter_.boxes().size(), boxes + 1);
+    EXPECT_NE(presenter_.boxes().back().text.find("damaged"), std::string::npos);
+    ASSERT_EQ(CheckOutState(), kCheckOutByCurrentUser);
+    EXPECT_EQ(ZARGatrixTestAccess::Save(manager_.Get()), S_OK);
+    Stop();
+    const Stored stored = ReadStored(home_);
+    EXPECT_EQ(stored.version, 1);
+    EXPECT_EQ(stored.streams, kEarlier);
+    recording_.Reset();
+  }
+}
+
+TEST_F(DataSetTest, AFailedFirstSaveFailsTheStartUpAndChecksNothingIn) {
+  for (bool stand_alone : {false, true}) {
+    SCOPED_TRACE(stand_alone ? "stand-alone" : "framework");
+    std::filesystem::remove(home_ + "/store.db");
+    ASSERT_EQ(RecordingStorage::CreateObject(&recording_), S_OK);
+    recording_->log.fail = "commit";
+    EXPECT_EQ(Start("alice", stand_alone), E_FAIL);
+    Stop();
+    // Nothing checked in, and the defaults not saved again at shut-down.
+    const std::vector<std::string> calls = {"create Groups", "create Users", "create ACProperties",
+                                            "create Workstations", "commit"};
+    EXPECT_EQ(recording_->log.calls, calls);
+    const Stored stored = ReadStored(home_);
+    EXPECT_TRUE(FAILED(stored.opened));
+    EXPECT_EQ(stored.version, 0);
+    recording_.Reset();
+  }
+}
+
+// needs the store to record a created item only at commit
+TEST_F(DataSetTest, DISABLED_AfterAFailedFirstSaveANormalStartUpCreatesTheDataSet) {
+  ASSERT_EQ(RecordingStorage::CreateObject(&recording_), S_OK);
+  recording_->log.fail = "commit";
+  EXPECT_EQ(Start(), E_FAIL);
+  Stop();
+  recording_.Reset();
+
+  const size_t boxes = presenter_.boxes().size();
+  ASSERT_EQ(Start(), S_OK);
+  EXPECT_EQ(presenter_.boxes().size(), boxes);
+  EXPECT_EQ(CheckOutState(), kGdxNotCheckedOut);
+  EXPECT_EQ(ReadStored(home_).version, 1);
 }
 
 TEST_F(DataSetTest, AnUnchangedDocumentIsNotReadAgain) {
@@ -612,7 +834,11 @@ TEST_F(DataSetTest, TheBadFileMessageIsNotShownStandAlone) {
   EXPECT_EQ(manager_->SetBadFile(), S_OK);
   EXPECT_TRUE(presenter_.boxes().empty());
   EXPECT_EQ(ZARGatrixTestAccess::Save(manager_.Get()), S_OK);
-  EXPECT_EQ(ReadStored(home_).version, 2) << "stand-alone, the flag is never set";
+  EXPECT_EQ(ReadStored(home_).version, 1) << "damaged data is not written back";
+  Stop();
+  const Stored stored = ReadStored(home_);
+  EXPECT_EQ(stored.version, 1);
+  EXPECT_EQ(stored.streams, kEarlier);
 }
 
 TEST_F(DataSetTest, CheckOutCheckInAndUndoAreAuditedAndAskTheHostAgain) {
@@ -649,6 +875,89 @@ TEST_F(DataSetTest, ACheckOutHeldByAnotherUserIsRefusedWithTheHostsResult) {
   EXPECT_EQ(manager_->CheckOut(), STG_E_ACCESSDENIED);
   EXPECT_EQ(CheckOutState(), kGdxCheckedOutByOther);
   EXPECT_TRUE(AuditMessages().empty());
+}
+
+TEST_F(DataSetTest, StartUpInitialisesListsAndSettingsThenLoadsThenShowsTheLists) {
+  const std::vector<std::string> expected = {
+      "groups initialize", "users initialize", "workstations initialize", "settings initialize",
+      "groups load",       "users load",       "settings load",           "workstations load",
+      "groups navigator",  "users navigator",  "workstations navigator",
+  };
+  Commit(home_, "alice", kEarlier);
+  for (bool stand_alone : {false, true}) {
+    SCOPED_TRACE(stand_alone ? "stand-alone" : "framework");
+    UseOrderStandIns();
+    ASSERT_EQ(Start("bob", stand_alone), S_OK);
+    EXPECT_EQ(g_stand_in_calls, expected);
+    Stop();
+  }
+}
+
+TEST_F(DataSetTest, CheckInHandsTheHostTheStoredLoginOptions) {
+  UseOrderStandIns();
+  ASSERT_EQ(Start(), S_OK);
+  ASSERT_EQ(manager_->CheckOut(), S_OK);
+  ASSERT_EQ(manager_->CheckIn(), S_OK);
+  ASSERT_EQ(login_->login_options_set.size(), 1u);
+  EXPECT_EQ(login_->login_options_set[0].provider, "NTLM");
+  // A true flag is handed over as 1, not as VARIANT_TRUE's -1.
+  EXPECT_EQ(login_->login_options_set[0].auto_login, 1);
+  EXPECT_EQ(login_->login_options_set[0].clear_previous_user_name, 1);
+}
+
+TEST_F(DataSetTest, ACheckOutThatFailsAfterItWasTakenIsGivenBack) {
+  ASSERT_EQ(RecordingStorage::CreateObject(&recording_), S_OK);
+  ASSERT_EQ(Start(), S_OK);  // an empty store: a new data set, checked in
+  recording_->log.calls.clear();
+  recording_->throw_at_next_item = true;  // inside the check-out, after the host granted it
+  EXPECT_EQ(manager_->CheckOut(), E_FAIL);
+  EXPECT_EQ(recording_->log.calls, std::vector<std::string>{"undo"});
+  EXPECT_EQ(CheckOutState(), kGdxNotCheckedOut);
+  const std::vector<std::string> audited = {
+      "The check-out of the access-control data held by alice was undone."};
+  EXPECT_EQ(AuditMessages(), audited);
+}
+
+TEST_F(DataSetTest, EveryEntryRunsInTheExtensionsModuleStateAndGivesTheCallersBack) {
+  Commit(home_, "alice", kEarlier);
+  ASSERT_EQ(RecordingStorage::CreateObject(&recording_), S_OK);
+  ASSERT_EQ(Start(), S_OK);
+  ModuleState callers;  // a caller whose module has no resources
+  ModuleStateScope caller_scope(&callers);
+
+  LONG state = 0;
+  recording_->state_at_item = nullptr;
+  EXPECT_EQ(manager_->IsCheckedOut(&state), S_OK);
+  EXPECT_EQ(recording_->state_at_item, ExtensionModuleState()) << "the host was asked in it";
+  EXPECT_EQ(AfxGetModuleState(), &callers);
+
+  Bstr name;
+  EXPECT_EQ(manager_->GetName(name.Out()), S_OK);
+  EXPECT_EQ(name.View(), u"Access Control");
+  EXPECT_EQ(AfxGetModuleState(), &callers);
+
+  EXPECT_EQ(manager_->SetBadFile(), S_OK);
+  ASSERT_EQ(presenter_.boxes().size(), 1u);
+  EXPECT_NE(presenter_.boxes()[0].text.find("damaged"), std::string::npos);
+  EXPECT_EQ(AfxGetModuleState(), &callers);
+}
+
+TEST_F(DataSetTest, TheContainerListsItsOneConnectionPoint) {
+  ASSERT_EQ(Start(), S_OK);
+  ComPtr<IConnectionPoint> found;
+  ASSERT_EQ(manager_->FindConnectionPoint(IidOf<IZARFrameWorkSink>(), found.GetAddressOf()), S_OK);
+  ComPtr<IEnumConnectionPoints> points;
+  ASSERT_EQ(manager_->EnumConnectionPoints(points.GetAddressOf()), S_OK);
+  IConnectionPoint* listed[2] = {};
+  ULONG fetched = 0;
+  EXPECT_EQ(points->Next(2, listed, &fetched), S_FALSE);
+  ASSERT_EQ(fetched, 1u);
+  EXPECT_EQ(listed[0], found.Get());
+  IID iid{};
+  EXPECT_EQ(listed[0]->GetConnectionInterface(&iid), S_OK);
+  EXPECT_EQ(iid, IidOf<IZARFrameWorkSink>());
+  listed[0]->Release();
+  EXPECT_EQ(manager_->EnumConnectionPoints(nullptr), E_POINTER);
 }
 
 }  // namespace

@@ -98,6 +98,14 @@ HRESULT TestLogin::GetLoginOptions(BSTR* provider, LONG* auto_login,
   return local->GetLoginOptions(provider, auto_login, clear_previous_user_name);
 }
 
+void ReplaceClass(REFCLSID clsid, ClassCreator creator) {
+  RevokeClassFactory(clsid);
+  ComPtr<IClassFactory> factory;
+  ASSERT_EQ(ClassFactory::Create(creator, IID_IClassFactory, factory.ReleaseAndGetVoidAddress()),
+            S_OK);
+  ASSERT_EQ(RegisterClassFactory(clsid, factory.Get()), S_OK);
+}
+
 ULONG RefCount(IUnknown* object) {
   object->AddRef();
   return object->Release();
@@ -114,13 +122,7 @@ void ManagerTest::SetUp() {
   ASSERT_NE(language_, nullptr);
   ExtensionModuleState()->resource_handle = language_;
   ASSERT_EQ(RegisterHostClasses(), S_OK);
-  for (const StandInClass& c : kStandIns) {
-    ComPtr<IClassFactory> factory;
-    ASSERT_EQ(
-        ClassFactory::Create(c.creator, IID_IClassFactory, factory.ReleaseAndGetVoidAddress()),
-        S_OK);
-    ASSERT_EQ(RegisterClassFactory(c.clsid, factory.Get()), S_OK);
-  }
+  for (const StandInClass& c : kStandIns) ReplaceClass(c.clsid, c.creator);
 }
 
 void ManagerTest::TearDown() {

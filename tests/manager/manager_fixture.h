@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "hostapi/gdx_connect.h"
 #include "hostapi/gdx_extensions.h"
 #include "hostapi/gdx_storage.h"
+#include "platform/com/class_factory.h"
 #include "platform/com/com_object.h"
 #include "platform/modules/module.h"
 
@@ -59,6 +61,24 @@ class TestLogin
   HRESULT GetLoginOptions(BSTR* provider, LONG* auto_login,
                           LONG* clear_previous_user_name) override;
 };
+
+// Creates a test class derived from one of the stand-ins, which the stand-in's own creation
+// cannot (it creates the stand-in itself).
+template <typename T>
+HRESULT CreateDerived(IUnknown* outer, REFIID riid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  *object = nullptr;
+  if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+  T* created = new (std::nothrow) T();
+  if (created == nullptr) return E_OUTOFMEMORY;
+  created->InternalAddRef();
+  const HRESULT hr = created->InternalQueryInterface(riid, object);
+  created->InternalRelease();
+  return hr;
+}
+
+// Registers `creator` in process for `clsid` in place of the class the fixture registered.
+void ReplaceClass(REFCLSID clsid, ClassCreator creator);
 
 // How many lists and settings objects were created since the test began.
 int StandInsCreated();
