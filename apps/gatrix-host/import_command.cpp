@@ -140,7 +140,9 @@ int Import(const HostOptions& options, const std::string& dir) {
   // above and the commit refuses the import rather than slipping past it.
   int64_t base_version = 0;
   int64_t version = 0;
-  if (SUCCEEDED(hr)) hr = store.CreateDocument(kDataSetFolder, kDataSetDocument, false, &base_version);
+  if (SUCCEEDED(hr)) {
+    hr = store.CreateDocument(kDataSetFolder, kDataSetDocument, false, &base_version);
+  }
   if (SUCCEEDED(hr)) {
     hr = store.CommitDocument(kDataSetFolder, kDataSetDocument, base_version, streams, &version);
   }

@@ -14,8 +14,8 @@
 namespace {
 
 constexpr char kHelp[] =
-    "commands: type ID TEXT | click ID | select ID N[,N...] | dblclick ID N | focus ID |"
-    " ok | cancel | show | help\n";
+    "commands: type ID TEXT | type ID (a password control: the password is asked) | click ID |"
+    " select ID N[,N...] | dblclick ID N | focus ID | ok | cancel | show | help\n";
 
 std::string Lower(std::string_view text) {
   return LowerAscii(text);

@@ -3,31 +3,17 @@
 // operation exits 1, and global options belong before the command.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
+#include "tests/host/store_fixture.h"
 #include "tests/support/host_run.h"
 
 namespace {
 
-class CommandLine : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "gatrix-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string dir_;
-};
-
-TEST_F(CommandLine, ExitCodesAndMessagesNameTheBadArgument) {
-  const std::string home = "--home '" + dir_ + "/home' ";
+TEST(CommandLine, ExitCodesAndMessagesNameTheBadArgument) {
+  host_test::HomeFolder folder;
+  const std::string dir = folder.path();
+  const std::string home = "--home '" + dir + "/home' ";
   const std::string long_name(256, 'a');
   const std::string longest_name(255, 'a');
   std::string longest_accented;  // 255 characters in 510 bytes
@@ -60,8 +46,8 @@ TEST_F(CommandLine, ExitCodesAndMessagesNameTheBadArgument) {
       {home + "--user " + long_name + " audit", "", 2, "", "--user: needs a name"},
       {home + "--user " + longest_name + " audit", "", 0, "", ""},
       {home + "--user " + longest_accented + " audit", "", 0, "", ""},
-      {home + "--answers '" + dir_ + "/missing' status", "", 2, "", "--answers"},
-      {home + "--answers '" + dir_ + "' status", "", 2, "", "--answers"},
+      {home + "--answers '" + dir + "/missing' status", "", 2, "", "--answers"},
+      {home + "--answers '" + dir + "' status", "", 2, "", "--answers"},
       // Nobody can be asked for the password: neither --password-stdin nor a terminal.
       {home + "accounts add CORP alice", "S3cret\n", 2, "", "--password-stdin"},
       {home + "--password-stdin accounts add CORP alice", "S3cret\n", 0, "added CORP\\alice\n",

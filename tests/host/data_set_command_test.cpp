@@ -203,7 +203,9 @@ TEST_F(DataSetCommands, AFailedExportLeavesTheOldFilesUntouched) {
   for (const auto& c : cases) {
     std::filesystem::remove_all(dir_);
     ASSERT_EQ(mkdir(dir_.c_str(), 0700), 0);
-    for (const char* name : {"Groups", "Users", "ACProperties"}) WriteFile(dir_ + "/" + name, "old");
+    for (const char* name : {"Groups", "Users", "ACProperties"}) {
+      WriteFile(dir_ + "/" + name, "old");
+    }
     if (c.workstations_is_a_folder) {
       ASSERT_EQ(mkdir((dir_ + "/Workstations").c_str(), 0700), 0);
     } else {

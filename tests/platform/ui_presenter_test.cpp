@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -198,6 +199,8 @@ class InputPipe {
       if (fd >= 0) close(fd);
     }
   }
+  InputPipe(const InputPipe&) = delete;
+  InputPipe& operator=(const InputPipe&) = delete;
   int fd() const { return fds_[0]; }
 
  private:
@@ -208,24 +211,40 @@ class InputPipe {
 // order; a password only from the password source.
 class TerminalWithAnswers : public TerminalOnPipe {
  protected:
+  // Installs a terminal presenter answered by the lines of `answers`, its passwords taken from
+  // `passwords` (null: the terminal, which is a pipe here).
+  void Install(const std::string& answers, PasswordSource* passwords) {
+    answers_.emplace(answers);
+    terminal_.emplace(fds_[0], output_, errors_);
+    terminal_->AnswerFrom(answers_->fd());
+    terminal_->TakePasswordsFrom(passwords);
+    scope_.emplace(*terminal_);
+  }
+  void TearDown() override {
+    scope_.reset();
+    terminal_.reset();
+    answers_.reset();
+    TerminalOnPipe::TearDown();
+  }
   std::string Shown() { return Contents(output_) + Contents(errors_); }
+
+  std::optional<InputPipe> answers_;
+  std::optional<TerminalPresenter> terminal_;
+  std::optional<PresenterScope> scope_;
 };
 
 TEST_F(TerminalWithAnswers, TakesCommandsInOrderAndPasswordsOnlyFromTheSource) {
-  InputPipe answers(
+  InputPipe passwords("s3cret\r\n");
+  PasswordSource source = PasswordSource::Lines(passwords.fd());
+  Install(
       "type 10 hello world\n"
       "type 11 leaked\n"  // the text is refused; the password comes from the source
       "select 12 1\n"
       "ok\n"
       "maybe\n"  // not a button: refused, the next line answers
       "y\n"
-      "1\n");
-  InputPipe passwords("s3cret\r\n");
-  PasswordSource source = PasswordSource::Lines(passwords.fd());
-  TerminalPresenter terminal(fds_[0], output_, errors_);
-  terminal.AnswerFrom(answers.fd());
-  terminal.TakePasswordsFrom(&source);
-  PresenterScope scope(terminal);
+      "1\n",
+      &source);
   ProbeDialog dialog;
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(dialog.GetDlgItemText(10), "hello world");
@@ -249,10 +268,7 @@ TEST_F(TerminalWithAnswers, TakesCommandsInOrderAndPasswordsOnlyFromTheSource) {
 }
 
 TEST_F(TerminalWithAnswers, WhenTheAnswersRunOutBoxesConfirmNothingAndDialogsAreCancelled) {
-  InputPipe answers("type 10 partly\n");
-  TerminalPresenter terminal(fds_[0], output_, errors_);
-  terminal.AnswerFrom(answers.fd());
-  PresenterScope scope(terminal);
+  Install("type 10 partly\n", nullptr);
   ProbeDialog dialog;
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(dialog.log, std::vector<std::string>{"cancel"});
@@ -264,12 +280,8 @@ TEST_F(TerminalWithAnswers, WhenTheAnswersRunOutBoxesConfirmNothingAndDialogsAre
 }
 
 TEST_F(TerminalWithAnswers, APasswordNobodyCanGiveCancelsTheDialog) {
-  InputPipe answers("type 11\nok\n");
   PasswordSource nobody = PasswordSource::Nobody();
-  TerminalPresenter terminal(fds_[0], output_, errors_);
-  terminal.AnswerFrom(answers.fd());
-  terminal.TakePasswordsFrom(&nobody);
-  PresenterScope scope(terminal);
+  Install("type 11\nok\n", &nobody);
   ProbeDialog dialog;
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(dialog.log, std::vector<std::string>{"cancel"});

@@ -28,8 +28,8 @@ inline HostRun RunHostBinary(const std::string& arguments, const std::string& in
   const std::string in_path = pattern + "/stdin";
   const std::string err_path = pattern + "/stderr";
   std::ofstream(in_path, std::ios::binary) << input;
-  const std::string command = shell_prefix + "'" + BinPath("gatrix-host") + "' " + arguments + " <'" + in_path +
-                              "' 2>'" + err_path + "'";
+  const std::string command = shell_prefix + "'" + BinPath("gatrix-host") + "' " + arguments +
+                              " <'" + in_path + "' 2>'" + err_path + "'";
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
