@@ -1,6 +1,5 @@
 // gatrix-host audit: the audit log in posting order, one record per line, fields separated by
-// a tab: local time, user, title, message, source. Fields are escaped so that a record stays on
-// one line and reads back without doubt: backslash, tab, line feed and carriage return.
+// a tab: local time, user, title, message, source. Only reads, so the store is opened read-only.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -8,24 +7,11 @@
 
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/host_store.h"
+#include "apps/gatrix-host/record_text.h"
+#include "apps/gatrix-host/result_text.h"
 #include "platform/automation/date.h"
 
 namespace {
-
-std::string Escaped(const std::optional<std::string>& field) {
-  std::string out;
-  if (!field) return out;
-  for (char c : *field) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out.push_back(c);
-    }
-  }
-  return out;
-}
 
 // The store keeps the host's local time of the posting as a DATE.
 std::string LocalTimeText(DATE posted) {
@@ -39,29 +25,26 @@ std::string LocalTimeText(DATE posted) {
 
 }  // namespace
 
-int RunAuditCommand(const HostOptions& options, const std::vector<std::string>& args) {
-  if (!args.empty()) {
-    std::fputs("gatrix-host: audit takes no arguments\n", stderr);
-    return 2;
-  }
+int RunAuditCommand(const HostOptions& options, const std::vector<std::string>&) {
   ComPtr<GdxLocal> local;
   std::string error;
-  if (!OpenHostStore(options, &local, &error)) {
+  if (!OpenHostStore(options, StoreUse::kRead, &local, &error)) {
     std::fprintf(stderr, "gatrix-host: %s\n", error.c_str());
-    return 1;
+    return kExitFailed;
   }
   std::vector<AuditEntry> entries;
   const HRESULT hr = local->audit_log().ReadAll(&entries);
   local->Shutdown();
   if (FAILED(hr)) {
-    std::fprintf(stderr, "gatrix-host: cannot read the audit log: %s\n", HresultText(hr).c_str());
-    return 1;
+    std::fprintf(stderr, "gatrix-host: cannot read the audit log: %s\n", ResultText(hr).c_str());
+    return kExitFailed;
   }
   for (const AuditEntry& entry : entries) {
-    const std::string line = LocalTimeText(entry.posted) + '\t' + Escaped(entry.login_user) +
-                             '\t' + Escaped(entry.title) + '\t' + Escaped(entry.message) + '\t' +
-                             Escaped(entry.source) + '\n';
+    const std::string posted = LocalTimeText(entry.posted);
+    const std::string line =
+        RecordLine({posted, entry.login_user, entry.title.value_or(""),
+                    entry.message.value_or(""), entry.source.value_or("")});
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return std::fflush(stdout) == 0 ? kExitDone : kExitFailed;
 }

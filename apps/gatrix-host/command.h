@@ -1,9 +1,17 @@
 // The commands of gatrix-host: each lives in its own file and is listed once in the table of
-// main.cpp.
+// main.cpp, from which the command line is built.
 #pragma once
 
 #include <string>
 #include <vector>
+
+class PasswordSource;
+
+// The exit codes scripts rely on.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFailed = 1;  // refused or failed; the message on stderr says why
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitLoginFailed = 3;
 
 struct HostOptions {
   std::string extension;  // path of the extension module to load
@@ -14,20 +22,33 @@ struct HostOptions {
   std::string server;  // empty: this machine's name
   bool standalone = false;
   bool audit = true;
+  bool password_stdin = false;
+  std::string answers;  // the file that answers boxes and dialogs; empty: none
+  // Where the command's passwords come from (standard input, the terminal or nobody); set by
+  // main for the command it runs.
+  PasswordSource* passwords = nullptr;
 };
 
 // Creates the home folder (mode 0700) when it is missing; false with a message on failure.
 bool EnsureHomeFolder(const HostOptions& options, std::string* error);
 
+struct HostArgument {
+  const char* name;  // null: unused
+  const char* help;
+};
+
+// One row of the command table. A row without `run` is a group whose rows follow with paths
+// that start with its name ("accounts", then "accounts add").
 struct HostCommand {
-  const char* name;
-  const char* usage;  // the arguments after the name, for --help
+  const char* path;
   const char* summary;
+  HostArgument arguments[2];  // the required positional arguments, in order
   int (*run)(const HostOptions& options, const std::vector<std::string>& args);
 };
 
 int RunInfoCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunAccountsCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunAccountsAddCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunAccountsListCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunAuditCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunExportCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunImportCommand(const HostOptions& options, const std::vector<std::string>& args);

@@ -1,7 +1,10 @@
 // gatrix-host export DIR: writes the committed data set's four streams into DIR as files of the
-// streams' names (mode 0600), without loading the extension. A stream the data set lacks has no
-// file afterwards, so DIR always shows the data set as it is. Files are never written through a
-// symbolic link.
+// streams' names (mode 0600), without loading the extension; it only reads, so the store is
+// opened read-only. DIR never shows files of two versions: every stream is first written whole
+// into a new temporary file in DIR, and only when all are written are they renamed over the
+// names; on a failure before that the old files stay as they were and the temporaries go. A
+// stream the data set lacks has no file afterwards. Nothing is written through a symbolic link,
+// and a name held by anything but a regular file stops the export before anything is written.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,14 +12,27 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/data_set_files.h"
 #include "apps/gatrix-host/host_store.h"
+#include "apps/gatrix-host/record_text.h"
+#include "apps/gatrix-host/result_text.h"
 #include "hostapi/gdx_storage.h"
 
 namespace {
+
+// One of the four names: the stream to write under it (null when the data set lacks it) and the
+// temporary file that holds it until the export is complete.
+struct ExportFile {
+  const char* name;
+  const StoredStream* stream = nullptr;
+  std::string temporary;
+};
+
+std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
   size_t done = 0;
@@ -29,42 +45,96 @@ bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
   return true;
 }
 
-// Creates or replaces `name` in the folder `dir_fd`; false with a message.
-bool WriteStreamFile(int dir_fd, const char* name, const std::vector<uint8_t>& bytes,
-                     std::string* error) {
-  // Non-blocking, so that a FIFO planted under the name fails instead of hanging the export.
-  const int fd =
-      openat(dir_fd, name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
-             0600);
-  if (fd < 0) {
-    *error = std::string("cannot create ") + name + ": " + std::strerror(errno);
+// A name may be replaced when nothing or a regular file holds it; a symbolic link, a folder or a
+// FIFO there is refused.
+bool MayReplace(int dir_fd, const char* name, std::string* error) {
+  struct stat st = {};
+  if (fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return true;
+    *error = SystemError(std::string("cannot inspect ") + name);
     return false;
   }
-  struct stat st = {};
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (!ok) *error = std::string(name) + " is not a regular file";
-  // A file already there keeps its mode through O_CREAT; the data set must not stay readable.
-  if (ok && fchmod(fd, 0600) != 0) {
-    *error = std::string("cannot make ") + name + " private: " + std::strerror(errno);
-    ok = false;
+  if (S_ISREG(st.st_mode)) return true;
+  *error = std::string(name) + " is not a regular file; it was left as it is";
+  return false;
+}
+
+// Writes the stream into a file of a new name in `dir_fd`, created by this call alone (never an
+// existing file or a link), private from the start, and on disk before it is renamed.
+bool WriteTemporary(int dir_fd, ExportFile* file, std::string* error) {
+  std::random_device random;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    char temporary[64];
+    std::snprintf(temporary, sizeof temporary, ".%s.%08x.export", file->name,
+                  static_cast<unsigned>(random()));
+    fd = openat(dir_fd, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) file->temporary = temporary;
+    if (fd < 0 && errno != EEXIST) break;
   }
-  if (ok && !WriteAll(fd, bytes)) {
-    *error = std::string("cannot write ") + name + ": " + std::strerror(errno);
-    ok = false;
+  if (fd < 0) {
+    *error = SystemError(std::string("cannot create a temporary file for ") + file->name);
+    return false;
   }
+  bool ok = WriteAll(fd, file->stream->data) && fsync(fd) == 0;
+  if (!ok) *error = SystemError(std::string("cannot write ") + file->name);
   if (close(fd) != 0 && ok) {
-    *error = std::string("cannot write ") + name + ": " + std::strerror(errno);
+    *error = SystemError(std::string("cannot write ") + file->name);
     ok = false;
   }
   return ok;
 }
 
-int Export(const HostOptions& options, const std::string& dir) {
+void RemoveTemporaries(int dir_fd, std::vector<ExportFile>& files) {
+  for (ExportFile& file : files) {
+    if (!file.temporary.empty()) unlinkat(dir_fd, file.temporary.c_str(), 0);
+    file.temporary.clear();
+  }
+}
+
+// Puts the written files in place of the old ones and removes the files of streams the data set
+// lacks. Everything that can fail for a foreseeable reason was checked before.
+bool Replace(int dir_fd, std::vector<ExportFile>& files, std::string* error) {
+  for (ExportFile& file : files) {
+    if (file.stream == nullptr) continue;
+    if (renameat(dir_fd, file.temporary.c_str(), dir_fd, file.name) != 0) {
+      *error = SystemError(std::string("cannot put ") + file.name + " in place");
+      return false;
+    }
+    file.temporary.clear();
+  }
+  for (const ExportFile& file : files) {
+    if (file.stream == nullptr && unlinkat(dir_fd, file.name, 0) != 0 && errno != ENOENT) {
+      *error = SystemError(std::string("cannot remove ") + file.name);
+      return false;
+    }
+  }
+  if (fsync(dir_fd) != 0) {
+    *error = SystemError("cannot write the folder");
+    return false;
+  }
+  return true;
+}
+
+bool ExportInto(int dir_fd, std::vector<ExportFile>& files, std::string* error) {
+  for (const ExportFile& file : files) {
+    if (!MayReplace(dir_fd, file.name, error)) return false;
+  }
+  for (ExportFile& file : files) {
+    if (file.stream != nullptr && !WriteTemporary(dir_fd, &file, error)) return false;
+  }
+  return Replace(dir_fd, files, error);
+}
+
+}  // namespace
+
+int RunExportCommand(const HostOptions& options, const std::vector<std::string>& args) {
+  const std::string& dir = args.at(0);
   ComPtr<GdxLocal> local;
   std::string error;
-  if (!OpenHostStore(options, &local, &error)) {
+  if (!OpenHostStore(options, StoreUse::kRead, &local, &error)) {
     std::fprintf(stderr, "gatrix-host: %s\n", error.c_str());
-    return 1;
+    return kExitFailed;
   }
   std::vector<StoredStream> streams;
   int64_t version = 0;
@@ -73,54 +143,45 @@ int Export(const HostOptions& options, const std::string& dir) {
   local->Shutdown();
   if (hr == GDX_E_ITEMNOTFOUND || hr == STG_E_FILENOTFOUND) {
     std::fputs("gatrix-host: the store holds no access-control data set\n", stderr);
-    return 1;
+    return kExitFailed;
   }
   if (FAILED(hr)) {
-    std::fprintf(stderr, "gatrix-host: cannot read the data set: %s\n", HresultText(hr).c_str());
-    return 1;
+    std::fprintf(stderr, "gatrix-host: cannot read the data set: %s\n", ResultText(hr).c_str());
+    return kExitFailed;
   }
+  std::vector<ExportFile> files;
+  for (const char* name : kDataSetStreams) {
+    files.push_back({name, nullptr, {}});
+    for (const StoredStream& s : streams) {
+      if (FoldStoreName(s.name) == FoldStoreName(name)) files.back().stream = &s;
+    }
+  }
+
   if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    std::fprintf(stderr, "gatrix-host: cannot create %s: %s\n", dir.c_str(), std::strerror(errno));
-    return 1;
+    std::fprintf(stderr, "gatrix-host: cannot create %s: %s\n", EscapeField(dir).c_str(),
+                 std::strerror(errno));
+    return kExitFailed;
   }
   const int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd < 0) {
-    std::fprintf(stderr, "gatrix-host: cannot open %s: %s\n", dir.c_str(), std::strerror(errno));
-    return 1;
+    std::fprintf(stderr, "gatrix-host: cannot open %s: %s\n", EscapeField(dir).c_str(),
+                 std::strerror(errno));
+    return kExitFailed;
   }
-  int status = 0;
-  for (const char* name : kDataSetStreams) {
-    const StoredStream* stream = nullptr;
-    for (const StoredStream& s : streams) {
-      if (FoldStoreName(s.name) == FoldStoreName(name)) stream = &s;
-    }
-    if (stream == nullptr) {
-      if (unlinkat(dir_fd, name, 0) != 0 && errno != ENOENT) {
-        std::fprintf(stderr, "gatrix-host: cannot remove %s: %s\n", name, std::strerror(errno));
-        status = 1;
-        break;
-      }
-      std::printf("%-12s not in the data set\n", name);
-      continue;
-    }
-    if (!WriteStreamFile(dir_fd, name, stream->data, &error)) {
-      std::fprintf(stderr, "gatrix-host: %s\n", error.c_str());
-      status = 1;
-      break;
-    }
-    std::printf("%-12s %zu bytes\n", name, stream->data.size());
-  }
+  const bool ok = ExportInto(dir_fd, files, &error);
+  RemoveTemporaries(dir_fd, files);
   close(dir_fd);
-  if (status == 0) std::printf("exported version %lld\n", static_cast<long long>(version));
-  return status;
-}
-
-}  // namespace
-
-int RunExportCommand(const HostOptions& options, const std::vector<std::string>& args) {
-  if (args.size() != 1) {
-    std::fputs("gatrix-host: export needs one folder\n", stderr);
-    return 2;
+  if (!ok) {
+    std::fprintf(stderr, "gatrix-host: %s\n", error.c_str());
+    return kExitFailed;
   }
-  return Export(options, args[0]);
+  for (const ExportFile& file : files) {
+    if (file.stream == nullptr) {
+      std::printf("%-12s not in the data set\n", file.name);
+    } else {
+      std::printf("%-12s %zu bytes\n", file.name, file.stream->data.size());
+    }
+  }
+  std::printf("exported version %lld\n", static_cast<long long>(version));
+  return std::fflush(stdout) == 0 ? kExitDone : kExitFailed;
 }

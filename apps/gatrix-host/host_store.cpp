@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include "apps/gatrix-host/result_text.h"
 
 std::string HostMachineName() {
   char name[256] = {};
@@ -10,21 +10,17 @@ std::string HostMachineName() {
   return name;
 }
 
-bool OpenHostStore(const HostOptions& options, ComPtr<GdxLocal>* local, std::string* error) {
+bool OpenHostStore(const HostOptions& options, StoreUse use, ComPtr<GdxLocal>* local,
+                   std::string* error) {
   if (!EnsureHomeFolder(options, error)) return false;
   GdxLocalOptions local_options;
   local_options.home = options.home;
   local_options.user = options.user;
   local_options.machine = HostMachineName();
+  local_options.read_only = use == StoreUse::kRead;
   if (HRESULT hr = GdxLocal::Create(local_options, local); FAILED(hr)) {
-    *error = "cannot create the login object: " + HresultText(hr);
+    *error = "cannot create the login object: " + ResultText(hr);
     return false;
   }
   return true;
-}
-
-std::string HresultText(HRESULT hr) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(hr));
-  return text;
 }

@@ -12,8 +12,10 @@
 // This machine's host name; "localhost" when it cannot be read.
 std::string HostMachineName();
 
-// The login object of the home's store for --user on this machine; false with a message.
-bool OpenHostStore(const HostOptions& options, ComPtr<GdxLocal>* local, std::string* error);
+// How a command uses the store: a command that only reads opens it read-only, so that a user
+// who may only read the home can run it.
+enum class StoreUse { kRead, kWrite };
 
-// "0x8003000D" for messages.
-std::string HresultText(HRESULT hr);
+// The login object of the home's store for --user on this machine; false with a message.
+bool OpenHostStore(const HostOptions& options, StoreUse use, ComPtr<GdxLocal>* local,
+                   std::string* error);

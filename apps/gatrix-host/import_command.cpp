@@ -14,80 +14,111 @@
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/data_set_files.h"
 #include "apps/gatrix-host/host_store.h"
+#include "apps/gatrix-host/record_text.h"
+#include "apps/gatrix-host/result_text.h"
 #include "host/store_stream.h"
 #include "hostapi/gdx_storage.h"
 
 namespace {
 
-// Reads `name` from the folder `dir_fd`; false with a message.
-bool ReadStreamFile(int dir_fd, const char* name, std::vector<uint8_t>* bytes,
-                    std::string* error) {
-  const int fd = openat(dir_fd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    *error = std::string("cannot open ") + name + ": " + std::strerror(errno);
+// One of the four files, opened and found fit to read.
+struct ImportFile {
+  const char* name;
+  int fd = -1;
+};
+
+// Opens `name` in the folder `dir_fd` and checks, before anything is read, that it is a regular
+// file the store can keep as one stream; false with a message.
+bool OpenStreamFile(int dir_fd, ImportFile* file, std::string* error) {
+  // Non-blocking, so that a FIFO planted under the name is refused instead of hanging.
+  file->fd = openat(dir_fd, file->name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (file->fd < 0) {
+    *error = std::string("cannot open ") + file->name + ": " + std::strerror(errno);
     return false;
   }
   struct stat st = {};
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (!ok) *error = std::string(name) + " is not a regular file";
-  if (ok && static_cast<uint64_t>(st.st_size) > kMaxDocumentStreamSize) {
-    *error = std::string(name) + " holds " + std::to_string(st.st_size) +
-             " bytes, more than the store's stream limit of " +
-             std::to_string(kMaxDocumentStreamSize);
-    ok = false;
+  if (fstat(file->fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *error = std::string(file->name) + " is not a regular file";
+    return false;
   }
+  if (static_cast<uint64_t>(st.st_size) > kMaxDocumentStreamSize) {
+    *error = std::string("refused: ") + file->name + " holds " + std::to_string(st.st_size) +
+             " bytes, more than the store keeps in one stream (" +
+             std::to_string(kMaxDocumentStreamSize) + " bytes)";
+    return false;
+  }
+  return true;
+}
+
+// Reads the whole file; false with a message.
+bool ReadStreamFile(const ImportFile& file, std::vector<uint8_t>* bytes, std::string* error) {
   // The size is only a first guess: the file may grow while it is read, never past the limit.
   uint8_t buffer[65536];
-  while (ok) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
+  for (;;) {
+    const ssize_t n = read(file.fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      *error = std::string("cannot read ") + name + ": " + std::strerror(errno);
+      *error = std::string("cannot read ") + file.name + ": " + std::strerror(errno);
+      return false;
+    }
+    if (n == 0) return true;
+    if (bytes->size() + static_cast<size_t>(n) > kMaxDocumentStreamSize) {
+      *error = std::string("refused: ") + file.name +
+               " grew past the store's limit for one stream (" +
+               std::to_string(kMaxDocumentStreamSize) + " bytes) while it was read";
+      return false;
+    }
+    bytes->insert(bytes->end(), buffer, buffer + n);
+  }
+}
+
+// Reads the four files of `dir` in the data set's order; nothing is read unless all four are fit.
+bool ReadStreamFiles(const std::string& dir, std::vector<StoredStream>* streams,
+                     std::string* error) {
+  const int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) {
+    *error = "cannot open " + EscapeField(dir) + ": " + std::strerror(errno);
+    return false;
+  }
+  std::vector<ImportFile> files;
+  bool ok = true;
+  for (const char* name : kDataSetStreams) {
+    files.push_back({name, -1});
+    if (!OpenStreamFile(dir_fd, &files.back(), error)) {
       ok = false;
-    } else if (n == 0) {
       break;
-    } else if (bytes->size() + static_cast<size_t>(n) > kMaxDocumentStreamSize) {
-      *error = std::string(name) + " grew past the store's stream limit while it was read";
-      ok = false;
-    } else {
-      bytes->insert(bytes->end(), buffer, buffer + n);
     }
   }
-  close(fd);
+  for (const ImportFile& file : files) {
+    if (!ok) break;
+    streams->push_back({file.name, {}});
+    ok = ReadStreamFile(file, &streams->back().data, error);
+  }
+  for (const ImportFile& file : files) {
+    if (file.fd >= 0) close(file.fd);
+  }
+  close(dir_fd);
   return ok;
 }
 
 std::string HolderText(const StoreItemRecord& item) {
   if (!item.holder_user) return "nobody holds it";
-  return "it is held by " + *item.holder_user + " on " + item.holder_machine.value_or("?");
+  return "it is held by " + EscapeField(*item.holder_user) + " on " +
+         EscapeField(item.holder_machine.value_or("?"));
 }
 
 int Import(const HostOptions& options, const std::string& dir) {
-  const int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd < 0) {
-    std::fprintf(stderr, "gatrix-host: cannot open %s: %s\n", dir.c_str(), std::strerror(errno));
-    return 1;
-  }
   std::vector<StoredStream> streams;
   std::string error;
-  bool ok = true;
-  for (const char* name : kDataSetStreams) {
-    streams.push_back({name, {}});
-    if (!ReadStreamFile(dir_fd, name, &streams.back().data, &error)) {
-      ok = false;
-      break;
-    }
-  }
-  close(dir_fd);
-  if (!ok) {
+  if (!ReadStreamFiles(dir, &streams, &error)) {
     std::fprintf(stderr, "gatrix-host: %s\n", error.c_str());
-    return 1;
+    return kExitFailed;
   }
 
   ComPtr<GdxLocal> local;
-  if (!OpenHostStore(options, &local, &error)) {
+  if (!OpenHostStore(options, StoreUse::kWrite, &local, &error)) {
     std::fprintf(stderr, "gatrix-host: %s\n", error.c_str());
-    return 1;
+    return kExitFailed;
   }
   ProjectStore& store = local->store();
   StoreItemRecord item;
@@ -95,41 +126,40 @@ int Import(const HostOptions& options, const std::string& dir) {
   if (hr == GDX_E_ITEMNOTFOUND) {
     local->Shutdown();
     std::fprintf(stderr, "gatrix-host: refused: %s does not hold the check-out: the store has no"
-                 " data set\n", options.user.c_str());
-    return 1;
+                 " data set\n", EscapeField(options.user).c_str());
+    return kExitFailed;
   }
   if (SUCCEEDED(hr) && store.CheckOutStateOf(item) != kGdxCheckedOutByMe) {
     local->Shutdown();
     std::fprintf(stderr, "gatrix-host: refused: %s does not hold the check-out on %s: %s\n",
-                 options.user.c_str(), store.machine().c_str(), HolderText(item).c_str());
-    return 1;
+                 EscapeField(options.user).c_str(), EscapeField(store.machine()).c_str(),
+                 HolderText(item).c_str());
+    return kExitFailed;
   }
   // The commit checks the holder again in its own transaction, so a check-in between the check
   // above and the commit refuses the import rather than slipping past it.
   int64_t base_version = 0;
   int64_t version = 0;
-  if (SUCCEEDED(hr)) hr = store.CreateDocument(kDataSetFolder, kDataSetDocument, false, &base_version);
+  if (SUCCEEDED(hr)) {
+    hr = store.CreateDocument(kDataSetFolder, kDataSetDocument, false, &base_version);
+  }
   if (SUCCEEDED(hr)) {
     hr = store.CommitDocument(kDataSetFolder, kDataSetDocument, base_version, streams, &version);
   }
   local->Shutdown();
   if (FAILED(hr)) {
-    std::fprintf(stderr, "gatrix-host: the import was not committed: %s\n", HresultText(hr).c_str());
-    return 1;
+    std::fprintf(stderr, "gatrix-host: the import was not committed: %s\n", ResultText(hr).c_str());
+    return kExitFailed;
   }
   for (const StoredStream& stream : streams) {
     std::printf("%-12s %zu bytes\n", stream.name.c_str(), stream.data.size());
   }
   std::printf("committed version %lld\n", static_cast<long long>(version));
-  return 0;
+  return kExitDone;
 }
 
 }  // namespace
 
 int RunImportCommand(const HostOptions& options, const std::vector<std::string>& args) {
-  if (args.size() != 1) {
-    std::fputs("gatrix-host: import needs one folder\n", stderr);
-    return 2;
-  }
-  return Import(options, args[0]);
+  return Import(options, args.at(0));
 }

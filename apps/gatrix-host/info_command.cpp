@@ -1,3 +1,5 @@
+// gatrix-host info: loads the extension by path and lists its entry points without running its
+// registration.
 #include <dlfcn.h>
 #include <stdlib.h>
 
@@ -5,6 +7,7 @@
 #include <cstdio>
 
 #include "apps/gatrix-host/command.h"
+#include "apps/gatrix-host/record_text.h"
 #include "platform/com/hresult.h"
 #include "platform/com/unknown.h"
 
@@ -16,19 +19,17 @@ void PrintResult(const char* name, HRESULT hr, const char* note) {
 
 }  // namespace
 
-int RunInfoCommand(const HostOptions& options, const std::vector<std::string>& args) {
-  if (!args.empty()) {
-    std::fputs("gatrix-host: info takes no arguments\n", stderr);
-    return 2;
-  }
+int RunInfoCommand(const HostOptions& options, const std::vector<std::string>&) {
   const std::string& path = options.extension;
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
-    std::fprintf(stderr, "gatrix-host: cannot load %s: %s\n", path.c_str(), dlerror());
-    return 1;
+    std::fprintf(stderr, "gatrix-host: cannot load %s: %s\n", EscapeField(path).c_str(),
+                 EscapeField(std::string_view(dlerror())).c_str());
+    return kExitFailed;
   }
   char resolved[PATH_MAX];
-  std::printf("extension: %s\n", realpath(path.c_str(), resolved) ? resolved : path.c_str());
+  std::printf("extension: %s\n",
+              EscapeField(realpath(path.c_str(), resolved) ? resolved : path.c_str()).c_str());
 
   using GetClassObject = HRESULT (*)(REFCLSID, REFIID, void**);
   using NoArgs = HRESULT (*)();
@@ -55,5 +56,5 @@ int RunInfoCommand(const HostOptions& options, const std::vector<std::string>& a
     if (find(name) != nullptr) std::printf("  %-20s present\n", name);
   }
   dlclose(module);
-  return missing == 0 ? 0 : 1;
+  return missing == 0 ? kExitDone : kExitFailed;
 }

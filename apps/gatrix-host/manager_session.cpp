@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/gatrix-host/host_store.h"
+#include "apps/gatrix-host/result_text.h"
 #include "host/framework.h"
 #include "host/gdx_local.h"
 #include "hostapi/gdx_extension.h"
@@ -14,7 +15,6 @@
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_file.h"
 #include "platform/system/drive_paths.h"
-#include "platform/ui/terminal_presenter.h"
 
 namespace {
 
@@ -88,14 +88,14 @@ int RunManager(const HostOptions& options, const ManagerJob& job) {
   ComPtr<GdxLocal> local;
   if (FAILED(GdxLocal::Create(local_options, &local))) {
     std::fputs("gatrix-host: cannot create the login object\n", stderr);
-    return 1;
+    return kExitFailed;
   }
   FrameworkConfig config;
   config.gdx_local = ComPtr<IUnknown>(static_cast<IGdxConnect*>(local.Get()));
   std::unique_ptr<Framework> framework;
   if (FAILED(Framework::Create(config, &framework))) {
     std::fputs("gatrix-host: cannot create the host framework\n", stderr);
-    return 1;
+    return kExitFailed;
   }
   SetCurrentFramework(framework.get());
 
@@ -105,16 +105,16 @@ int RunManager(const HostOptions& options, const ManagerJob& job) {
     HRESULT hr = CoCreateInstance(CLSID_ZARGatrix, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                   manager.ReleaseAndGetVoidAddress());
     if (FAILED(hr)) {
-      std::fprintf(stderr, "gatrix-host: cannot create the access-control manager: 0x%08X\n",
-                   static_cast<unsigned>(hr));
+      std::fprintf(stderr, "gatrix-host: cannot create the access-control manager: %s\n",
+                   ResultText(hr).c_str());
       exit_code = 1;
     } else {
       local->AddExtension(CLSID_ZARGatrix, manager.Get());
       bool active = false;
       hr = StartManager(options, manager.Get(), local.Get(), framework.get(), &active);
       if (FAILED(hr)) {
-        std::fprintf(stderr, "gatrix-host: the access-control manager did not start: 0x%08X\n",
-                     static_cast<unsigned>(hr));
+        std::fprintf(stderr, "gatrix-host: the access-control manager did not start: %s\n",
+                     ResultText(hr).c_str());
         exit_code = 1;
       } else {
         exit_code = job(manager.Get(), active);
@@ -137,25 +137,23 @@ int RunWithManager(const HostOptions& options, const ManagerJob& job) {
   std::string error;
   if (!EnsureHomeFolder(options, &error)) {
     std::fprintf(stderr, "gatrix-host: %s\n", error.c_str());
-    return 1;
+    return kExitFailed;
   }
-  TerminalPresenter presenter;
-  PresenterScope presenter_scope(presenter);
   SetDriveRoot(options.home + "/drives");
   RegistryFileError file_error;
   if (RegistryLoadFile(options.home + "/registry.reg", &file_error) != ERROR_SUCCESS) {
     std::fprintf(stderr, "gatrix-host: %s\n", file_error.message.c_str());
-    return 1;
+    return kExitFailed;
   }
   if (!ManagerIsRegistered() && !RegisterQuietly(options, &error)) {
     std::fprintf(stderr, "gatrix-host: %s\n", error.c_str());
-    return 1;
+    return kExitFailed;
   }
   const int exit_code = RunManager(options, job);
   // The host keeps what the extension wrote into the machine's settings.
   if (RegistrySaveFile(&file_error) != ERROR_SUCCESS) {
     std::fprintf(stderr, "gatrix-host: %s\n", file_error.message.c_str());
-    return 1;
+    return kExitFailed;
   }
   return exit_code;
 }

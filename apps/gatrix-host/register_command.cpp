@@ -4,12 +4,13 @@
 #include <string>
 
 #include "apps/gatrix-host/command.h"
+#include "apps/gatrix-host/record_text.h"
+#include "apps/gatrix-host/result_text.h"
 #include "platform/com/hresult.h"
 #include "platform/modules/module.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_file.h"
 #include "platform/system/drive_paths.h"
-#include "platform/ui/terminal_presenter.h"
 
 namespace {
 
@@ -51,8 +52,9 @@ int PrintRegisteredClasses(const std::string& module_path) {
   for (const std::string& clsid : SubkeyNames("CLSID")) {
     const std::string key = "CLSID\\" + clsid;
     if (ClassesDefault(key + "\\InprocServer32") != module_path) continue;
-    std::printf("  class    %s  %-46s %s\n", clsid.c_str(),
-                ClassesDefault(key + "\\ProgID").c_str(), ClassesDefault(key).c_str());
+    std::printf("  class    %s  %-46s %s\n", EscapeField(clsid).c_str(),
+                EscapeField(ClassesDefault(key + "\\ProgID")).c_str(),
+                EscapeField(ClassesDefault(key)).c_str());
     ++classes;
   }
   for (const std::string& libid : SubkeyNames("TypeLib")) {
@@ -60,39 +62,32 @@ int PrintRegisteredClasses(const std::string& module_path) {
     for (const std::string& version : SubkeyNames(library.c_str())) {
       const std::string key = library + "\\" + version;
       if (ClassesDefault(key + "\\0\\linux") != module_path) continue;
-      std::printf("  typelib  %s  %-46s %s\n", libid.c_str(), version.c_str(),
-                  ClassesDefault(key).c_str());
+      std::printf("  typelib  %s  %-46s %s\n", EscapeField(libid).c_str(),
+                  EscapeField(version).c_str(), EscapeField(ClassesDefault(key)).c_str());
     }
   }
   return classes;
 }
 
-int RunRegistration(const HostOptions& options, const std::vector<std::string>& args,
-                    bool do_register) {
+int RunRegistration(const HostOptions& options, bool do_register) {
   const char* command = do_register ? "register" : "unregister";
-  if (!args.empty()) {
-    std::fprintf(stderr, "gatrix-host: %s takes no arguments\n", command);
-    return 2;
-  }
   std::string home_error;
   if (!EnsureHomeFolder(options, &home_error)) {
     std::fprintf(stderr, "gatrix-host: %s\n", home_error.c_str());
-    return 1;
+    return kExitFailed;
   }
-  TerminalPresenter presenter;
-  PresenterScope presenter_scope(presenter);
   SetDriveRoot(options.home + "/drives");
 
   const std::string registry_path = options.home + "/registry.reg";
   RegistryFileError file_error;
   if (RegistryLoadFile(registry_path, &file_error) != ERROR_SUCCESS) {
     std::fprintf(stderr, "gatrix-host: %s\n", file_error.message.c_str());
-    return 1;
+    return kExitFailed;
   }
   HMODULE module = LoadLibrary(options.extension.c_str());
   if (module == nullptr) {
     std::fprintf(stderr, "gatrix-host: cannot load %s\n", options.extension.c_str());
-    return 1;
+    return kExitFailed;
   }
   const std::string module_path = GetModuleFilePath(module);
   auto entry = reinterpret_cast<EntryPoint>(
@@ -101,32 +96,32 @@ int RunRegistration(const HostOptions& options, const std::vector<std::string>& 
     std::fprintf(stderr, "gatrix-host: %s has no %s entry point\n", module_path.c_str(),
                  do_register ? "DllRegisterServer" : "DllUnregisterServer");
     FreeLibrary(module);
-    return 1;
+    return kExitFailed;
   }
   const HRESULT hr = entry();
   FreeLibrary(module);
   if (FAILED(hr)) {
-    std::fprintf(stderr, "gatrix-host: %s of %s failed: 0x%08X\n", command, module_path.c_str(),
-                 static_cast<unsigned>(hr));
-    return 1;
+    std::fprintf(stderr, "gatrix-host: %s of %s failed: %s\n", command,
+                 EscapeField(module_path).c_str(), ResultText(hr).c_str());
+    return kExitFailed;
   }
   if (RegistrySaveFile(&file_error) != ERROR_SUCCESS) {
     std::fprintf(stderr, "gatrix-host: %s\n", file_error.message.c_str());
-    return 1;
+    return kExitFailed;
   }
   std::printf("%s %s\nregistry: %s\n", do_register ? "registered" : "unregistered",
-              module_path.c_str(), registry_path.c_str());
+              EscapeField(module_path).c_str(), EscapeField(registry_path).c_str());
   const int classes = PrintRegisteredClasses(module_path);
   std::printf("%d class(es) registered for this module\n", classes);
-  return 0;
+  return kExitDone;
 }
 
 }  // namespace
 
-int RunRegisterCommand(const HostOptions& options, const std::vector<std::string>& args) {
-  return RunRegistration(options, args, true);
+int RunRegisterCommand(const HostOptions& options, const std::vector<std::string>&) {
+  return RunRegistration(options, true);
 }
 
-int RunUnregisterCommand(const HostOptions& options, const std::vector<std::string>& args) {
-  return RunRegistration(options, args, false);
+int RunUnregisterCommand(const HostOptions& options, const std::vector<std::string>&) {
+  return RunRegistration(options, false);
 }

@@ -10,11 +10,7 @@
 #include "idl/zar_gatrix_priv.h"
 #include "platform/com/com_ptr.h"
 
-int RunStatusCommand(const HostOptions& options, const std::vector<std::string>& args) {
-  if (!args.empty()) {
-    std::fputs("gatrix-host: status takes no arguments\n", stderr);
-    return 2;
-  }
+int RunStatusCommand(const HostOptions& options, const std::vector<std::string>&) {
   return RunWithManager(options, [&](IUnknown* manager, bool active) {
     LONG check_out_state = kCheckOutNoState;
     ComPtr<IZARGatrix_Priv> priv;
@@ -22,6 +18,6 @@ int RunStatusCommand(const HostOptions& options, const std::vector<std::string>&
     std::printf("mode: %s\nlogin state: %ld\nactive: %s\ncheck-out state: %ld\n",
                 options.standalone ? "standalone" : "framework", options.login_state,
                 active ? "yes" : "no", static_cast<long>(check_out_state));
-    return 0;
+    return kExitDone;
   });
 }

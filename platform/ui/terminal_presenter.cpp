@@ -1,9 +1,7 @@
 #include "platform/ui/terminal_presenter.h"
 
-#include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <sstream>
 #include <vector>
@@ -15,12 +13,9 @@
 
 namespace {
 
-// A line longer than this is cut: a terminal answer never needs more.
-constexpr size_t kMaxLine = 64 * 1024;
-
 constexpr char kHelp[] =
-    "commands: type ID TEXT | click ID | select ID N[,N...] | dblclick ID N | focus ID |"
-    " ok | cancel | show | help\n";
+    "commands: type ID TEXT | type ID (a password control: the password is asked) | click ID |"
+    " select ID N[,N...] | dblclick ID N | focus ID | ok | cancel | show | help\n";
 
 std::string Lower(std::string_view text) {
   return LowerAscii(text);
@@ -62,40 +57,55 @@ const char* KindLabel(ControlKind kind) {
   }
 }
 
+// An answer line as it may be shown: the words after a password control's id are left out.
+std::string CommandShown(const Dialog& dialog, const std::string& line) {
+  std::istringstream words(line);
+  std::string verb;
+  std::string id_text;
+  words >> verb >> id_text;
+  int id = 0;
+  if (Lower(verb) != "type" || !ParseInt(id_text, &id) || id < 0) return line;
+  const DialogControl* control = dialog.GetControl(static_cast<UINT>(id));
+  if (control == nullptr || control->kind != ControlKind::kPasswordEdit) return line;
+  return verb + " " + id_text;
+}
+
 }  // namespace
 
 TerminalPresenter::TerminalPresenter(int input, FILE* output, FILE* errors)
-    : input_(input), output_(output), errors_(errors) {}
+    : input_(input),
+      output_(output),
+      errors_(errors),
+      terminal_passwords_(PasswordSource::Terminal(input, output)),
+      passwords_(&terminal_passwords_) {}
 
 bool TerminalPresenter::Interactive() const { return isatty(input_) == 1; }
 
-std::optional<std::string> TerminalPresenter::ReadLine(bool echo) {
+std::optional<std::string> TerminalPresenter::ReadAnswer() {
   std::fflush(output_);
-  termios saved{};
-  const bool hide = !echo && tcgetattr(input_, &saved) == 0;
-  if (hide) {
-    termios quiet = saved;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    quiet.c_lflag |= ECHONL;
-    tcsetattr(input_, TCSANOW, &quiet);
-  }
-  std::string line;
-  bool got_any = false;
-  char c = 0;
+  return ReadInputLine(answers_ >= 0 ? answers_ : input_);
+}
+
+int TerminalPresenter::AnswerBoxFromFile(const MessageBoxRequest& box) {
+  const std::vector<int> buttons = MessageBoxButtons(box.type);
   for (;;) {
-    const ssize_t n = read(input_, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got_any = true;
-    if (c == '\n') break;
-    if (c != '\r' && line.size() < kMaxLine) line.push_back(c);
+    const std::optional<std::string> line = ReadAnswer();
+    int answer = NonConfirmingAnswer(box.type);  // when the answers ran out
+    if (line) {
+      answer = line->empty() ? MessageBoxDefaultButton(box.type) : ButtonFromAnswer(buttons, *line);
+    }
+    if (answer == 0) {
+      std::fprintf(errors_, "refused answer \"%s\": answer with a number or a button's name\n",
+                   line->c_str());
+      continue;
+    }
+    std::fprintf(errors_, "%s\n", DescribeMessageBox(box, answer).c_str());
+    return answer;
   }
-  if (hide) tcsetattr(input_, TCSANOW, &saved);
-  if (!got_any) return std::nullopt;
-  return line;
 }
 
 int TerminalPresenter::ShowMessageBox(const MessageBoxRequest& box) {
+  if (answers_ >= 0) return AnswerBoxFromFile(box);
   if (!Interactive()) {
     const int answer = NonConfirmingAnswer(box.type);
     std::fprintf(errors_, "%s\n", DescribeMessageBox(box, answer).c_str());
@@ -117,7 +127,7 @@ int TerminalPresenter::ShowMessageBox(const MessageBoxRequest& box) {
   std::fprintf(output_, "   [Enter: %s]\n", MessageBoxButtonName(default_button));
   for (;;) {
     std::fprintf(output_, "> ");
-    const std::optional<std::string> line = ReadLine(true);
+    const std::optional<std::string> line = ReadAnswer();
     if (!line) return NonConfirmingAnswer(box.type);
     if (line->empty()) return default_button;
     if (int id = ButtonFromAnswer(buttons, *line); id != 0) return id;
@@ -212,13 +222,9 @@ void TerminalPresenter::Command(Dialog& dialog, const std::string& line) {
   if (verb == "type") {
     const DialogControl* control = dialog.GetControl(control_id);
     std::string text;
+    std::getline(words >> std::ws, text);
     if (control && control->kind == ControlKind::kPasswordEdit) {
-      std::fprintf(output_, "password: ");
-      const std::optional<std::string> secret = ReadLine(false);
-      if (!secret) return;
-      text = *secret;
-    } else {
-      std::getline(words >> std::ws, text);
+      return TypePassword(dialog, control_id, text);
     }
     result = driver.Type(control_id, text);
   } else if (verb == "click") {
@@ -259,21 +265,55 @@ void TerminalPresenter::Command(Dialog& dialog, const std::string& line) {
   }
 }
 
+void TerminalPresenter::TypePassword(Dialog& dialog, UINT id, const std::string& rest) {
+  if (!rest.empty()) {
+    std::fprintf(errors_,
+                 "refused: the text after \"type %u\" is not used: a password is never taken"
+                 " from commands or answers, only from the password source\n",
+                 id);
+  }
+  const bool can_ask = passwords_->CanAsk();
+  SecretText secret;
+  if (!passwords_->Read("password: ", &secret)) {
+    if (!can_ask) {
+      std::fprintf(errors_, "Dialog %u [%s] cancelled: it needs a password and nobody can be"
+                   " asked for one\n", dialog.GetTemplateId(), dialog.GetWindowText().c_str());
+      DialogDriver(dialog).Close();
+    }
+    return;
+  }
+  if (UserAction r = DialogDriver(dialog).Type(id, secret.text); r != UserAction::kDone) {
+    std::fprintf(output_, "refused: %s\n", DescribeUserAction(r));
+  }
+}
+
 void TerminalPresenter::RunDialog(Dialog& dialog) {
-  if (!Interactive()) {
+  const bool from_file = answers_ >= 0;
+  if (!from_file && !Interactive()) {
     std::fprintf(errors_, "Dialog %u [%s] cancelled: the input is not a terminal\n",
                  dialog.GetTemplateId(), dialog.GetWindowText().c_str());
     DialogDriver(dialog).Close();
     return;
   }
   Print(dialog);
-  std::fprintf(output_, "%s", kHelp);
+  if (!from_file) std::fprintf(output_, "%s", kHelp);
   while (!dialog.IsEnded()) {
-    std::fprintf(output_, "%s> ", dialog.GetWindowText().c_str());
-    const std::optional<std::string> line = ReadLine(true);
-    if (!line) break;  // the input ended: close the dialog as its close box would
+    if (!from_file) std::fprintf(output_, "%s> ", dialog.GetWindowText().c_str());
+    const std::optional<std::string> line = ReadAnswer();
+    if (!line) {
+      // The input ended: close the dialog as its close box would.
+      if (from_file) {
+        std::fprintf(errors_, "Dialog %u [%s] cancelled: no answers left\n",
+                     dialog.GetTemplateId(), dialog.GetWindowText().c_str());
+      }
+      break;
+    }
+    if (from_file) {
+      std::fprintf(output_, "%s> %s\n", dialog.GetWindowText().c_str(),
+                   CommandShown(dialog, *line).c_str());
+    }
     Command(dialog, *line);
-    if (!dialog.IsEnded() && !line->empty()) Print(dialog);
+    if (!dialog.IsEnded() && !line->empty() && !from_file) Print(dialog);
   }
   if (!dialog.IsEnded()) DialogDriver(dialog).Close();
 }

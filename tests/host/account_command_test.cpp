@@ -1,39 +1,33 @@
+// gatrix-host accounts: an account's password comes only from the password source (standard
+// input with --password-stdin, else the terminal), and the listing shows names only.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "tests/host/store_fixture.h"
+#include "tests/support/host_run.h"
+
+namespace host_test {
 namespace {
 
-// Runs gatrix-host with `input` on standard input; gives its standard output and exit code.
-std::string RunHost(const std::string& args, const std::string& input, int* status) {
-  const char* bin = std::getenv("GATRIX_BIN");
-  std::string command = "printf '%s' '" + input + "' | " + (bin ? std::string(bin) : ".") +
-                        "/gatrix-host " + args + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[256];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-  *status = pipe ? pclose(pipe) : -1;
-  return out;
-}
-
 TEST(AccountsCommand, AddsFromStandardInputAndListsNamesOnly) {
-  char pattern[] = "/tmp/gatrix-home-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string home = std::string(pattern) + "/home";  // created by the command
-  int status = 0;
-  RunHost("--home " + home + " accounts add CORP alice", "S3cret!\\n", &status);
-  EXPECT_EQ(status, 0);
-  RunHost("--home " + home + " accounts add CORP ALICE", "other\\n", &status);
-  EXPECT_NE(status, 0);
-  RunHost("--home " + home + " accounts add LAB bob", "", &status);  // no password
-  EXPECT_NE(status, 0);
-  const std::string listed = RunHost("--home " + home + " accounts list", "", &status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(listed, "CORP\n  alice\n");
-  std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
+  HomeFolder folder;
+  const std::string home = "--home '" + folder.path() + "/home' ";  // created by the command
+  EXPECT_EQ(RunHostBinary(home + "--password-stdin accounts add CORP alice", "S3cret!\n").exit_code,
+            0);
+  EXPECT_EQ(RunHostBinary(home + "--password-stdin accounts add CORP ALICE", "other\n").exit_code,
+            1);
+  // No password on the input.
+  EXPECT_EQ(RunHostBinary(home + "--password-stdin accounts add LAB bob", "").exit_code, 1);
+  // Neither --password-stdin nor a terminal: nobody can be asked, so the command line is wrong.
+  const HostRun unasked = RunHostBinary(home + "accounts add LAB bob", "S3cret!\n");
+  EXPECT_EQ(unasked.exit_code, 2);
+  EXPECT_NE(unasked.err.find("--password-stdin"), std::string::npos) << unasked.err;
+  const HostRun listed = RunHostBinary(home + "accounts list");
+  EXPECT_EQ(listed.exit_code, 0);
+  EXPECT_EQ(listed.out, "CORP\n  alice\n");
+  EXPECT_EQ(listed.out.find("S3cret"), std::string::npos);
 }
 
 }  // namespace
+}  // namespace host_test

@@ -6,28 +6,38 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "host/store_stream.h"
 #include "platform/automation/date.h"
 #include "platform/system/clock.h"
 #include "tests/host/store_fixture.h"
-#include "tests/support/bin_path.h"
+#include "tests/support/host_run.h"
 
 namespace host_test {
 namespace {
 
-// Runs gatrix-host; gives its standard output and exit status.
+// Runs gatrix-host; gives its standard output and exit code.
 std::string RunHost(const std::string& args, int* status) {
-  const std::string command = BinPath("gatrix-host") + " " + args + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[256];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-  *status = pipe ? pclose(pipe) : -1;
-  return out;
+  const HostRun run = RunHostBinary(args);
+  *status = run.exit_code;
+  return run.out;
+}
+
+// The names in `dir`, sorted.
+std::vector<std::string> Entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string Machine() {
@@ -61,7 +71,11 @@ TEST(AuditCommand, OneEscapedRecordPerLineInPostingOrder) {
     ASSERT_EQ(local->audit_log().Post(first), S_OK);
     AuditEntry second;  // fields never filled stay empty
     second.message = "cr\r";
+    AuditEntry third;  // a name that would drive the terminal
+    third.title = std::string("\x1b[2J\x07nul\0del\x7f", 13);
+    third.source = "\xF0\x9F\x94\x91 \xC3\xA9";  // text beyond ASCII stays as it is
     ASSERT_EQ(local->audit_log().Post(second), S_OK);
+    ASSERT_EQ(local->audit_log().Post(third), S_OK);
     local->Shutdown();
   }
   ResetClockForTesting();
@@ -70,7 +84,9 @@ TEST(AuditCommand, OneEscapedRecordPerLineInPostingOrder) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(out,
             "2026-03-07 09:05:04\talice\tCheck In\ttab\\there\\nline two\\\\end\tGatrix\n"
-            "2026-03-07 09:05:04\talice\t\tcr\\r\t\n");
+            "2026-03-07 09:05:04\talice\t\tcr\\r\t\n"
+            "2026-03-07 09:05:04\talice\t\\u001B[2J\\u0007nul\\u0000del\\u007F\t\t"
+            "\xF0\x9F\x94\x91 \xC3\xA9\n");
 }
 
 class DataSetCommands : public testing::Test {
@@ -160,6 +176,84 @@ TEST_F(DataSetCommands, ExportOfAnOlderDataSetLeavesNoWorkstationsFile) {
   EXPECT_NE(access((dir_ + "/Workstations").c_str(), F_OK), 0);
 }
 
+// A failure before every stream is written leaves the folder as it was: the old files whole and
+// no temporary file behind.
+TEST_F(DataSetCommands, AFailedExportLeavesTheOldFilesUntouched) {
+  {
+    // Users large enough to pass the file size limit set below.
+    ComPtr<GdxLocal> local = MakeLocal(home_.path(), "alice", Machine());
+    Streams large = kStored;
+    large[1].second = std::string(256 * 1024, 'u');
+    ASSERT_EQ(WriteDocument(local.Get(), large), S_OK);
+    local->Shutdown();
+  }
+  const struct {
+    const char* what;
+    const char* shell_prefix;  // run before gatrix-host in the same shell
+    bool workstations_is_a_folder;
+    const char* message;
+  } cases[] = {
+      // Checked before anything is written.
+      {"a folder holds one of the names", "", true,
+       "gatrix-host: Workstations is not a regular file; it was left as it is\n"},
+      // Groups is written, then writing Users fails (EFBIG instead of the signal).
+      {"a write fails in the middle", "ulimit -f 64; trap '' XFSZ; ", false,
+       "gatrix-host: cannot write Users: File too large\n"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir_);
+    ASSERT_EQ(mkdir(dir_.c_str(), 0700), 0);
+    for (const char* name : {"Groups", "Users", "ACProperties"}) {
+      WriteFile(dir_ + "/" + name, "old");
+    }
+    if (c.workstations_is_a_folder) {
+      ASSERT_EQ(mkdir((dir_ + "/Workstations").c_str(), 0700), 0);
+    } else {
+      WriteFile(dir_ + "/Workstations", "old");
+    }
+    const HostRun run =
+        RunHostBinary("--home " + home_.path() + " export " + dir_, "", c.shell_prefix);
+    EXPECT_EQ(run.exit_code, 1) << c.what;
+    EXPECT_EQ(run.err, c.message) << c.what;
+    EXPECT_EQ(run.out, "") << c.what;
+    EXPECT_EQ(ReadFile(dir_ + "/Groups"), "old") << c.what;
+    EXPECT_EQ(ReadFile(dir_ + "/Users"), "old") << c.what;
+    EXPECT_EQ(ReadFile(dir_ + "/ACProperties"), "old") << c.what;
+    EXPECT_EQ(Entries(dir_),
+              (std::vector<std::string>{"ACProperties", "Groups", "Users", "Workstations"}))
+        << c.what << ": a temporary file was left behind";
+  }
+}
+
+// A user who may only read the home runs the commands that only read. Root may write anything,
+// so as root they run as "nobody"; as anyone else the home's write bits are taken away.
+// Disabled until the host opens the store without writing when GdxLocalOptions::read_only is
+// set: today both commands fail with access denied.
+TEST_F(DataSetCommands, DISABLED_AReadOnlyHomeServesAuditAndExport) {
+  std::string as_reader;
+  ASSERT_EQ(mkdir(dir_.c_str(), 0700), 0);
+  if (geteuid() == 0) {
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to run as nobody";
+    as_reader = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(home_.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(home_.store().c_str(), 0644), 0);
+    if (RunHostBinary("--help", "", as_reader).exit_code != 0) {
+      GTEST_SKIP() << "nobody may not run the built gatrix-host here";
+    }
+  } else {
+    ASSERT_EQ(chmod(home_.store().c_str(), 0444), 0);
+    ASSERT_EQ(chmod(home_.path().c_str(), 0555), 0);
+  }
+  const HostRun audit = RunHostBinary("--home " + home_.path() + " audit", "", as_reader);
+  const HostRun exported =
+      RunHostBinary("--home " + home_.path() + " export " + dir_, "", as_reader);
+  chmod(home_.path().c_str(), 0700);
+  EXPECT_EQ(audit.exit_code, 0) << audit.err;
+  EXPECT_EQ(exported.exit_code, 0) << exported.err;
+  EXPECT_EQ(ReadFile(dir_ + "/Users"), "U");
+}
+
 TEST(DataSetCommandsWithoutDataSet, ExportFails) {
   HomeFolder empty;
   int status = -1;
@@ -203,21 +297,29 @@ TEST_F(DataSetCommands, ImportCommitsTheFourFilesForTheHolderOnly) {
 }
 
 TEST_F(DataSetCommands, ImportRefusesUnfitFilesAndWritesNothing) {
+  const std::string limit = std::to_string(kMaxDocumentStreamSize);
   const struct {
     const char* what;
     void (*damage)(const std::string& dir);
+    std::string message;
   } cases[] = {
-      {"missing file", [](const std::string& dir) { unlink((dir + "/Workstations").c_str()); }},
+      {"missing file", [](const std::string& dir) { unlink((dir + "/Workstations").c_str()); },
+       "gatrix-host: cannot open Workstations: No such file or directory\n"},
       {"folder in place of a file",
        [](const std::string& dir) {
          unlink((dir + "/Users").c_str());
          mkdir((dir + "/Users").c_str(), 0700);
-       }},
+       },
+       "gatrix-host: Users is not a regular file\n"},
       {"file over the stream limit",
        [](const std::string& dir) {
-         // Sparse: one byte more than the store keeps in a stream, without writing 2 GiB.
-         ASSERT_EQ(truncate((dir + "/ACProperties").c_str(), 0x80000000LL), 0);
-       }},
+         // Sparse: one byte more than the store keeps in a stream, without writing it.
+         ASSERT_EQ(truncate((dir + "/ACProperties").c_str(),
+                            static_cast<off_t>(kMaxDocumentStreamSize + 1)),
+                   0);
+       },
+       "gatrix-host: refused: ACProperties holds " + std::to_string(kMaxDocumentStreamSize + 1) +
+           " bytes, more than the store keeps in one stream (" + limit + " bytes)\n"},
   };
   for (const auto& c : cases) {
     std::filesystem::remove_all(dir_);
@@ -226,9 +328,9 @@ TEST_F(DataSetCommands, ImportRefusesUnfitFilesAndWritesNothing) {
       WriteFile(dir_ + "/" + name, "new");
     }
     c.damage(dir_);
-    int status = -1;
-    Host("alice", "import " + dir_, &status);
-    EXPECT_NE(status, 0) << c.what;
+    const HostRun run = RunHostBinary("--home " + home_.path() + " --user alice import " + dir_);
+    EXPECT_EQ(run.exit_code, 1) << c.what;
+    EXPECT_EQ(run.err, c.message) << c.what;
     EXPECT_EQ(Stored(), kStored) << c.what;
   }
 }

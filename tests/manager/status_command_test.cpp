@@ -2,23 +2,15 @@
 // home, loads it through that registration as a host does, starts the manager in the mode and
 // login state it is given, and prints exactly its four lines.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "tests/support/bin_path.h"
+#include "tests/support/host_run.h"
 
 namespace {
-
-struct HostRun {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
@@ -41,18 +33,7 @@ class StatusCommand : public testing::Test {
   }
 
   HostRun Host(const std::string& arguments) {
-    const std::string err_path = dir_ + "/stderr";
-    const std::string command = "'" + BinPath("gatrix-host") + "' --home '" + dir_ + "/home' " +
-                                arguments + " 2>'" + err_path + "'";
-    HostRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.out += buffer;
-    const int status = pclose(pipe);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadFile(err_path);
-    return run;
+    return RunHostBinary("--home '" + dir_ + "/home' " + arguments);
   }
 
   std::string dir_;
@@ -87,11 +68,13 @@ TEST_F(StatusCommand, StartsTheRegisteredManagerAndPrintsItsState) {
             std::string::npos);
 }
 
-TEST_F(StatusCommand, RefusesABadLoginStateWithOneLine) {
+TEST_F(StatusCommand, RefusesABadLoginStateAsBadUsage) {
   const HostRun run = Host("--login-state 7 status");
-  EXPECT_NE(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "gatrix-host: --login-state needs a state from 0 to 3\n");
+  EXPECT_EQ(run.err,
+            "gatrix-host: --login-state: needs a state from 0 to 3, not \"7\"\n"
+            "Run 'gatrix-host --help' or 'gatrix-host status --help' for the usage.\n");
 }
 
 }  // namespace

@@ -1,15 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/none_presenter.h"
+#include "platform/ui/password_source.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/scripted_presenter.h"
 #include "platform/ui/terminal_presenter.h"
@@ -174,6 +183,189 @@ TEST(TerminalOnPty, ReadsCommandsAnswersAndPasswords) {
       << shown;
   EXPECT_NE(shown.find("answer with a number or a button's name"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("s3cret"), std::string::npos) << "the password was shown";
+}
+
+// A pipe holding `text` and then its end, as a file of answers or a script's standard input.
+class InputPipe {
+ public:
+  explicit InputPipe(const std::string& text) {
+    if (pipe(fds_) != 0) return;
+    if (write(fds_[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) return;
+    close(fds_[1]);
+    fds_[1] = -1;
+  }
+  ~InputPipe() {
+    for (int fd : fds_) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  InputPipe(const InputPipe&) = delete;
+  InputPipe& operator=(const InputPipe&) = delete;
+  int fd() const { return fds_[0]; }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+// The terminal presenter answered from a file of answers: the same commands a person types, in
+// order; a password only from the password source.
+class TerminalWithAnswers : public TerminalOnPipe {
+ protected:
+  // Installs a terminal presenter answered by the lines of `answers`, its passwords taken from
+  // `passwords` (null: the terminal, which is a pipe here).
+  void Install(const std::string& answers, PasswordSource* passwords) {
+    answers_.emplace(answers);
+    terminal_.emplace(fds_[0], output_, errors_);
+    terminal_->AnswerFrom(answers_->fd());
+    terminal_->TakePasswordsFrom(passwords);
+    scope_.emplace(*terminal_);
+  }
+  void TearDown() override {
+    scope_.reset();
+    terminal_.reset();
+    answers_.reset();
+    TerminalOnPipe::TearDown();
+  }
+  std::string Shown() { return Contents(output_) + Contents(errors_); }
+
+  std::optional<InputPipe> answers_;
+  std::optional<TerminalPresenter> terminal_;
+  std::optional<PresenterScope> scope_;
+};
+
+TEST_F(TerminalWithAnswers, TakesCommandsInOrderAndPasswordsOnlyFromTheSource) {
+  InputPipe passwords("s3cret\r\n");
+  PasswordSource source = PasswordSource::Lines(passwords.fd());
+  Install(
+      "type 10 hello world\n"
+      "type 11 leaked\n"  // the text is refused; the password comes from the source
+      "select 12 1\n"
+      "ok\n"
+      "maybe\n"  // not a button: refused, the next line answers
+      "y\n"
+      "1\n",
+      &source);
+  ProbeDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.GetDlgItemText(10), "hello world");
+  EXPECT_EQ(dialog.GetDlgItemText(11), "s3cret");
+  EXPECT_EQ(dialog.log, (std::vector<std::string>{"selchange 12", "ok", "saved"}));
+  EXPECT_EQ(MessageBox(nullptr, "Remove?", "Users", MB_YESNO), IDYES);  // answered "1"
+  EXPECT_FALSE(source.missed());
+
+  const std::string shown = Shown();
+  EXPECT_NE(shown.find("Probe> type 11\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("refused: the text after \"type 11\" is not used"), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("refused answer \"maybe\""), std::string::npos) << shown;
+  EXPECT_NE(shown.find("MessageBox [Probe] Save? {Yes/No} -> Yes\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("MessageBox [Users] Remove? {Yes/No} -> Yes\n"), std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("leaked"), std::string::npos) << "text after a password control was shown";
+  EXPECT_EQ(shown.find("s3cret"), std::string::npos) << "the password was shown";
+  char unread[4] = {};
+  EXPECT_EQ(read(fds_[0], unread, sizeof(unread)), 2) << "the terminal was read";
+}
+
+TEST_F(TerminalWithAnswers, WhenTheAnswersRunOutBoxesConfirmNothingAndDialogsAreCancelled) {
+  Install("type 10 partly\n", nullptr);
+  ProbeDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.log, std::vector<std::string>{"cancel"});
+  EXPECT_EQ(MessageBox(nullptr, "Remove?", "Users", MB_YESNO), IDNO);
+  EXPECT_EQ(MessageBox(nullptr, "Retry?", "Users", MB_RETRYCANCEL), IDCANCEL);
+  const std::string shown = Shown();
+  EXPECT_NE(shown.find("Dialog 500 [Probe] cancelled: no answers left\n"), std::string::npos)
+      << shown;
+}
+
+TEST_F(TerminalWithAnswers, APasswordNobodyCanGiveCancelsTheDialog) {
+  PasswordSource nobody = PasswordSource::Nobody();
+  Install("type 11\nok\n", &nobody);
+  ProbeDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.log, std::vector<std::string>{"cancel"});
+  EXPECT_TRUE(nobody.missed()) << "the caller learns that a password was needed";
+  EXPECT_NE(Shown().find("it needs a password and nobody can be asked"), std::string::npos);
+}
+
+TEST(PasswordSource, LinesGiveOnePasswordEachUntilTheInputEnds) {
+  InputPipe input("first\nsecond\r\n\nlast");
+  PasswordSource source = PasswordSource::Lines(input.fd());
+  EXPECT_TRUE(source.CanAsk());
+  std::vector<std::string> read;
+  for (SecretText secret; source.Read("unused: ", &secret);) read.push_back(secret.text);
+  EXPECT_EQ(read, (std::vector<std::string>{"first", "second", "", "last"}));
+  EXPECT_FALSE(source.missed());
+
+  PasswordSource terminal = PasswordSource::Terminal(input.fd(), stderr);  // a pipe
+  SecretText secret;
+  EXPECT_FALSE(terminal.CanAsk());
+  EXPECT_FALSE(terminal.Read("Password: ", &secret));
+  EXPECT_TRUE(terminal.missed());
+}
+
+// A password prompt turns echo off; every way out of it, a terminating signal included, must
+// leave the terminal showing what is typed again. The prompt runs in a child that has the
+// pseudo-terminal as its controlling terminal, so that typed keys send their signals.
+TEST(PasswordSource, EveryWayOutOfAPromptPutsEchoBack) {
+  const struct {
+    const char* what;
+    const char* typed;  // sent once echo is off; null: the signal is sent directly
+    int signal_sent;
+    int ended_by;  // the signal that ended the child; 0: it exited
+  } cases[] = {
+      {"Ctrl-C", "\x03", 0, SIGINT},
+      {"Ctrl-\\", "\x1c", 0, SIGQUIT},
+      {"SIGTERM", nullptr, SIGTERM, SIGTERM},
+      {"SIGHUP", nullptr, SIGHUP, SIGHUP},
+      {"end of input", "\x04", 0, 0},
+      {"a password", "typed\n", 0, 0},
+  };
+  for (const auto& c : cases) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+      if (master >= 0) close(master);
+      GTEST_SKIP() << "no pseudo-terminals here";
+    }
+    const std::string slave_path = ptsname(master);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit no_core = {0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      setsid();
+      const int slave = open(slave_path.c_str(), O_RDWR);  // becomes the controlling terminal
+      FILE* prompt = std::fopen("/dev/null", "w");
+      PasswordSource source = PasswordSource::Terminal(slave, prompt);
+      SecretText secret;
+      _exit(source.Read("Password: ", &secret) ? 0 : 3);
+    }
+    termios mode = {};
+    bool hidden = false;
+    for (int i = 0; i < 500 && !hidden; ++i) {
+      hidden = tcgetattr(master, &mode) == 0 && (mode.c_lflag & ECHO) == 0;
+      if (!hidden) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(hidden) << c.what << ": the prompt did not turn echo off";
+    if (c.typed != nullptr) {
+      ASSERT_EQ(write(master, c.typed, std::strlen(c.typed)),
+                static_cast<ssize_t>(std::strlen(c.typed)));
+    } else {
+      kill(child, c.signal_sent);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (c.ended_by != 0) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.ended_by)
+          << c.what << ": the signal's default action did not end the process";
+    } else {
+      EXPECT_TRUE(WIFEXITED(status)) << c.what;
+    }
+    ASSERT_EQ(tcgetattr(master, &mode), 0);
+    EXPECT_NE(mode.c_lflag & ECHO, 0u) << c.what << " left the terminal without echo";
+    close(master);
+  }
 }
 
 TEST(WaitCursor, ShowsNothing) {
