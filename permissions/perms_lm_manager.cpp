@@ -3,7 +3,6 @@
 #include "idl/gatrix_classes.h"
 #include "module/resource_strings.h"
 #include "platform/automation/utf.h"
-#include "platform/com/runtime.h"
 #include "resources/ids.h"
 #include "util/coding.h"
 #include "util/stream_words.h"
@@ -135,15 +134,9 @@ HRESULT PermsLMManager::Clone(IZARACPermsObj** copy) {
   if (copy == nullptr) return E_POINTER;
   *copy = nullptr;
   ComPtr<IZARACPermsObj> created;
-  if (HRESULT hr = CoCreateInstance(CLSID_ZARACPermsLMManager, nullptr, CLSCTX_INPROC_SERVER,
-                                    IidOf<IZARACPermsObj>(), created.ReleaseAndGetVoidAddress());
-      FAILED(hr)) {
-    return hr;
-  }
   ComPtr<IZARACPermsLMManager> rights;
-  if (!created || FAILED(ComQuery(created.Get(), &rights))) return E_NOINTERFACE;
+  if (HRESULT hr = NewClone(CLSID_ZARACPermsLMManager, &created, &rights); FAILED(hr)) return hr;
   // The clone is not attached: its setters store every value unchecked.
-  created->put_Name(name());
   for (int i = 0; i < kRightCount; ++i) ((*rights.Get()).*kRights[i].put)(rights_[i]);
   *copy = created.Detach();
   return S_OK;

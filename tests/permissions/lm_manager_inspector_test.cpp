@@ -20,51 +20,6 @@ namespace {
 constexpr DISPID kCheckInOut = 1;
 constexpr DISPID kDestroyProject = 14;
 
-// The manager as the host's extension list holds it; it answers every permission query with
-// the set it is given and remembers who was asked for.
-class TestManager : public ComObject<TestManager, IZARGatrix> {
- public:
-  ComPtr<PermsLMManager> answer;
-  std::vector<std::u16string> asked;
-  HRESULT GetPerms(BSTR user, GUID* perm_type, IUnknown** perms) override {
-    asked.emplace_back(user ? user : u"(null)");
-    return answer->QueryInterface(*perm_type, reinterpret_cast<void**>(perms));
-  }
-  // Nothing else is asked of the manager here.
-  HRESULT GetUserList(LONG, LONG*, IZARACUserObj**) override { return E_NOTIMPL; }
-  HRESULT GetGroupList(LONG, LONG*, IZARACGroupObj**) override { return E_NOTIMPL; }
-  HRESULT GetPermsList(BSTR, GUID*, LONG, LONG*, IUnknown**) override { return E_NOTIMPL; }
-  HRESULT GetPermsFromGroups(BSTR, LONG, IZARACGroupObj**, GUID*, IUnknown**) override {
-    return E_NOTIMPL;
-  }
-  HRESULT GetAdminGuid(GUID*) override { return E_NOTIMPL; }
-  HRESULT GetAdminGroupGuid(GUID*) override { return E_NOTIMPL; }
-  HRESULT GetPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) override { return E_NOTIMPL; }
-  HRESULT IsUserValid(BSTR, BSTR) override { return E_NOTIMPL; }
-  HRESULT ChangePassword(BSTR, BSTR, BSTR) override { return E_NOTIMPL; }
-  HRESULT IsPasswordExpired(BSTR, BSTR) override { return E_NOTIMPL; }
-  HRESULT IsUserExpired(BSTR) override { return E_NOTIMPL; }
-  HRESULT CanLogonDisconnected(BSTR) override { return E_NOTIMPL; }
-  HRESULT IsSSPIUserValid(BSTR, BSTR, BSTR) override { return E_NOTIMPL; }
-  HRESULT IsRemoteUserOnLocal(BSTR, BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetSSPIError(BSTR*) override { return E_NOTIMPL; }
-};
-
-// A host with its user interface: message boxes may be shown.
-class TestFrameworkSink : public ComObject<TestFrameworkSink, IZARFrameWorkSink> {
- public:
-  HRESULT FindTool(REFGUID, IUnknown** object) override { return None(object); }
-  HRESULT FindService(REFGUID, IUnknown** object) override { return None(object); }
-  HRESULT FindFrameWorkExtension(REFGUID, IUnknown** object) override { return None(object); }
-  HRESULT FindUtility(REFGUID, IUnknown** object) override { return None(object); }
-
- private:
-  static HRESULT None(IUnknown** object) {
-    *object = nullptr;
-    return E_FAIL;
-  }
-};
-
 class LMManagerInspector : public testing::Test {
  protected:
   void SetUp() override {
