@@ -113,6 +113,7 @@ DispatchEntries<PermsLMManager> PermsLMManager::DispatchMembers() {
 }
 
 HRESULT PermsLMManager::Reset(eResetType type) {
+  ModuleStateScope scope(ExtensionModuleState());
   switch (type) {
     case ertDeleted:
       rights_.fill(VARIANT_FALSE);
@@ -131,6 +132,7 @@ HRESULT PermsLMManager::Reset(eResetType type) {
 }
 
 HRESULT PermsLMManager::Clone(IZARACPermsObj** copy) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (copy == nullptr) return E_POINTER;
   *copy = nullptr;
   ComPtr<IZARACPermsObj> created;
@@ -143,6 +145,7 @@ HRESULT PermsLMManager::Clone(IZARACPermsObj** copy) {
 }
 
 HRESULT PermsLMManager::Merge(IZARACPermsObj* target) {
+  ModuleStateScope scope(ExtensionModuleState());
   ComPtr<IZARACPermsLMManager> rights;
   if (target == nullptr || FAILED(ComQuery(target, &rights))) return S_OK;
   // Merging only ever grants: a right cleared here leaves the target's value alone.
@@ -153,12 +156,14 @@ HRESULT PermsLMManager::Merge(IZARACPermsObj* target) {
 }
 
 HRESULT PermsLMManager::GetRight(Right right, VARIANT_BOOL* value) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (value == nullptr) return E_POINTER;
   *value = rights_[right];
   return S_OK;
 }
 
 HRESULT PermsLMManager::PutRight(Right right, VARIANT_BOOL value) {
+  ModuleStateScope scope(ExtensionModuleState());
   const RightInfo& info = kRights[right];
   const int message = static_cast<int>(value != 0 ? info.set_message : info.cleared_message);
   if (!ApprovePermissionChange(value, rights_[right], message, nullptr, nullptr)) return E_FAIL;
@@ -167,14 +172,19 @@ HRESULT PermsLMManager::PutRight(Right right, VARIANT_BOOL value) {
 }
 
 HRESULT PermsLMManager::GetClassID(CLSID* clsid) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (clsid == nullptr) return E_POINTER;
   *clsid = CLSID_ZARACPermsLMManager;
   return S_OK;
 }
 
-HRESULT PermsLMManager::IsDirty() { return dirty_ != 0 ? S_OK : S_FALSE; }
+HRESULT PermsLMManager::IsDirty() {
+  ModuleStateScope scope(ExtensionModuleState());
+  return dirty_ != 0 ? S_OK : S_FALSE;
+}
 
 HRESULT PermsLMManager::Load(IStream* stream) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (stream == nullptr) return E_POINTER;
   uint32_t version = 0;
   if (HRESULT hr = ReadU32(stream, &version); FAILED(hr)) return hr;
@@ -204,6 +214,7 @@ HRESULT PermsLMManager::Load(IStream* stream) {
 }
 
 HRESULT PermsLMManager::Save(IStream* stream, BOOL) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (stream == nullptr) return E_POINTER;
   if (HRESULT hr = WriteU32(stream, version_); FAILED(hr)) return hr;
   if (HRESULT hr = WriteStreamString(stream, name()); FAILED(hr)) return hr;
@@ -217,18 +228,21 @@ HRESULT PermsLMManager::Save(IStream* stream, BOOL) {
 }
 
 HRESULT PermsLMManager::GetSizeMax(ULARGE_INTEGER* size) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (size == nullptr) return E_POINTER;
   size->QuadPart = SysStringLen(name()) + kSizeWithoutName;
   return S_OK;
 }
 
 HRESULT PermsLMManager::IsPropertyHidden(IDispatch*, DISPID id, LONG* hidden) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (hidden == nullptr) return E_POINTER;
   *hidden = id == kHiddenProperty ? 1 : 0;
   return S_OK;
 }
 
 HRESULT PermsLMManager::GetCustomPropertyName(IDispatch*, DISPID id, BSTR* text, LONG* result) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (text != nullptr) *text = nullptr;
   if (result != nullptr) *result = 0;
   if (id < 0 || id > kLastNamedProperty || text == nullptr || result == nullptr) return S_OK;
