@@ -186,13 +186,12 @@ HRESULT PermsLMManager::IsDirty() {
 HRESULT PermsLMManager::Load(IStream* stream) {
   ModuleStateScope scope(ExtensionModuleState());
   if (stream == nullptr) return E_POINTER;
+  // Read into locals: a record cut short changes nothing.
   uint32_t version = 0;
   if (HRESULT hr = ReadU32(stream, &version); FAILED(hr)) return hr;
-  BSTR stored = nullptr;
-  if (HRESULT hr = ReadStreamString(stream, &stored); FAILED(hr)) return hr;
-  KeepStoredName(stored);
-  SysFreeString(stored);
-
+  Bstr stored;
+  if (HRESULT hr = ReadStreamString(stream, stored.Out()); FAILED(hr)) return hr;
+  std::array<VARIANT_BOOL, kRightCount> rights = rights_;
   // A version 0 record holds what version 1 holds; fields of versions after ours are not read.
   const uint32_t readable = version == 0 ? 1 : version;
   for (int i = 0; i < kRightCount; ++i) {
@@ -201,8 +200,11 @@ HRESULT PermsLMManager::Load(IStream* stream) {
     HRESULT hr =
         i == kEditSystemConfig ? ReadStreamWord(stream, &value) : ReadVariantBool(stream, &value);
     if (FAILED(hr)) return hr;
-    rights_[i] = value;
+    rights[i] = value;
   }
+
+  KeepStoredName(stored.Get());
+  rights_ = rights;
   // Old writers stored a granted EditEventList as 1.
   if (rights_[kEditEventList] == 1) rights_[kEditEventList] = VARIANT_TRUE;
   if (InAdminGroup()) {
