@@ -125,6 +125,12 @@ const ObjectMapEntry* FindObjectMapEntry(REFCLSID clsid) {
   return nullptr;
 }
 
+ClassCreator FindObjectMapCreator(REFCLSID clsid) {
+  const ObjectMapEntry* entry = FindObjectMapEntry(clsid);
+  if (entry == nullptr) return nullptr;
+  return kMappedCreators[static_cast<size_t>(entry - kObjectMap.data())];
+}
+
 HRESULT GetObjectMapClassObject(const ObjectMapEntry& entry, REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
   *object = nullptr;

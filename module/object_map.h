@@ -34,6 +34,11 @@ std::span<const ObjectMapEntry> ObjectMap();
 // The entry of `clsid`, null when the map has none.
 const ObjectMapEntry* FindObjectMapEntry(REFCLSID clsid);
 
+// What makes the class of `clsid` in process, with the map's rules (no creator:
+// CLASS_E_CLASSNOTAVAILABLE), whatever the registry or the process's class table hold for it;
+// null when the map has no such class. The extension makes its own objects through it.
+ClassCreator FindObjectMapCreator(REFCLSID clsid);
+
 // A class object for the entry: a class factory that refuses an outer object with
 // CLASS_E_NOAGGREGATION unless the entry is aggregatable. CLASS_E_CLASSNOTAVAILABLE when the
 // entry has no creator.

@@ -3,7 +3,6 @@
 #include "idl/gatrix_classes.h"
 #include "module/resource_strings.h"
 #include "platform/automation/utf.h"
-#include "platform/com/runtime.h"
 #include "resources/ids.h"
 #include "util/coding.h"
 #include "util/stream_words.h"
@@ -114,6 +113,7 @@ DispatchEntries<PermsLMManager> PermsLMManager::DispatchMembers() {
 }
 
 HRESULT PermsLMManager::Reset(eResetType type) {
+  ModuleStateScope scope(ExtensionModuleState());
   switch (type) {
     case ertDeleted:
       rights_.fill(VARIANT_FALSE);
@@ -132,24 +132,20 @@ HRESULT PermsLMManager::Reset(eResetType type) {
 }
 
 HRESULT PermsLMManager::Clone(IZARACPermsObj** copy) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (copy == nullptr) return E_POINTER;
   *copy = nullptr;
   ComPtr<IZARACPermsObj> created;
-  if (HRESULT hr = CoCreateInstance(CLSID_ZARACPermsLMManager, nullptr, CLSCTX_INPROC_SERVER,
-                                    IidOf<IZARACPermsObj>(), created.ReleaseAndGetVoidAddress());
-      FAILED(hr)) {
-    return hr;
-  }
   ComPtr<IZARACPermsLMManager> rights;
-  if (!created || FAILED(ComQuery(created.Get(), &rights))) return E_NOINTERFACE;
+  if (HRESULT hr = NewClone(CLSID_ZARACPermsLMManager, &created, &rights); FAILED(hr)) return hr;
   // The clone is not attached: its setters store every value unchecked.
-  created->put_Name(name());
   for (int i = 0; i < kRightCount; ++i) ((*rights.Get()).*kRights[i].put)(rights_[i]);
   *copy = created.Detach();
   return S_OK;
 }
 
 HRESULT PermsLMManager::Merge(IZARACPermsObj* target) {
+  ModuleStateScope scope(ExtensionModuleState());
   ComPtr<IZARACPermsLMManager> rights;
   if (target == nullptr || FAILED(ComQuery(target, &rights))) return S_OK;
   // Merging only ever grants: a right cleared here leaves the target's value alone.
@@ -160,12 +156,14 @@ HRESULT PermsLMManager::Merge(IZARACPermsObj* target) {
 }
 
 HRESULT PermsLMManager::GetRight(Right right, VARIANT_BOOL* value) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (value == nullptr) return E_POINTER;
   *value = rights_[right];
   return S_OK;
 }
 
 HRESULT PermsLMManager::PutRight(Right right, VARIANT_BOOL value) {
+  ModuleStateScope scope(ExtensionModuleState());
   const RightInfo& info = kRights[right];
   const int message = static_cast<int>(value != 0 ? info.set_message : info.cleared_message);
   if (!ApprovePermissionChange(value, rights_[right], message, nullptr, nullptr)) return E_FAIL;
@@ -174,22 +172,26 @@ HRESULT PermsLMManager::PutRight(Right right, VARIANT_BOOL value) {
 }
 
 HRESULT PermsLMManager::GetClassID(CLSID* clsid) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (clsid == nullptr) return E_POINTER;
   *clsid = CLSID_ZARACPermsLMManager;
   return S_OK;
 }
 
-HRESULT PermsLMManager::IsDirty() { return dirty_ != 0 ? S_OK : S_FALSE; }
+HRESULT PermsLMManager::IsDirty() {
+  ModuleStateScope scope(ExtensionModuleState());
+  return dirty_ != 0 ? S_OK : S_FALSE;
+}
 
 HRESULT PermsLMManager::Load(IStream* stream) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (stream == nullptr) return E_POINTER;
+  // Read into locals: a record cut short changes nothing.
   uint32_t version = 0;
   if (HRESULT hr = ReadU32(stream, &version); FAILED(hr)) return hr;
-  BSTR stored = nullptr;
-  if (HRESULT hr = ReadStreamString(stream, &stored); FAILED(hr)) return hr;
-  KeepStoredName(stored);
-  SysFreeString(stored);
-
+  Bstr stored;
+  if (HRESULT hr = ReadStreamString(stream, stored.Out()); FAILED(hr)) return hr;
+  std::array<VARIANT_BOOL, kRightCount> rights = rights_;
   // A version 0 record holds what version 1 holds; fields of versions after ours are not read.
   const uint32_t readable = version == 0 ? 1 : version;
   for (int i = 0; i < kRightCount; ++i) {
@@ -198,8 +200,11 @@ HRESULT PermsLMManager::Load(IStream* stream) {
     HRESULT hr =
         i == kEditSystemConfig ? ReadStreamWord(stream, &value) : ReadVariantBool(stream, &value);
     if (FAILED(hr)) return hr;
-    rights_[i] = value;
+    rights[i] = value;
   }
+
+  KeepStoredName(stored.Get());
+  rights_ = rights;
   // Old writers stored a granted EditEventList as 1.
   if (rights_[kEditEventList] == 1) rights_[kEditEventList] = VARIANT_TRUE;
   if (InAdminGroup()) {
@@ -211,6 +216,7 @@ HRESULT PermsLMManager::Load(IStream* stream) {
 }
 
 HRESULT PermsLMManager::Save(IStream* stream, BOOL) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (stream == nullptr) return E_POINTER;
   if (HRESULT hr = WriteU32(stream, version_); FAILED(hr)) return hr;
   if (HRESULT hr = WriteStreamString(stream, name()); FAILED(hr)) return hr;
@@ -224,18 +230,21 @@ HRESULT PermsLMManager::Save(IStream* stream, BOOL) {
 }
 
 HRESULT PermsLMManager::GetSizeMax(ULARGE_INTEGER* size) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (size == nullptr) return E_POINTER;
   size->QuadPart = SysStringLen(name()) + kSizeWithoutName;
   return S_OK;
 }
 
 HRESULT PermsLMManager::IsPropertyHidden(IDispatch*, DISPID id, LONG* hidden) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (hidden == nullptr) return E_POINTER;
   *hidden = id == kHiddenProperty ? 1 : 0;
   return S_OK;
 }
 
 HRESULT PermsLMManager::GetCustomPropertyName(IDispatch*, DISPID id, BSTR* text, LONG* result) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (text != nullptr) *text = nullptr;
   if (result != nullptr) *result = 0;
   if (id < 0 || id > kLastNamedProperty || text == nullptr || result == nullptr) return S_OK;

@@ -7,17 +7,11 @@
 
 #include "idl/zar_ac_perms_lm_manager.h"
 #include "permissions/perms_object_base.h"
-#include "platform/com/com_object.h"
 #include "platform/storage/stream.h"
 
 class PermsLMManager final
     : public PermsObjectBase,
-      public ComObject<PermsLMManager, DualDispatch<PermsLMManager, IZARACPermsLMManager>,
-                       Also<IZARACPermsLMManager, IDispatch>, Also<PermsObjectBase, IZARACPermsObj>,
-                       Also<PermsObjectBase, IZARACPermsObj_Priv>,
-                       Also<PermsObjectBase, IZARPropertyInspectorCustomEdit>,
-                       Also<PermsObjectBase, IZARPropertyReadOnly>, IPersistStream,
-                       IZARPropertyVisibility> {
+      public PermsComObject<PermsLMManager, IZARACPermsLMManager, IZARPropertyVisibility> {
  public:
   // The rights in the order they are stored; each version only appended to the list.
   enum Right {

@@ -48,6 +48,7 @@ DispatchEntries<PermsObjectBase> PermsObjectBase::DispatchMembers() {
 }
 
 HRESULT PermsObjectBase::Initialize(IUnknown* framework_sink, IUnknown* gardix, IUnknown* parent) {
+  ModuleStateScope scope(ExtensionModuleState());
   HoldAs(parent, &parent_);
   HoldAs(framework_sink, &framework_sink_);
   HoldAs(gardix, &connection_);
@@ -63,6 +64,7 @@ HRESULT PermsObjectBase::Initialize(IUnknown* framework_sink, IUnknown* gardix, 
 }
 
 HRESULT PermsObjectBase::Shutdown() {
+  ModuleStateScope scope(ExtensionModuleState());
   parent_.Reset();
   framework_sink_.Reset();
   connection_.Reset();
@@ -71,6 +73,7 @@ HRESULT PermsObjectBase::Shutdown() {
 }
 
 HRESULT PermsObjectBase::get_Name(BSTR* name) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (name == nullptr) return E_POINTER;
   *name = nullptr;
   AssignBSTR(name, name_);
@@ -78,6 +81,7 @@ HRESULT PermsObjectBase::get_Name(BSTR* name) {
 }
 
 HRESULT PermsObjectBase::put_Name(BSTR name) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (SysStringLen(name) == 0) return E_FAIL;
   if (Utf8FromBstr(name) == Utf8FromBstr(name_)) return S_OK;
   // The owning node shows the set under its name; it never changes while attached.
@@ -90,6 +94,7 @@ HRESULT PermsObjectBase::put_Name(BSTR name) {
 }
 
 HRESULT PermsObjectBase::ShowHelp(IUnknown* help) {
+  ModuleStateScope scope(ExtensionModuleState());
   ComPtr<IZARHelp> shown;
   if (help != nullptr && SUCCEEDED(ComQuery(help, &shown))) {
     shown->ShowTopic(BstrFromUtf8(GetHelpFile()).Get(), GetHelpTopic(), 2);
@@ -98,6 +103,7 @@ HRESULT PermsObjectBase::ShowHelp(IUnknown* help) {
 }
 
 HRESULT PermsObjectBase::ShowCompanionHelp(IUnknown* help) {
+  ModuleStateScope scope(ExtensionModuleState());
   ComPtr<IZARHelp> shown;
   if (help != nullptr && SUCCEEDED(ComQuery(help, &shown))) {
     shown->ShowCompanionTopic(BstrFromUtf8(GetCompanionHelpFile()).Get(), GetCompanionHelpTopic());
@@ -106,6 +112,7 @@ HRESULT PermsObjectBase::ShowCompanionHelp(IUnknown* help) {
 }
 
 HRESULT PermsObjectBase::ShowCompanionHelpProp(IUnknown* help, LONG property_id) {
+  ModuleStateScope scope(ExtensionModuleState());
   ComPtr<IZARHelp> shown;
   if (help != nullptr && SUCCEEDED(ComQuery(help, &shown))) {
     shown->ShowCompanionTopic(BstrFromUtf8(GetCompanionHelpFile()).Get(),
@@ -114,48 +121,59 @@ HRESULT PermsObjectBase::ShowCompanionHelpProp(IUnknown* help, LONG property_id)
   return S_OK;
 }
 
-HRESULT PermsObjectBase::IsLoaded() { return loaded_ != 0 ? S_OK : S_FALSE; }
+HRESULT PermsObjectBase::IsLoaded() {
+  ModuleStateScope scope(ExtensionModuleState());
+  return loaded_ != 0 ? S_OK : S_FALSE;
+}
 
 // The inspector's extras are not used by permission sets: every answer is "no", and an output
 // that carries nothing is handed back empty so that the caller never frees garbage.
 HRESULT PermsObjectBase::SupportCustomEditDialog(IDispatch*, DISPID, LONG* result) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (result != nullptr) *result = 0;
   return S_OK;
 }
 
 HRESULT PermsObjectBase::DisplayCustomEditDialog(HWND, IDispatch*, DISPID, LONG* result) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (result != nullptr) *result = 0;
   return S_OK;
 }
 
 HRESULT PermsObjectBase::SupportIconOnLeft(IDispatch*, DISPID, LONG* result) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (result != nullptr) *result = 0;
   return S_OK;
 }
 
 HRESULT PermsObjectBase::GetLeftIconHandle(IDispatch*, DISPID, HBITMAP* icon) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (icon != nullptr) *icon = nullptr;
   return S_OK;
 }
 
 HRESULT PermsObjectBase::SupportCustomViewOnRight(IDispatch*, DISPID, LONG* result) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (result != nullptr) *result = 0;
   return S_OK;
 }
 
 HRESULT PermsObjectBase::GetCustomViewInfo(IDispatch*, DISPID, BSTR* text, LONG* result) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (text != nullptr) *text = nullptr;
   if (result != nullptr) *result = 0;
   return S_OK;
 }
 
 HRESULT PermsObjectBase::GetCustomPropertyName(IDispatch*, DISPID, BSTR* text, LONG* result) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (text != nullptr) *text = nullptr;
   if (result != nullptr) *result = 0;
   return S_OK;
 }
 
 HRESULT PermsObjectBase::IsPropertyReadOnly(IDispatch*, DISPID, VARIANT_BOOL* read_only) {
+  ModuleStateScope scope(ExtensionModuleState());
   if (read_only == nullptr) return E_POINTER;
   *read_only = InAdminGroup() ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;

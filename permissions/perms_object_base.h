@@ -1,7 +1,9 @@
 // The base of every product-area permission set: attachment to its owning node, the set's name,
 // the default answers to the property inspector, help, and the change check with its audit entry
-// that every right setter runs. A set derives from it and from ComObject, lists the base's
-// interfaces as Also<PermsObjectBase, I> entries and forwards its IUnknown to ComObject.
+// that every right setter runs. A set derives from it and from PermsComObject, which lists the
+// interfaces every set answers, and forwards its IUnknown to ComObject. Every COM method of a set
+// runs under the extension's module state, so its texts come from the extension's library
+// whoever calls.
 #pragma once
 
 #include <string>
@@ -12,8 +14,13 @@
 #include "idl/zar_ac_perms_obj.h"
 #include "idl/zar_ac_perms_sink.h"
 #include "idl/zar_gatrix.h"
+#include "module/extension_module.h"
+#include "module/object_map.h"
+#include "permissions/new_set.h"
 #include "platform/automation/dispatch_table.h"
+#include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
+#include "platform/storage/stream.h"
 
 class PermsObjectBase : public DualDispatch<PermsObjectBase, IZARACPermsObj>,
                         public IZARACPermsObj_Priv,
@@ -61,6 +68,13 @@ class PermsObjectBase : public DualDispatch<PermsObjectBase, IZARACPermsObj>,
   PermsObjectBase(const PermsObjectBase&) = delete;
   PermsObjectBase& operator=(const PermsObjectBase&) = delete;
 
+  // Clone's first step: a new unattached set of class `clsid` with this set's name, made by the
+  // extension's own object map, so that a clone never depends on what is registered.
+  template <typename I>
+  HRESULT NewClone(REFCLSID clsid, ComPtr<IZARACPermsObj>* copy, ComPtr<I>* rights) {
+    return CreateNamedSet(FindObjectMapCreator(clsid), name_, copy, rights);
+  }
+
   // True when the logged-in user holds EditGatrix.
   bool CanEditGatrix();
   // Whether a setter may store `new_value`: always for a set without owner and for an unchanged
@@ -87,3 +101,14 @@ class PermsObjectBase : public DualDispatch<PermsObjectBase, IZARACPermsObj>,
   ComPtr<IGdxConnect> connection_;
   ComPtr<IZARGatrix> manager_;
 };
+
+// The COM object of the set `Set` with the product-area interface `I`: I and its IDispatch, the
+// base's interfaces, IPersistStream with IPersist (the permissions list asks IPersist for the
+// class), then the set's extra interfaces.
+template <typename Set, typename I, typename... Extra>
+using PermsComObject =
+    ComObject<Set, DualDispatch<Set, I>, Also<I, IDispatch>, Also<PermsObjectBase, IZARACPermsObj>,
+              Also<PermsObjectBase, IZARACPermsObj_Priv>,
+              Also<PermsObjectBase, IZARPropertyInspectorCustomEdit>,
+              Also<PermsObjectBase, IZARPropertyReadOnly>, IPersistStream,
+              Also<IPersistStream, IPersist>, Extra...>;

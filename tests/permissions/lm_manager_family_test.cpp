@@ -1,8 +1,10 @@
 // The environment manager's set as permission queries use it: the presets of Reset, Clone
-// through a new object of the class, and Merge, which only ever grants.
+// through a new object of the class made by the extension itself, Merge, which only ever grants,
+// and the class it reports to the permissions list.
 #include <gtest/gtest.h>
 
 #include "idl/gatrix_classes.h"
+#include "permissions/new_set.h"
 #include "permissions/perms_lm_manager.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/runtime.h"
@@ -94,6 +96,8 @@ class OtherSet : public ComObject<OtherSet, IZARACPermsObj, Also<IZARACPermsObj,
 
 class LMManagerFamily : public testing::Test {
  protected:
+  // Puts a class of the test's own under the set's class identifier in the process's class
+  // table, the way another component's registration could.
   template <typename Class>
   void RegisterAs() {
     ComPtr<IClassFactory> factory;
@@ -142,7 +146,6 @@ TEST_F(LMManagerFamily, ResetGivesThePresetOrRefusesTheType) {
 }
 
 TEST_F(LMManagerFamily, CloneIsANewUnattachedSetWithTheSameNameAndRights) {
-  RegisterAs<PermsLMManager>();
   const Rights rights = {0, T, 1, 0, T, 0, 0, T, 0, T, 0, 0, T, 0, 0, T, T, 0, T, 0};
   ComPtr<PermsLMManager> set = NewSet(rights);
   Bstr name(u"Melcor");
@@ -153,6 +156,11 @@ TEST_F(LMManagerFamily, CloneIsANewUnattachedSetWithTheSameNameAndRights) {
   ASSERT_EQ(set->Initialize(nullptr, nullptr, static_cast<IZARACPermsSink*>(parent.Get())), S_OK);
   EXPECT_EQ(set->put_Label(T), E_FAIL);
 
+  // Nothing registers the class in this process: the extension makes its clone itself.
+  ComPtr<IUnknown> registered;
+  ASSERT_EQ(CoCreateInstance(CLSID_ZARACPermsLMManager, nullptr, CLSCTX_INPROC_SERVER,
+                             IID_IUnknown, registered.ReleaseAndGetVoidAddress()),
+            REGDB_E_CLASSNOTREG);
   ComPtr<IZARACPermsObj> copy;
   ASSERT_EQ(set->Clone(copy.GetAddressOf()), S_OK);
   ComPtr<IZARACPermsLMManager> copied;
@@ -167,16 +175,62 @@ TEST_F(LMManagerFamily, CloneIsANewUnattachedSetWithTheSameNameAndRights) {
   set->Shutdown();
 }
 
-TEST_F(LMManagerFamily, CloneFailsWithANullResultWhenTheNewObjectIsNoSuchSet) {
-  ComPtr<PermsLMManager> set = NewSet(Rights(20, T));
-  IZARACPermsObj* copy = reinterpret_cast<IZARACPermsObj*>(0x1);
-  EXPECT_EQ(set->Clone(&copy), REGDB_E_CLASSNOTREG);  // nothing registered under the class
-  EXPECT_EQ(copy, nullptr);
-
+TEST_F(LMManagerFamily, CloneIgnoresWhatTheRegistrationHolds) {
   RegisterAs<OtherSet>();
-  copy = reinterpret_cast<IZARACPermsObj*>(0x1);
-  EXPECT_EQ(set->Clone(&copy), E_NOINTERFACE);  // the object made is released (leak check)
-  EXPECT_EQ(copy, nullptr);
+  ComPtr<PermsLMManager> set = NewSet(Rights(20, T));
+  ComPtr<IZARACPermsObj> copy;
+  ASSERT_EQ(set->Clone(copy.GetAddressOf()), S_OK);
+  ComPtr<IZARACPermsLMManager> copied;
+  ASSERT_EQ(ComQuery(copy.Get(), &copied), S_OK);
+  EXPECT_EQ(Read(copied.Get()), Rights(20, T));
+}
+
+HRESULT FailingCreator(IUnknown*, REFIID, void** object) {
+  *object = nullptr;
+  return E_OUTOFMEMORY;
+}
+
+HRESULT NothingCreator(IUnknown*, REFIID, void** object) {
+  *object = nullptr;
+  return S_OK;
+}
+
+TEST_F(LMManagerFamily, ACloneThatCannotBeMadeLeavesBothResultsNull) {
+  const struct {
+    ClassCreator create;
+    HRESULT result;
+  } cases[] = {
+      {&FailingCreator, E_OUTOFMEMORY},  // the creator's own failure
+      {&NothingCreator, E_NOINTERFACE},
+      {&OtherSet::CreateInstance, E_NOINTERFACE},  // the object made is released (leak check)
+      {nullptr, CLASS_E_CLASSNOTAVAILABLE},
+  };
+  Bstr name(u"Melcor");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    ComPtr<IZARACPermsObj> copy;
+    ComPtr<IZARACPermsLMManager> rights;
+    EXPECT_EQ(CreateNamedSet(c.create, name.Get(), &copy, &rights), c.result);
+    EXPECT_FALSE(copy);
+    EXPECT_FALSE(rights);
+  }
+}
+
+TEST_F(LMManagerFamily, ASetReportsItsClassThroughIPersist) {
+  ComPtr<PermsLMManager> set = NewSet(Rights(20, 0));
+  ComPtr<IPersist> persist;
+  ASSERT_EQ(ComQuery(static_cast<IZARACPermsObj*>(set.Get()), &persist), S_OK);
+  CLSID clsid = GUID_NULL;
+  ASSERT_EQ(persist->GetClassID(&clsid), S_OK);
+  EXPECT_EQ(FormatGuid(clsid), "{C6A2A892-8848-11D1-BD42-0060082AE1A0}");
+  // One object: IPersist, IPersistStream and the set's identity agree.
+  ComPtr<IUnknown> from_persist, from_set;
+  ASSERT_EQ(ComQuery(persist.Get(), &from_persist), S_OK);
+  ASSERT_EQ(ComQuery(static_cast<IZARACPermsObj*>(set.Get()), &from_set), S_OK);
+  EXPECT_EQ(from_persist.Get(), from_set.Get());
+  ComPtr<IPersistStream> stream;
+  ASSERT_EQ(ComQuery(persist.Get(), &stream), S_OK);
+  EXPECT_EQ(persist->GetClassID(nullptr), E_POINTER);
 }
 
 TEST_F(LMManagerFamily, MergeGrantsWhatTheSourceGrantsAndNeverClears) {

@@ -8,7 +8,9 @@
 #include "hostapi/framework_sink.h"
 #include "idl/gatrix_classes.h"
 #include "idl/zar_gatrix.h"
+#include "module/resource_strings.h"
 #include "permissions/perms_lm_manager.h"
+#include "platform/text/checked_format.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/scripted_presenter.h"
 #include "tests/host/store_fixture.h"
@@ -19,51 +21,6 @@ namespace {
 
 constexpr DISPID kCheckInOut = 1;
 constexpr DISPID kDestroyProject = 14;
-
-// The manager as the host's extension list holds it; it answers every permission query with
-// the set it is given and remembers who was asked for.
-class TestManager : public ComObject<TestManager, IZARGatrix> {
- public:
-  ComPtr<PermsLMManager> answer;
-  std::vector<std::u16string> asked;
-  HRESULT GetPerms(BSTR user, GUID* perm_type, IUnknown** perms) override {
-    asked.emplace_back(user ? user : u"(null)");
-    return answer->QueryInterface(*perm_type, reinterpret_cast<void**>(perms));
-  }
-  // Nothing else is asked of the manager here.
-  HRESULT GetUserList(LONG, LONG*, IZARACUserObj**) override { return E_NOTIMPL; }
-  HRESULT GetGroupList(LONG, LONG*, IZARACGroupObj**) override { return E_NOTIMPL; }
-  HRESULT GetPermsList(BSTR, GUID*, LONG, LONG*, IUnknown**) override { return E_NOTIMPL; }
-  HRESULT GetPermsFromGroups(BSTR, LONG, IZARACGroupObj**, GUID*, IUnknown**) override {
-    return E_NOTIMPL;
-  }
-  HRESULT GetAdminGuid(GUID*) override { return E_NOTIMPL; }
-  HRESULT GetAdminGroupGuid(GUID*) override { return E_NOTIMPL; }
-  HRESULT GetPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) override { return E_NOTIMPL; }
-  HRESULT IsUserValid(BSTR, BSTR) override { return E_NOTIMPL; }
-  HRESULT ChangePassword(BSTR, BSTR, BSTR) override { return E_NOTIMPL; }
-  HRESULT IsPasswordExpired(BSTR, BSTR) override { return E_NOTIMPL; }
-  HRESULT IsUserExpired(BSTR) override { return E_NOTIMPL; }
-  HRESULT CanLogonDisconnected(BSTR) override { return E_NOTIMPL; }
-  HRESULT IsSSPIUserValid(BSTR, BSTR, BSTR) override { return E_NOTIMPL; }
-  HRESULT IsRemoteUserOnLocal(BSTR, BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetSSPIError(BSTR*) override { return E_NOTIMPL; }
-};
-
-// A host with its user interface: message boxes may be shown.
-class TestFrameworkSink : public ComObject<TestFrameworkSink, IZARFrameWorkSink> {
- public:
-  HRESULT FindTool(REFGUID, IUnknown** object) override { return None(object); }
-  HRESULT FindService(REFGUID, IUnknown** object) override { return None(object); }
-  HRESULT FindFrameWorkExtension(REFGUID, IUnknown** object) override { return None(object); }
-  HRESULT FindUtility(REFGUID, IUnknown** object) override { return None(object); }
-
- private:
-  static HRESULT None(IUnknown** object) {
-    *object = nullptr;
-    return E_FAIL;
-  }
-};
 
 class LMManagerInspector : public testing::Test {
  protected:
@@ -185,6 +142,53 @@ TEST_F(LMManagerInspector, TheAdministratorsGroupsRightsAreReadOnly) {
   ASSERT_NE(check_in_out, nullptr);
   EXPECT_TRUE(check_in_out->read_only);
   EXPECT_EQ(Change(kCheckInOut, VARIANT_TRUE), E_ACCESSDENIED);
+}
+
+TEST_F(LMManagerInspector, EachRightAuditsItsOwnMessageForGrantedAndForLost) {
+  using I = IZARACPermsLMManager;
+  // In stream order: the setter, then the message ids of a cleared and of a granted right. The
+  // last four pairs are the other way round.
+  const struct {
+    HRESULT (I::*put)(VARIANT_BOOL);
+    int cleared;
+    int granted;
+  } rights[] = {
+      {&I::put_EditProjectList, 4314, 4315},
+      {&I::put_EditGatrix, 4312, 4313},
+      {&I::put_EditAuditTrail, 4310, 4311},
+      {&I::put_ChangeAllPasswords, 4308, 4309},
+      {&I::put_ChangePassword, 4306, 4307},
+      {&I::put_OverrideCheckout, 4304, 4305},
+      {&I::put_Get, 4302, 4303},
+      {&I::put_CheckInOut, 4300, 4301},
+      {&I::put_Label, 4316, 4317},
+      {&I::put_EditEventList, 4318, 4319},
+      {&I::put_EditLayouts, 4320, 4321},
+      {&I::put_EditCustomSettings, 4322, 4323},
+      {&I::put_EditProjectApprovalList, 4324, 4325},
+      {&I::put_DestroyProject, 4362, 4363},
+      {&I::put_SetMaster, 4364, 4365},
+      {&I::put_UnlockClient, 4366, 4367},
+      {&I::put_CreateNonServerProjects, 4369, 4368},
+      {&I::put_EditVODNetworkList, 4327, 4326},
+      {&I::put_EditReports, 4373, 4372},
+      {&I::put_EditSystemConfig, 4375, 4374},
+  };
+  UserMayEdit(true);
+  std::vector<std::string> expected;
+  auto text = [](int id) { return FormatResourceText(LoadResourceString(id), {"Engineers"}); };
+  for (const auto& right : rights) {
+    I* set = set_.Get();
+    ASSERT_EQ((set->*right.put)(VARIANT_TRUE), S_OK);
+    ASSERT_EQ((set->*right.put)(VARIANT_FALSE), S_OK);
+    expected.push_back(text(right.granted));
+    expected.push_back(text(right.cleared));
+  }
+  std::vector<std::string> messages;
+  for (const AuditEntry& entry : Audit()) messages.push_back(entry.message.value_or("(none)"));
+  EXPECT_EQ(messages, expected);
+  // The two texts of a pair differ, so a swap shows.
+  EXPECT_EQ(text(4368), "Group Engineers was granted the right \"Create Non-Server Projects\".");
 }
 
 }  // namespace

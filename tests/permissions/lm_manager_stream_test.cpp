@@ -172,5 +172,30 @@ TEST_F(LMManagerStream, AShortOrDamagedRecordFailsTheLoad) {
   }
 }
 
+TEST_F(LMManagerStream, AFailedLoadLeavesRightsAndNameAsTheyWere) {
+  // Cut inside the third right: the name and two rights could be read, then the stream ends.
+  std::vector<uint8_t> cut = Record(10, 20, 0xFFFF);
+  cut.resize(4 + 18 + 2 * 2 + 1);
+  for (bool administrators : {false, true}) {
+    SCOPED_TRACE(administrators);
+    ComPtr<TestParent> parent;
+    ASSERT_EQ(TestParent::CreateObject(&parent), S_OK);
+    if (administrators) parent->group = u"Administrators";
+    ComPtr<PermsLMManager> set;
+    ASSERT_EQ(PermsLMManager::CreateObject(&set), S_OK);
+    ASSERT_EQ(set->Reset(ertDeleted), S_OK);
+    ASSERT_EQ(set->Initialize(nullptr, nullptr, static_cast<IZARACPermsSink*>(parent.Get())), S_OK);
+
+    EXPECT_EQ(set->Load(StreamOf(cut).Get()), STG_E_READFAULT);
+    EXPECT_EQ(Rights(set.Get()), std::vector<VARIANT_BOOL>(20, VARIANT_FALSE));
+    Bstr name;
+    ASSERT_EQ(set->get_Name(name.Out()), S_OK);
+    EXPECT_TRUE(name.IsNull());
+    EXPECT_EQ(set->IsLoaded(), S_FALSE);
+    EXPECT_EQ(set->IsDirty(), S_OK);
+    set->Shutdown();
+  }
+}
+
 }  // namespace
 }  // namespace perms_test

@@ -1,6 +1,7 @@
 // Shared pieces of the permission-set tests: the language library loaded as the extension's
 // resources (the sets load their texts and the administrators group's name from it), a test
-// owner node that names its group, and stream bytes written out field by field.
+// owner node that names its group, a manager and a login object that a set asks for the user's
+// rights, and stream bytes written out field by field.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "hostapi/gdx_connect.h"
+#include "hostapi/gdx_extensions.h"
+#include "hostapi/framework_sink.h"
+#include "hostapi/help.h"
+#include "idl/gatrix_classes.h"
 #include "idl/zar_ac_perms_sink.h"
+#include "idl/zar_gatrix.h"
+#include "permissions/perms_lm_manager.h"
 #include "module/extension_module.h"
 #include "platform/automation/bstr.h"
 #include "platform/com/com_object.h"
@@ -21,12 +29,103 @@ namespace perms_test {
 
 using LanguageLibrary = ExtensionLanguage;
 
-// The permission-set node a set is attached to.
+// The permission-set node a set is attached to. It notes the resources current when it is
+// asked, which are the set's own while the set runs.
 class TestParent : public ComObject<TestParent, IZARACPermsSink> {
  public:
   std::u16string group = u"Engineers";
+  HINSTANCE resources_seen = nullptr;
   HRESULT GetGroupName(BSTR* name) override {
+    resources_seen = AfxGetResourceHandle();
     *name = SysAllocString(group.c_str());
+    return S_OK;
+  }
+};
+
+// The manager as the host's extension list holds it; it answers every permission query with
+// the set it is given and remembers who was asked for.
+class TestManager : public ComObject<TestManager, IZARGatrix> {
+ public:
+  ComPtr<PermsLMManager> answer;
+  std::vector<std::u16string> asked;
+  HRESULT GetPerms(BSTR user, GUID* perm_type, IUnknown** perms) override {
+    asked.emplace_back(user ? user : u"(null)");
+    return answer->QueryInterface(*perm_type, reinterpret_cast<void**>(perms));
+  }
+  // Nothing else is asked of the manager here.
+  HRESULT GetUserList(LONG, LONG*, IZARACUserObj**) override { return E_NOTIMPL; }
+  HRESULT GetGroupList(LONG, LONG*, IZARACGroupObj**) override { return E_NOTIMPL; }
+  HRESULT GetPermsList(BSTR, GUID*, LONG, LONG*, IUnknown**) override { return E_NOTIMPL; }
+  HRESULT GetPermsFromGroups(BSTR, LONG, IZARACGroupObj**, GUID*, IUnknown**) override {
+    return E_NOTIMPL;
+  }
+  HRESULT GetAdminGuid(GUID*) override { return E_NOTIMPL; }
+  HRESULT GetAdminGroupGuid(GUID*) override { return E_NOTIMPL; }
+  HRESULT GetPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) override { return E_NOTIMPL; }
+  HRESULT IsUserValid(BSTR, BSTR) override { return E_NOTIMPL; }
+  HRESULT ChangePassword(BSTR, BSTR, BSTR) override { return E_NOTIMPL; }
+  HRESULT IsPasswordExpired(BSTR, BSTR) override { return E_NOTIMPL; }
+  HRESULT IsUserExpired(BSTR) override { return E_NOTIMPL; }
+  HRESULT CanLogonDisconnected(BSTR) override { return E_NOTIMPL; }
+  HRESULT IsSSPIUserValid(BSTR, BSTR, BSTR) override { return E_NOTIMPL; }
+  HRESULT IsRemoteUserOnLocal(BSTR, BSTR*) override { return E_NOTIMPL; }
+  HRESULT GetSSPIError(BSTR*) override { return E_NOTIMPL; }
+};
+
+// A login object without a store: it answers the login's user name (none when `user` is
+// empty) and finds the test manager, and counts how often the login is read.
+class TestConnection : public ComObject<TestConnection, IGdxConnect, IGdxExtensions> {
+ public:
+  std::u16string user;
+  int login_reads = 0;
+  ComPtr<TestManager> manager;
+  HRESULT GetLoginState(LONG* state, BSTR* user_name, BSTR* server, BSTR* alias) override {
+    ++login_reads;
+    *state = kGdxLoggedInOffline;
+    *user_name = user.empty() ? nullptr : SysAllocString(user.c_str());
+    *server = nullptr;
+    *alias = nullptr;
+    return S_OK;
+  }
+  HRESULT FindGdxExtension(REFCLSID clsid, IUnknown** extension) override {
+    *extension = nullptr;
+    if (clsid != CLSID_ZARGatrix || !manager) return E_FAIL;
+    *extension = static_cast<IZARGatrix*>(manager.Get());
+    (*extension)->AddRef();
+    return S_OK;
+  }
+};
+
+// A host with its user interface: message boxes may be shown.
+class TestFrameworkSink : public ComObject<TestFrameworkSink, IZARFrameWorkSink> {
+ public:
+  HRESULT FindTool(REFGUID, IUnknown** object) override { return None(object); }
+  HRESULT FindService(REFGUID, IUnknown** object) override { return None(object); }
+  HRESULT FindFrameWorkExtension(REFGUID, IUnknown** object) override { return None(object); }
+  HRESULT FindUtility(REFGUID, IUnknown** object) override { return None(object); }
+
+ private:
+  static HRESULT None(IUnknown** object) {
+    *object = nullptr;
+    return E_FAIL;
+  }
+};
+
+// The host's help service: notes each topic shown with the resources current at the call.
+class TestHelp : public ComObject<TestHelp, IZARHelp> {
+ public:
+  struct Shown {
+    std::u16string file;
+    LONG topic;
+    HINSTANCE resources;
+  };
+  std::vector<Shown> shown;
+  HRESULT ShowTopic(BSTR file, LONG topic, LONG) override { return Note(file, topic); }
+  HRESULT ShowCompanionTopic(BSTR file, LONG topic) override { return Note(file, topic); }
+
+ private:
+  HRESULT Note(BSTR file, LONG topic) {
+    shown.push_back({file ? file : u"", topic, AfxGetResourceHandle()});
     return S_OK;
   }
 };
