@@ -296,6 +296,33 @@ TEST_F(DataSetCommands, ImportCommitsTheFourFilesForTheHolderOnly) {
   EXPECT_EQ(Stored(), imported);
 }
 
+// Whatever the extension cannot read yet it must still write back: a data set imported with
+// bytes in every stream survives the holders' start-ups, check-ins and a second user's cycle.
+TEST_F(DataSetCommands, TheManagerKeepsEveryImportedByteThroughCheckOutCycles) {
+  ASSERT_EQ(mkdir(dir_.c_str(), 0700), 0);
+  const std::string bytes[] = {std::string("\x02\x00\x00\x00groups\x00\xFF", 12),
+                               std::string("\x01\x00\x00\x00users\r\n", 11),
+                               std::string("\x0B\x00\x00\x00\x00props", 10),
+                               std::string("\x01\x00\x00\x00\x03\x00\x00\x00ws", 10)};
+  const char* names[] = {"Groups", "Users", "ACProperties", "Workstations"};
+  for (int i = 0; i < 4; ++i) WriteFile(dir_ + "/" + names[i], bytes[i]);
+
+  const char* steps[][2] = {{"alice", "import "},  {"alice", "status"},  {"alice", "checkin"},
+                            {"bob", "checkout"},   {"bob", "status"},    {"bob", "checkin"},
+                            {"bob", "--standalone status"}};
+  for (const auto& step : steps) {
+    std::string command = step[1];
+    if (command == "import ") command += dir_;
+    const HostRun run = RunHostBinary("--home " + home_.path() + " --user " + step[0] + " " +
+                                      command);
+    ASSERT_EQ(run.exit_code, 0) << step[0] << " " << command << ": " << run.err;
+  }
+  const std::string exported = home_.path() + "/exported";
+  const HostRun run = RunHostBinary("--home " + home_.path() + " export " + exported);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(ReadFile(exported + "/" + names[i]), bytes[i]) << names[i];
+}
+
 TEST_F(DataSetCommands, ImportRefusesUnfitFilesAndWritesNothing) {
   const std::string limit = std::to_string(kMaxDocumentStreamSize);
   const struct {
