@@ -496,12 +496,19 @@ TEST_F(DataSetTest, AMissingDataSetIsCreatedLeftAloneOrReportedByTheLoginState) 
     SCOPED_TRACE(c.name);
     std::filesystem::remove(home_ + "/store.db");
     if (c.item_without_document) {
+      // The host records an item only with its first commit; older stores may hold one without.
       ComPtr<GdxLocal> alice = LocalFor(home_, "alice");
-      ComPtr<IGdxStorageDocument> document;
-      ASSERT_EQ(
-          alice->CreateDocument(BstrFromUtf8("Access Control Settings").Get(),
-                                BstrFromUtf8("Settings").Get(), 0x11042, document.GetAddressOf()),
-          S_OK);
+      ASSERT_EQ(alice->ItemExists(BstrFromUtf8("Access Control Settings").Get(),
+                                  BstrFromUtf8("Settings").Get()),
+                S_FALSE);
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open((home_ + "/store.db").c_str(), &db), SQLITE_OK);
+      EXPECT_EQ(sqlite3_exec(db,
+                             "INSERT INTO items (folder, name, holder_user, holder_machine)"
+                             " VALUES ('Access Control Settings', 'Settings', 'alice', 'WS1')",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      sqlite3_close(db);
     }
     const size_t boxes = presenter_.boxes().size();
     EXPECT_EQ(Start("alice", false, c.login_state), c.started);
