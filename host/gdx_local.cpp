@@ -237,6 +237,21 @@ HRESULT GdxLocal::UndoCheckOut(BSTR folder, BSTR name, LONG flags) {
   return store_->UndoCheckOut(folder_text, name_text, flags);
 }
 
+HRESULT GdxLocal::UndoCheckOutEx(BSTR folder, BSTR name, LONG flags, BSTR* undone_holder) {
+  if (undone_holder == nullptr) return E_POINTER;
+  *undone_holder = nullptr;
+  std::string folder_text, name_text;
+  if (HRESULT hr = FolderAndName(folder, name, &folder_text, &name_text); FAILED(hr)) return hr;
+  std::string holder;
+  if (HRESULT hr = store_->UndoCheckOut(folder_text, name_text, flags, &holder); FAILED(hr)) {
+    return hr;
+  }
+  // The release is done: a holder name that cannot be handed out must not turn it into a
+  // failure, so the caller gets S_OK with a null name.
+  BstrOutFromUtf8(holder, undone_holder);
+  return S_OK;
+}
+
 HRESULT GdxLocal::FindGdxExtension(REFCLSID clsid, IUnknown** extension) {
   if (extension == nullptr) return E_POINTER;
   *extension = nullptr;
