@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "host/store_errors.h"
+#include "host/store_stream.h"
 #include "platform/system/host_files.h"
 #include "platform/text/ascii_case.h"
 
@@ -151,6 +152,14 @@ HRESULT StoreDatabase::Connect(const char* filename, int flags) {
   sqlite3_busy_timeout(db, busy_timeout_ms_);
   sqlite3_extended_result_codes(db, 1);
   db_ = db;
+  // Writers check streams against kMaxDocumentStreamSize before they start; a SQLite that keeps
+  // smaller rows would fail their commits half-way instead.
+  if (static_cast<uint64_t>(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1)) < kStoreRowLimit) {
+    open_error_ = "this SQLite keeps rows of at most " +
+                  std::to_string(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1)) +
+                  " bytes; the store needs " + std::to_string(kStoreRowLimit);
+    return STG_E_UNIMPLEMENTEDFUNCTION;
+  }
   return Execute("PRAGMA foreign_keys = ON");
 }
 
