@@ -45,7 +45,8 @@ HRESULT GdxLocal::Create(const GdxLocalOptions& options, ComPtr<GdxLocal>* local
     std::string path = options.home;
     if (!path.empty() && path.back() != '/') path.push_back('/');
     path += options.store_file;
-    created->database_ = std::make_shared<StoreDatabase>(path, options.busy_timeout_ms, options.read_only);
+    created->database_ =
+        std::make_shared<StoreDatabase>(path, options.busy_timeout_ms, options.read_only);
     created->store_ =
         std::make_shared<ProjectStore>(created->database_, options.user, options.machine);
     created->audit_log_ =

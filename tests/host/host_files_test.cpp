@@ -75,12 +75,7 @@ TEST_F(HostFilesTest, ANonRegularFileInPlaceOfAHomeFileIsRefusedWithoutWaiting) 
       case HomeFile::kStore: {
         MakeInPlace(home.store(), c.kind);
         for (bool read_only : {false, true}) {
-          GdxLocalOptions options;
-          options.home = home.path();
-          options.user = "alice";
-          options.read_only = read_only;
-          ComPtr<GdxLocal> local;
-          ASSERT_EQ(GdxLocal::Create(options, &local), S_OK);
+          ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1", 2000, read_only);
           Bstr folder(kFolder), name(kName);
           EXPECT_EQ(local->ItemExists(folder.Get(), name.Get()), STG_E_DOCFILECORRUPT);
           EXPECT_EQ(local->store().database().open_error(),

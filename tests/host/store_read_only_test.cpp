@@ -18,14 +18,7 @@ std::string FileBytes(const std::string& path) {
 }
 
 ComPtr<GdxLocal> ReadOnlyLocal(const std::string& home, const std::string& user) {
-  GdxLocalOptions options;
-  options.home = home;
-  options.user = user;
-  options.machine = "m1";
-  options.read_only = true;
-  ComPtr<GdxLocal> local;
-  EXPECT_EQ(GdxLocal::Create(options, &local), S_OK);
-  return local;
+  return MakeLocal(home, user, "m1", 2000, /*read_only=*/true);
 }
 
 // Every write the store offers answers STG_E_ACCESSDENIED.

@@ -106,7 +106,8 @@ TEST(StoreStreamLimitTest, TheLargestStreamWithTheLongestNameFitsOneStoreRow) {
   HomeFolder home;
   ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
   ASSERT_EQ(local->store().database().Open(), S_OK);
-  const int64_t row_limit = sqlite3_limit(local->store().database().handle(), SQLITE_LIMIT_LENGTH, -1);
+  const int64_t row_limit =
+      sqlite3_limit(local->store().database().handle(), SQLITE_LIMIT_LENGTH, -1);
   constexpr uint64_t kRecordHeaderAndNumbers = 64;  // header, item id and position
   EXPECT_LE(kMaxDocumentStreamSize + kMaxStoreNameBytes + kRecordHeaderAndNumbers,
             static_cast<uint64_t>(row_limit));

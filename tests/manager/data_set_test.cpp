@@ -207,23 +207,10 @@ class RecordingDocument : public ComObject<RecordingDocument, IGdxStorageDocumen
 };
 
 // The host's store as the manager sees it, with the documents it creates recorded.
-class RecordingStorage : public ComObject<RecordingStorage, IGdxStorage> {
+class RecordingStorage : public ForwardingStorage<RecordingStorage> {
  public:
-  ComPtr<GdxLocal> local;
   DocumentLog log;
 
-  // The source control stays the host's.
-  IUnknown* QueryExtraInterface(REFIID riid) {
-    if (IsEqualIID(riid, IidOf<IGdxSourceControl>())) {
-      return static_cast<IGdxSourceControl*>(local.Get());
-    }
-    return nullptr;
-  }
-
-  HRESULT OpenDocument(BSTR folder, BSTR name, DWORD mode, LONG checkout_mode,
-                       IGdxStorageDocument** document) override {
-    return local->OpenDocument(folder, name, mode, checkout_mode, document);
-  }
   HRESULT CreateDocument(BSTR folder, BSTR name, DWORD mode,
                          IGdxStorageDocument** document) override {
     ComPtr<RecordingDocument> recording;
@@ -236,22 +223,6 @@ class RecordingStorage : public ComObject<RecordingStorage, IGdxStorage> {
     recording->log = &log;
     *document = recording.Detach();
     return S_OK;
-  }
-  HRESULT ItemExists(BSTR folder, BSTR name) override { return local->ItemExists(folder, name); }
-  HRESULT GetItemCount(BSTR folder, LONG* count) override {
-    return local->GetItemCount(folder, count);
-  }
-  HRESULT GetItemName(BSTR folder, LONG index, BSTR* name) override {
-    return local->GetItemName(folder, index, name);
-  }
-  HRESULT GetStoreFile(BSTR* path) override { return local->GetStoreFile(path); }
-  HRESULT GetCurrentUser(BSTR* user) override { return local->GetCurrentUser(user); }
-  HRESULT GetMachineName(BSTR* machine) override { return local->GetMachineName(machine); }
-  HRESULT Reserved11() override { return E_NOTIMPL; }
-  HRESULT Reserved12() override { return E_NOTIMPL; }
-  HRESULT Reserved13() override { return E_NOTIMPL; }
-  HRESULT GetItem(BSTR folder, BSTR name, IGdxStorageItem** item) override {
-    return local->GetItem(folder, name, item);
   }
 };
 
@@ -318,13 +289,7 @@ class DataSetTest : public ManagerTest {
     return state;
   }
 
-  std::vector<std::string> AuditMessages() {
-    std::vector<AuditEntry> entries;
-    EXPECT_EQ(login_->local->audit_log().ReadAll(&entries), S_OK);
-    std::vector<std::string> messages;
-    for (const AuditEntry& e : entries) messages.push_back(e.message.value_or(""));
-    return messages;
-  }
+  std::vector<std::string> AuditMessages() { return AuditMessagesOf(login_->local.Get()); }
 
   // When set, the manager started next reaches the store through it.
   ComPtr<RecordingStorage> recording_;

@@ -19,12 +19,10 @@ constexpr const char* kName = "Settings";
 
 // The host's storage with a hook: other processes act when the source control is asked for
 // after an item was read, which is where a caller that reads the holder before the undo stands.
-class RacingStorage : public ComObject<RacingStorage, IGdxStorage> {
+class RacingStorage : public ForwardingStorage<RacingStorage> {
  public:
-  ComPtr<GdxLocal> local;
   std::function<void()> after_item_read;  // armed for the next source-control query
   bool item_read = false;                 // since the hook was set
-  bool offers_undo_naming_holder = true;
   bool raced = false;
 
   IUnknown* QueryExtraInterface(REFIID riid) {
@@ -36,36 +34,9 @@ class RacingStorage : public ComObject<RacingStorage, IGdxStorage> {
       hook();
       raced = true;
     }
-    if (IsEqualIID(riid, IidOf<IGdxSourceControl>())) {
-      return static_cast<IGdxSourceControl*>(local.Get());
-    }
-    if (offers_undo_naming_holder && IsEqualIID(riid, IidOf<IGdxSourceControl2>())) {
-      return static_cast<IGdxSourceControl2*>(local.Get());
-    }
-    return nullptr;
+    return ForwardingStorage::QueryExtraInterface(riid);
   }
 
-  HRESULT OpenDocument(BSTR folder, BSTR name, DWORD mode, LONG checkout_mode,
-                       IGdxStorageDocument** document) override {
-    return local->OpenDocument(folder, name, mode, checkout_mode, document);
-  }
-  HRESULT CreateDocument(BSTR folder, BSTR name, DWORD mode,
-                         IGdxStorageDocument** document) override {
-    return local->CreateDocument(folder, name, mode, document);
-  }
-  HRESULT ItemExists(BSTR folder, BSTR name) override { return local->ItemExists(folder, name); }
-  HRESULT GetItemCount(BSTR folder, LONG* count) override {
-    return local->GetItemCount(folder, count);
-  }
-  HRESULT GetItemName(BSTR folder, LONG index, BSTR* name) override {
-    return local->GetItemName(folder, index, name);
-  }
-  HRESULT GetStoreFile(BSTR* path) override { return local->GetStoreFile(path); }
-  HRESULT GetCurrentUser(BSTR* user) override { return local->GetCurrentUser(user); }
-  HRESULT GetMachineName(BSTR* machine) override { return local->GetMachineName(machine); }
-  HRESULT Reserved11() override { return E_NOTIMPL; }
-  HRESULT Reserved12() override { return E_NOTIMPL; }
-  HRESULT Reserved13() override { return E_NOTIMPL; }
   HRESULT GetItem(BSTR folder, BSTR name, IGdxStorageItem** item) override {
     item_read = true;
     return local->GetItem(folder, name, item);
@@ -113,18 +84,11 @@ class UndoAuditTest : public ManagerTest {
     framework_ = MakeFramework(login_.Get());
     HWND window = nullptr;
     framework_->main_window()->GetHwnd(&window);
-    ASSERT_EQ(manager_->Initialize(framework_->sink(), nullptr, /*tab_id=*/1, window),
-              S_OK);
+    ASSERT_EQ(manager_->Initialize(framework_->sink(), nullptr, /*tab_id=*/1, window), S_OK);
     ASSERT_EQ(manager_->Initialize2(), S_OK);
   }
 
-  std::vector<std::string> AuditMessages() {
-    std::vector<AuditEntry> entries;
-    EXPECT_EQ(login_->local->audit_log().ReadAll(&entries), S_OK);
-    std::vector<std::string> messages;
-    for (const AuditEntry& e : entries) messages.push_back(e.message.value_or(""));
-    return messages;
-  }
+  std::vector<std::string> AuditMessages() { return AuditMessagesOf(login_->local.Get()); }
 
   ComPtr<TestLogin> login_;
   std::unique_ptr<Framework> framework_;
@@ -170,12 +134,12 @@ TEST_F(UndoAuditTest, TheAuditNamesTheHolderReleasedAndNothingWhenNothingWasUndo
 
     const HRESULT undone = manager_->UndoCheckOut();
     const std::string released = storage->raced ? c.holder_after : c.holder_before;
-    fprintf(stderr, "DBG raced=%d undone=%x n=%zu\n", storage->raced, undone, AuditMessages().size());
     std::vector<std::string> added = AuditMessages();
     added.erase(added.begin(), added.begin() + static_cast<ptrdiff_t>(entries));
     if (SUCCEEDED(undone)) {
-      EXPECT_EQ(added, std::vector<std::string>{"The check-out of the access-control data held by " +
-                                                released + " was undone."});
+      const std::string expected =
+          "The check-out of the access-control data held by " + released + " was undone.";
+      EXPECT_EQ(added, std::vector<std::string>{expected});
     } else {
       EXPECT_TRUE(added.empty()) << added.front();
     }
