@@ -1,14 +1,11 @@
 #include "host/account_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
+#include <cstring>
 
 #include "platform/automation/utf.h"
+#include "platform/system/host_files.h"
 #include "platform/text/ascii_case.h"
 
 namespace {
@@ -147,60 +144,36 @@ std::string FormatAccountsFile(const AccountsData& data) {
   return out;
 }
 
-HRESULT ReadAccountsFile(const std::string& path, AccountsData* out) {
+HRESULT ReadAccountsFile(const std::string& path, AccountsData* out, std::string* problem) {
   if (out == nullptr) return E_POINTER;
   out->domains.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return errno == ENOENT ? S_FALSE : HRESULT_FROM_WIN32(ERROR_CANTOPEN);
-  }
+  auto fail = [&](HRESULT hr, std::string text) {
+    if (problem != nullptr) *problem = std::move(text);
+    return hr;
+  };
   std::string bytes;
-  char buffer[65536];
-  HRESULT hr = S_OK;
-  while (true) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      hr = HRESULT_FROM_WIN32(ERROR_CANTREAD);
+  switch (ReadHostFile(path, kAccountsFileMaxBytes, &bytes)) {
+    case HostFileRead::kRead:
       break;
-    }
-    if (n == 0) break;
-    if (bytes.size() + static_cast<size_t>(n) > kAccountsFileMaxBytes) {
-      hr = STG_E_DOCFILECORRUPT;
-      break;
-    }
-    bytes.append(buffer, static_cast<size_t>(n));
+    case HostFileRead::kMissing:
+      return S_FALSE;
+    case HostFileRead::kNotRegular:
+      return fail(HRESULT_FROM_WIN32(ERROR_CANTOPEN), path + " is not a regular file");
+    case HostFileRead::kTooLarge:
+      return fail(STG_E_DOCFILECORRUPT, path + " is larger than an accounts file may be");
+    case HostFileRead::kFailed:
+      return fail(HRESULT_FROM_WIN32(ERROR_CANTREAD),
+                  "cannot read " + path + ": " + std::strerror(errno));
   }
-  close(fd);
-  if (FAILED(hr)) return hr;
-  return ParseAccountsFile(bytes, out);
+  if (HRESULT hr = ParseAccountsFile(bytes, out); FAILED(hr)) {
+    return fail(hr, path + " is not a well-formed accounts file");
+  }
+  return S_OK;
 }
 
 HRESULT WriteAccountsFile(const std::string& path, const AccountsData& data) {
-  const std::string text = FormatAccountsFile(data);
-  const std::string temp = path + ".tmp." + std::to_string(getpid());
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return HRESULT_FROM_WIN32(ERROR_CANTWRITE);
-  // Whatever the umask or a left-over file said; hashes must not be written readable to others.
-  bool ok = fchmod(fd, 0600) == 0;
-  size_t done = 0;
-  while (ok && done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  if (ok && rename(temp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) {
-    unlink(temp.c_str());
-    return HRESULT_FROM_WIN32(ERROR_CANTWRITE);
-  }
-  return S_OK;
+  return ReplaceHostFile(path, FormatAccountsFile(data)) == 0 ? S_OK
+                                                              : HRESULT_FROM_WIN32(ERROR_CANTWRITE);
 }
 
 DomainRecord* FindDomain(AccountsData* data, std::string_view name) {

@@ -41,9 +41,12 @@ inline constexpr uint32_t kAccountMaxIterations = 10'000'000;
 HRESULT ParseAccountsFile(std::string_view bytes, AccountsData* out);
 std::string FormatAccountsFile(const AccountsData& data);
 
-// A missing file reads as no domains (S_FALSE).
-HRESULT ReadAccountsFile(const std::string& path, AccountsData* out);
-// Writes a temporary file beside `path` (mode 0600), flushes it and renames it over `path`.
+// A missing file reads as no domains (S_FALSE). Only a regular file is read (never a link, a
+// FIFO or a device in its place); `problem`, when given, says what went wrong.
+HRESULT ReadAccountsFile(const std::string& path, AccountsData* out,
+                         std::string* problem = nullptr);
+// Writes "<path>.tmp" (mode 0600, a stale one removed first), flushes it and renames it over
+// `path`; the caller holds the file's lock. HRESULT_FROM_WIN32(ERROR_CANTWRITE) on failure.
 HRESULT WriteAccountsFile(const std::string& path, const AccountsData& data);
 
 // Name comparison of accounts and domains ignores the case of ASCII letters.

@@ -4,9 +4,14 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <atomic>
 #include <vector>
 
 namespace {
+
+#if defined(GATRIX_TEST_HOOKS)
+std::atomic<uint64_t> g_iterations_run{0};
+#endif
 
 bool Derive(std::u16string_view password, const uint8_t* salt, uint32_t iterations,
             uint8_t* out) {
@@ -17,6 +22,9 @@ bool Derive(std::u16string_view password, const uint8_t* salt, uint32_t iteratio
     bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
     bytes.push_back(static_cast<uint8_t>(unit >> 8));
   }
+#if defined(GATRIX_TEST_HOOKS)
+  g_iterations_run += iterations;
+#endif
   int ok = PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(bytes.data()),
                              static_cast<int>(bytes.size()), salt, kAccountSaltBytes,
                              static_cast<int>(iterations), EVP_sha256(), kAccountHashBytes, out);
@@ -47,3 +55,7 @@ bool AccountPasswordMatches(std::u16string_view password, const AccountRecord& a
   OPENSSL_cleanse(computed, sizeof computed);
   return same;
 }
+
+#if defined(GATRIX_TEST_HOOKS)
+uint64_t PasswordIterationsRunForTests() { return g_iterations_run; }
+#endif

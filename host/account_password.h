@@ -14,3 +14,9 @@ HRESULT SetAccountPassword(std::u16string_view password, uint32_t iterations,
                            AccountRecord* account);
 // Compares in constant time; false also when the hash cannot be computed.
 bool AccountPasswordMatches(std::u16string_view password, const AccountRecord& account);
+
+#if defined(GATRIX_TEST_HOOKS)
+// Iterations of every key derivation since the process began, so tests can show that a check
+// of an unknown account does the same work as one of a known account.
+uint64_t PasswordIterationsRunForTests();
+#endif

@@ -1,7 +1,5 @@
 #include "host/account_service.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include "hostapi/nt_authentication.h"
 #include "platform/automation/utf.h"
 #include "platform/com/com_object.h"
+#include "platform/system/host_files.h"
 
 namespace {
 
@@ -29,29 +28,10 @@ int64_t Now(const AccountServiceConfig& config) {
   return config.now ? config.now() : static_cast<int64_t>(std::time(nullptr));
 }
 
-// Serialises read-change-write cycles of one accounts file among processes. The lock lives in
-// a file of its own because the accounts file is replaced by rename.
-class FileLock {
- public:
-  explicit FileLock(const std::string& path) {
-    fd_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ >= 0 && flock(fd_, LOCK_EX) != 0) {
-      close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~FileLock() {
-    if (fd_ >= 0) close(fd_);  // closing releases the lock
-  }
-  bool held() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
-
 template <typename Change>
 HRESULT ChangeAccounts(const std::string& path, Change change) {
-  FileLock lock(path);
+  // Serialises read-change-write cycles of one accounts file among processes.
+  HostFileLock lock(path);
   if (!lock.held()) return HRESULT_FROM_WIN32(ERROR_CANTOPEN);
   AccountsData data;
   if (HRESULT hr = ReadAccountsFile(path, &data); FAILED(hr)) return hr;
@@ -150,7 +130,9 @@ class NTAuthentication : public ComObject<NTAuthentication, INTAuthentication2> 
     AccountsData data;
     if (HRESULT hr = Load(&data); FAILED(hr)) return hr;
     AccountRecord* account = Find(&data, domain_name, user);
-    // One answer for an unknown account and a wrong password, as a logon does.
+    // One answer for an unknown account and a wrong password, as a logon does, after the same
+    // work, so that the time taken does not tell which names exist.
+    if (account == nullptr) SpendCheckOfUnknownAccount(Units(password));
     if (account == nullptr || !AccountPasswordMatches(Units(password), *account)) {
       return Fail(kErrorLogonFailure, "The user name or password is incorrect.");
     }
@@ -171,6 +153,7 @@ class NTAuthentication : public ComObject<NTAuthentication, INTAuthentication2> 
       DomainRecord* domain = DomainOfSource(data, Utf8(domain_name));
       AccountRecord* account = domain ? FindAccount(domain, Utf8(user)) : nullptr;
       if (account == nullptr) {
+        SpendCheckOfUnknownAccount(Units(old_password));
         code = kErrorNoSuchUser;
         text = "The account does not exist.";
       } else if (!AccountPasswordMatches(Units(old_password), *account)) {
@@ -190,7 +173,10 @@ class NTAuthentication : public ComObject<NTAuthentication, INTAuthentication2> 
     });
     if (SUCCEEDED(hr)) return S_OK;
     if (code == 0) {
-      code = kErrorInvalidPassword;
+      // The file could not be read or written: say so, never "wrong password".
+      const auto bits = static_cast<uint32_t>(hr);
+      code = ((bits >> 16) & 0x1FFF) == FACILITY_WIN32 ? bits & 0xFFFF
+                                                       : static_cast<uint32_t>(ERROR_CANTWRITE);
       text = "The accounts file could not be changed.";
     }
     *error_value = static_cast<LONG>(code);
@@ -230,9 +216,18 @@ class NTAuthentication : public ComObject<NTAuthentication, INTAuthentication2> 
 
  private:
   HRESULT Load(AccountsData* data) {
-    HRESULT hr = ReadAccountsFile(config_.accounts_path, data);
-    if (FAILED(hr)) last_error_ = "The accounts file cannot be read.";
+    std::string problem;
+    HRESULT hr = ReadAccountsFile(config_.accounts_path, data, &problem);
+    if (FAILED(hr)) last_error_ = "The accounts file cannot be read: " + problem + ".";
     return hr;
+  }
+
+  // Derives a key as a check of a known account's password would, with the iterations of new
+  // hashes: accounts are hashed with that count unless made by an older setting.
+  void SpendCheckOfUnknownAccount(std::u16string_view password) const {
+    AccountRecord unknown;
+    unknown.iterations = config_.iterations;
+    AccountPasswordMatches(password, unknown);
   }
 
   HRESULT Fail(uint32_t code, std::string text) {

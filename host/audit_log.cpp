@@ -27,6 +27,7 @@ AuditLog::AuditLog(std::shared_ptr<StoreDatabase> database, std::string login_us
 
 HRESULT AuditLog::Post(const AuditEntry& entry) {
   if (HRESULT hr = database_->Open(); FAILED(hr)) return hr;
+  if (database_->read_only()) return STG_E_ACCESSDENIED;
   StoreStatement insert(*database_,
                         "INSERT INTO audit (posted, login_user, machine, kind, title, message,"
                         " source, object_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");

@@ -45,7 +45,8 @@ HRESULT GdxLocal::Create(const GdxLocalOptions& options, ComPtr<GdxLocal>* local
     std::string path = options.home;
     if (!path.empty() && path.back() != '/') path.push_back('/');
     path += options.store_file;
-    created->database_ = std::make_shared<StoreDatabase>(path, options.busy_timeout_ms);
+    created->database_ =
+        std::make_shared<StoreDatabase>(path, options.busy_timeout_ms, options.read_only);
     created->store_ =
         std::make_shared<ProjectStore>(created->database_, options.user, options.machine);
     created->audit_log_ =
@@ -235,6 +236,21 @@ HRESULT GdxLocal::UndoCheckOut(BSTR folder, BSTR name, LONG flags) {
   std::string folder_text, name_text;
   if (HRESULT hr = FolderAndName(folder, name, &folder_text, &name_text); FAILED(hr)) return hr;
   return store_->UndoCheckOut(folder_text, name_text, flags);
+}
+
+HRESULT GdxLocal::UndoCheckOutEx(BSTR folder, BSTR name, LONG flags, BSTR* undone_holder) {
+  if (undone_holder == nullptr) return E_POINTER;
+  *undone_holder = nullptr;
+  std::string folder_text, name_text;
+  if (HRESULT hr = FolderAndName(folder, name, &folder_text, &name_text); FAILED(hr)) return hr;
+  std::string holder;
+  if (HRESULT hr = store_->UndoCheckOut(folder_text, name_text, flags, &holder); FAILED(hr)) {
+    return hr;
+  }
+  // The release is done: a holder name that cannot be handed out must not turn it into a
+  // failure, so the caller gets S_OK with a null name.
+  BstrOutFromUtf8(holder, undone_holder);
+  return S_OK;
 }
 
 HRESULT GdxLocal::FindGdxExtension(REFCLSID clsid, IUnknown** extension) {

@@ -19,7 +19,8 @@
 
 class GdxLocal final
     : public ComObject<GdxLocal, IGdxConnect, IGdxConnectSettings, IGdxLibraryStorage,
-                       Also<IGdxLibraryStorage, IGdxStorage>, IGdxSourceControl, IGdxExtensions,
+                       Also<IGdxLibraryStorage, IGdxStorage>, IGdxSourceControl,
+                       IGdxSourceControl2, IGdxExtensions,
                        IGdxExtPropNotify, IGdxAuditLog> {
  public:
   static constexpr bool kAggregatable = false;
@@ -61,6 +62,8 @@ class GdxLocal final
   // IGdxSourceControl
   HRESULT CheckIn(BSTR folder, BSTR name, LONG keep_checked_out, LONG record_version) override;
   HRESULT UndoCheckOut(BSTR folder, BSTR name, LONG flags) override;
+  // IGdxSourceControl2
+  HRESULT UndoCheckOutEx(BSTR folder, BSTR name, LONG flags, BSTR* undone_holder) override;
   // IGdxExtensions
   HRESULT FindGdxExtension(REFCLSID clsid, IUnknown** extension) override;
   // IGdxExtPropNotify

@@ -9,6 +9,8 @@
 #include <limits>
 
 #include "host/store_errors.h"
+#include "host/store_stream.h"
+#include "platform/system/host_files.h"
 #include "platform/text/ascii_case.h"
 
 namespace {
@@ -53,7 +55,7 @@ constexpr const char* kSchema[] = {
 
 // SQLite takes a file shorter than its header for an empty database and would make a store of
 // it: anything but an empty file must begin with SQLite's own header before SQLite sees it.
-HRESULT CheckFileHeader(int fd) {
+HRESULT CheckFileHeader(int fd, bool* empty) {
   static constexpr char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
   char bytes[sizeof kHeader] = {};
@@ -65,6 +67,7 @@ HRESULT CheckFileHeader(int fd) {
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
+  *empty = got == 0;
   if (got == 0) return S_OK;
   return got == sizeof bytes && std::memcmp(bytes, kHeader, sizeof bytes) == 0
              ? S_OK
@@ -79,24 +82,69 @@ HRESULT ReadPragma(StoreDatabase& db, const char* sql, int64_t* value) {
 
 }  // namespace
 
-StoreDatabase::StoreDatabase(std::string path, int busy_timeout_ms)
-    : path_(std::move(path)), busy_timeout_ms_(busy_timeout_ms) {}
+StoreDatabase::StoreDatabase(std::string path, int busy_timeout_ms, bool read_only)
+    : path_(std::move(path)), busy_timeout_ms_(busy_timeout_ms), read_only_(read_only) {}
 
 StoreDatabase::~StoreDatabase() { sqlite3_close_v2(db_); }
 
 HRESULT StoreDatabase::Open() {
   if (db_ != nullptr) return S_OK;
-  // Created here rather than by SQLite so that the mode is 0600 from the first byte; SQLite
-  // gives its journal the mode of the database file.
-  int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return errno == EACCES || errno == EPERM ? STG_E_ACCESSDENIED : STG_E_READFAULT;
-  const HRESULT header = CheckFileHeader(fd);
+  open_error_.clear();
+  // Created here rather than by SQLite so that the mode is 0600 from the first byte (SQLite
+  // gives its journal the mode of the database file), and checked to be a regular file before
+  // anything reads it: SQLite would wait for ever on a FIFO in its place.
+  int fd = -1;
+  switch (OpenHostFile(path_, read_only_ ? O_RDONLY : O_RDWR | O_CREAT, 0600, &fd)) {
+    case HostFileOpen::kOpened:
+      break;
+    case HostFileOpen::kMissing:
+      // Read-only, nothing is created: a missing store reads as an empty one.
+      return OpenEmptyStore();
+    case HostFileOpen::kNotRegular:
+      open_error_ = path_ + " is not a regular file";
+      return STG_E_DOCFILECORRUPT;
+    case HostFileOpen::kFailed: {
+      const int error = errno;
+      open_error_ = "cannot open " + path_ + ": " + std::strerror(error);
+      return error == EACCES || error == EPERM ? STG_E_ACCESSDENIED : STG_E_READFAULT;
+    }
+  }
+  bool empty = false;
+  const HRESULT header = CheckFileHeader(fd, &empty);
   ::close(fd);
-  if (FAILED(header)) return header;
+  if (FAILED(header)) {
+    open_error_ = path_ + " is not a store";
+    return header;
+  }
+  if (empty && read_only_) return OpenEmptyStore();
 
+  HRESULT hr = Connect(path_.c_str(), read_only_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+  if (SUCCEEDED(hr)) hr = CheckOrCreateSchema();
+  if (hr == S_FALSE) {
+    // A database without tables, which a writer would make a store: read-only it is empty.
+    Close();
+    return OpenEmptyStore();
+  }
+  if (SUCCEEDED(hr) && read_only_) hr = Execute("PRAGMA query_only = ON");
+  if (FAILED(hr)) Close();
+  return hr;
+}
+
+HRESULT StoreDatabase::OpenEmptyStore() {
+  HRESULT hr = Connect(":memory:", SQLITE_OPEN_READWRITE);
+  if (SUCCEEDED(hr)) {
+    read_only_ = false;  // only to create the schema in memory
+    hr = CheckOrCreateSchema();
+    read_only_ = true;
+  }
+  if (SUCCEEDED(hr)) hr = Execute("PRAGMA query_only = ON");
+  if (FAILED(hr)) Close();
+  return hr;
+}
+
+HRESULT StoreDatabase::Connect(const char* filename, int flags) {
   sqlite3* db = nullptr;
-  int rc =
-      sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  const int rc = sqlite3_open_v2(filename, &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(db);
     return StoreResultFromSqlite(rc);
@@ -104,13 +152,20 @@ HRESULT StoreDatabase::Open() {
   sqlite3_busy_timeout(db, busy_timeout_ms_);
   sqlite3_extended_result_codes(db, 1);
   db_ = db;
-  HRESULT hr = Execute("PRAGMA foreign_keys = ON");
-  if (SUCCEEDED(hr)) hr = CheckOrCreateSchema();
-  if (FAILED(hr)) {
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
+  // Writers check streams against kMaxDocumentStreamSize before they start; a SQLite that keeps
+  // smaller rows would fail their commits half-way instead.
+  if (static_cast<uint64_t>(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1)) < kStoreRowLimit) {
+    open_error_ = "this SQLite keeps rows of at most " +
+                  std::to_string(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1)) +
+                  " bytes; the store needs " + std::to_string(kStoreRowLimit);
+    return STG_E_UNIMPLEMENTEDFUNCTION;
   }
-  return hr;
+  return Execute("PRAGMA foreign_keys = ON");
+}
+
+void StoreDatabase::Close() {
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
 }
 
 HRESULT StoreDatabase::CheckOrCreateSchema() {
@@ -125,6 +180,13 @@ HRESULT StoreDatabase::CheckOrCreateSchema() {
     return version == kSchemaVersion ? S_OK : STG_E_DOCFILECORRUPT;
   }
   if (application_id != 0) return STG_E_DOCFILECORRUPT;
+  if (read_only_) {
+    if (HRESULT hr = ReadPragma(*this, "SELECT count(*) FROM sqlite_master", &objects);
+        FAILED(hr)) {
+      return hr;
+    }
+    return objects == 0 ? S_FALSE : STG_E_DOCFILECORRUPT;
+  }
 
   // Only an empty file becomes a store; a database of anything else is left as it is. The
   // check is repeated under the write lock because another process may be creating it too.
@@ -164,6 +226,7 @@ HRESULT StoreDatabase::ReadSetting(std::string_view key, std::optional<std::stri
 
 HRESULT StoreDatabase::WriteSetting(std::string_view key, std::string_view value) {
   if (HRESULT hr = Open(); FAILED(hr)) return hr;
+  if (read_only_) return STG_E_ACCESSDENIED;
   StoreStatement update(*this,
                         "INSERT INTO settings (key, value) VALUES (?, ?) "
                         "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
@@ -268,6 +331,10 @@ std::vector<uint8_t> StoreStatement::Blob(int column) const {
 }
 
 StoreTransaction::StoreTransaction(StoreDatabase& db, StoreAccess access) : db_(db) {
+  if (access == StoreAccess::kWrite && db_.read_only()) {
+    result_ = STG_E_ACCESSDENIED;
+    return;
+  }
   result_ = db_.Execute(access == StoreAccess::kWrite ? "BEGIN IMMEDIATE" : "BEGIN");
   open_ = SUCCEEDED(result_);
 }

@@ -18,7 +18,9 @@ struct sqlite3_stmt;
 
 class StoreDatabase {
  public:
-  StoreDatabase(std::string path, int busy_timeout_ms);
+  // `read_only`: the file is opened read-only and never created or changed; a missing or empty
+  // file reads as an empty store, and every write answers STG_E_ACCESSDENIED.
+  StoreDatabase(std::string path, int busy_timeout_ms, bool read_only = false);
   ~StoreDatabase();
   StoreDatabase(const StoreDatabase&) = delete;
   StoreDatabase& operator=(const StoreDatabase&) = delete;
@@ -27,6 +29,10 @@ class StoreDatabase {
   // free the next time). STG_E_DOCFILECORRUPT for a damaged or foreign file.
   HRESULT Open();
   const std::string& path() const { return path_; }
+  bool read_only() const { return read_only_; }
+  // Why the last Open failed when the file itself was the reason ("... is not a regular file");
+  // empty otherwise.
+  const std::string& open_error() const { return open_error_; }
   sqlite3* handle() const { return db_; }
 
   // Runs SQL without parameters (transaction control only).
@@ -37,10 +43,16 @@ class StoreDatabase {
   HRESULT WriteSetting(std::string_view key, std::string_view value);
 
  private:
+  // S_FALSE, read-only, for a database without tables (which a writer would make a store).
   HRESULT CheckOrCreateSchema();
+  HRESULT OpenEmptyStore();
+  HRESULT Connect(const char* filename, int flags);
+  void Close();
 
   std::string path_;
   int busy_timeout_ms_;
+  bool read_only_;
+  std::string open_error_;
   sqlite3* db_ = nullptr;
 };
 

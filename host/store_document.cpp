@@ -40,6 +40,7 @@ HRESULT StoreNameFromBstr(BSTR text, bool may_be_empty, std::string* name) {
       Utf16ToUtf8Strict(std::u16string_view(text ? text : u"", SysStringLen(text)));
   if (!converted) return STG_E_INVALIDNAME;
   if (converted->empty() && !may_be_empty) return STG_E_INVALIDNAME;
+  if (converted->size() > kMaxStoreNameBytes) return STG_E_INVALIDNAME;
   // Names are SQL text: an embedded NUL would be cut off by every comparison.
   if (converted->find('\0') != std::string::npos) return STG_E_INVALIDNAME;
   *name = std::move(*converted);

@@ -45,5 +45,6 @@ class StoreDocument final : public ComObject<StoreDocument, IGdxStorageDocument>
 HRESULT CheckDocumentMode(DWORD mode, bool create);
 HRESULT CheckStreamMode(DWORD mode, bool create);
 
-// A store name from the caller: UTF-16 that converts strictly, not empty.
+// A store name from the caller: UTF-16 that converts strictly, not empty, at most
+// kMaxStoreNameBytes of UTF-8.
 HRESULT StoreNameFromBstr(BSTR text, bool may_be_empty, std::string* name);

@@ -70,6 +70,23 @@ HRESULT ProjectStore::RequireHeldByMe(const StoreItemRecord& item) const {
   return CheckOutStateOf(item) == kGdxCheckedOutByMe ? S_OK : STG_E_ACCESSDENIED;
 }
 
+HRESULT ProjectStore::RequireSeenVersion(const std::string& key,
+                                         const StoreItemRecord& item) const {
+  auto last = seen_.find(key);
+  return last == seen_.end() || last->second == item.version ? S_OK : STG_E_NOTCURRENT;
+}
+
+bool ProjectStore::IsUnclaimed(const StoreItemRecord& item) {
+  return item.version == 0 && !item.holder_user;
+}
+
+HRESULT ProjectStore::TakeHold(int64_t item_id) {
+  StoreStatement take(*database_,
+                      "UPDATE items SET holder_user = ?, holder_machine = ?,"
+                      " checked_out_at = ? WHERE id = ?");
+  return take.Bind(user_).Bind(machine_).Bind(CurrentLocalTime()).Bind(item_id).Run();
+}
+
 HRESULT ProjectStore::ReleaseHold(int64_t item_id) {
   StoreStatement release(*database_,
                          "UPDATE items SET holder_user = NULL, holder_machine = NULL,"
@@ -88,7 +105,7 @@ HRESULT ProjectStore::OpenDocument(std::string_view folder, std::string_view nam
   const std::string key = Key(folder, name);
   StoreItemRecord item;
   if (HRESULT hr = FindItemNow(folder, name, &item); FAILED(hr)) {
-    if (hr == GDX_E_ITEMNOTFOUND) seen_[key] = -1;
+    if (hr == GDX_E_ITEMNOTFOUND) seen_[key] = kMissingItem;
     return hr;
   }
   if (check_out) {
@@ -102,13 +119,7 @@ HRESULT ProjectStore::OpenDocument(std::string_view folder, std::string_view nam
     return STG_E_FILENOTFOUND;
   }
   if (check_out && !item.holder_user) {
-    StoreStatement take(*database_,
-                        "UPDATE items SET holder_user = ?, holder_machine = ?,"
-                        " checked_out_at = ? WHERE id = ?");
-    if (HRESULT hr = take.Bind(user_).Bind(machine_).Bind(CurrentLocalTime()).Bind(item.id).Run();
-        FAILED(hr)) {
-      return hr;
-    }
+    if (HRESULT hr = TakeHold(item.id); FAILED(hr)) return hr;
   }
   StoreStatement read(*database_,
                       "SELECT name, data FROM streams WHERE item_id = ? ORDER BY position");
@@ -136,33 +147,31 @@ HRESULT ProjectStore::OpenDocument(std::string_view folder, std::string_view nam
 
 HRESULT ProjectStore::CreateDocument(std::string_view folder, std::string_view name,
                                      bool fail_if_there, int64_t* base_version) {
-  *base_version = 0;
+  *base_version = kMissingItem;
   if (HRESULT hr = database_->Open(); FAILED(hr)) return hr;
-  StoreTransaction transaction(*database_);
+  StoreTransaction transaction(*database_, StoreAccess::kRead);
   if (FAILED(transaction.result())) return transaction.result();
 
   const std::string key = Key(folder, name);
   StoreItemRecord item;
   HRESULT hr = FindItemNow(folder, name, &item);
+  // A missing item is recorded, with its hold, only by the commit: a document that is never
+  // committed leaves nothing behind that could block the next create.
   if (hr == GDX_E_ITEMNOTFOUND) {
-    StoreStatement insert(*database_,
-                          "INSERT INTO items (folder, name, holder_user, holder_machine,"
-                          " checked_out_at) VALUES (?, ?, ?, ?, ?)");
-    hr = insert.Bind(folder).Bind(name).Bind(user_).Bind(machine_).Bind(CurrentLocalTime()).Run();
-    if (SUCCEEDED(hr)) hr = transaction.Commit();
-    if (SUCCEEDED(hr)) seen_[key] = 0;
-    return hr;
+    seen_[key] = kMissingItem;
+    return S_OK;
   }
   if (FAILED(hr)) return hr;
-  if (hr = RequireHeldByMe(item); FAILED(hr)) return hr;
+  if (!IsUnclaimed(item)) {
+    if (hr = RequireHeldByMe(item); FAILED(hr)) return hr;
+  }
   if (fail_if_there && item.version != 0) return STG_E_FILEALREADYEXISTS;
   // This process saw another state of the item (missing, or an older document): another
   // process created or changed it meanwhile, and writing now would silently replace that.
-  auto last = seen_.find(key);
-  if (last != seen_.end() && last->second != item.version) return STG_E_NOTCURRENT;
+  if (HRESULT current = RequireSeenVersion(key, item); FAILED(current)) return current;
   *base_version = item.version;
   seen_[key] = item.version;
-  return transaction.Commit();
+  return S_OK;
 }
 
 HRESULT ProjectStore::CommitDocument(std::string_view folder, std::string_view name,
@@ -174,10 +183,22 @@ HRESULT ProjectStore::CommitDocument(std::string_view folder, std::string_view n
 
   StoreItemRecord item;
   HRESULT hr = FindItemNow(folder, name, &item);
-  if (hr == GDX_E_ITEMNOTFOUND) return STG_E_NOTCURRENT;
-  if (FAILED(hr)) return hr;
-  if (hr = RequireHeldByMe(item); FAILED(hr)) return hr;
-  if (item.version != base_version) return STG_E_NOTCURRENT;
+  if (hr == GDX_E_ITEMNOTFOUND) {
+    if (base_version != kMissingItem) return STG_E_NOTCURRENT;
+    StoreStatement insert(*database_,
+                          "INSERT INTO items (folder, name, holder_user, holder_machine,"
+                          " checked_out_at) VALUES (?, ?, ?, ?, ?)");
+    hr = insert.Bind(folder).Bind(name).Bind(user_).Bind(machine_).Bind(CurrentLocalTime()).Run();
+    if (SUCCEEDED(hr)) hr = FindItemNow(folder, name, &item);
+    if (FAILED(hr)) return hr;
+  } else if (FAILED(hr)) {
+    return hr;
+  } else if (IsUnclaimed(item) && base_version == 0) {
+    if (hr = TakeHold(item.id); FAILED(hr)) return hr;
+  } else {
+    if (hr = RequireHeldByMe(item); FAILED(hr)) return hr;
+    if (item.version != base_version) return STG_E_NOTCURRENT;
+  }
 
   StoreStatement clear(*database_, "DELETE FROM streams WHERE item_id = ?");
   if (hr = clear.Bind(item.id).Run(); FAILED(hr)) return hr;
@@ -201,14 +222,23 @@ HRESULT ProjectStore::CommitDocument(std::string_view folder, std::string_view n
   return S_OK;
 }
 
+HRESULT ProjectStore::FindHeldItem(std::string_view folder, std::string_view name,
+                                   StoreItemRecord* item) {
+  if (HRESULT hr = FindItemNow(folder, name, item); FAILED(hr)) return hr;
+  if (HRESULT hr = RequireHeldByMe(*item); FAILED(hr)) return hr;
+  // Source control cannot tell two processes of one user apart: one that last saw another
+  // version (or no item at all) would release a hold that another process took for a commit
+  // this one never saw.
+  return RequireSeenVersion(Key(folder, name), *item);
+}
+
 HRESULT ProjectStore::CheckIn(std::string_view folder, std::string_view name, bool keep_checked_out,
                               bool record_version) {
   if (HRESULT hr = database_->Open(); FAILED(hr)) return hr;
   StoreTransaction transaction(*database_);
   if (FAILED(transaction.result())) return transaction.result();
   StoreItemRecord item;
-  if (HRESULT hr = FindItemNow(folder, name, &item); FAILED(hr)) return hr;
-  if (HRESULT hr = RequireHeldByMe(item); FAILED(hr)) return hr;
+  if (HRESULT hr = FindHeldItem(folder, name, &item); FAILED(hr)) return hr;
   if (record_version) {
     StoreStatement mark(*database_, "UPDATE items SET checked_in_version = version WHERE id = ?");
     if (HRESULT hr = mark.Bind(item.id).Run(); FAILED(hr)) return hr;
@@ -219,15 +249,18 @@ HRESULT ProjectStore::CheckIn(std::string_view folder, std::string_view name, bo
   return transaction.Commit();
 }
 
-HRESULT ProjectStore::UndoCheckOut(std::string_view folder, std::string_view name, LONG flags) {
+HRESULT ProjectStore::UndoCheckOut(std::string_view folder, std::string_view name, LONG flags,
+                                   std::string* undone_holder) {
+  if (undone_holder != nullptr) undone_holder->clear();
   // The store keeps one document per item, so an undo can only keep it.
   if (flags != (kGdxUndoRelease | kGdxUndoKeepDocument)) return STG_E_INVALIDFLAG;
   if (HRESULT hr = database_->Open(); FAILED(hr)) return hr;
   StoreTransaction transaction(*database_);
   if (FAILED(transaction.result())) return transaction.result();
   StoreItemRecord item;
-  if (HRESULT hr = FindItemNow(folder, name, &item); FAILED(hr)) return hr;
-  if (HRESULT hr = RequireHeldByMe(item); FAILED(hr)) return hr;
+  if (HRESULT hr = FindHeldItem(folder, name, &item); FAILED(hr)) return hr;
   if (HRESULT hr = ReleaseHold(item.id); FAILED(hr)) return hr;
-  return transaction.Commit();
+  if (HRESULT hr = transaction.Commit(); FAILED(hr)) return hr;
+  if (undone_holder != nullptr) *undone_holder = item.holder_user.value_or("");
+  return S_OK;
 }

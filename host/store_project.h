@@ -54,29 +54,42 @@ class ProjectStore {
   // document is the version this process last read or wrote.
   HRESULT OpenDocument(std::string_view folder, std::string_view name, bool check_out,
                        std::vector<StoredStream>* streams, int64_t* version);
-  // Starts a new document for the item: a missing item is created, held by the current user;
-  // an existing one must be held by the current user here. `base_version` is what Commit
-  // expects to replace.
+  // Starts a new document for the item. A missing item is recorded only by the commit, held by
+  // the current user; an existing one must be held by the current user here, unless it has no
+  // document and nobody holds it. `base_version` is what Commit expects to replace
+  // (kMissingItem: that the item still does not exist).
   HRESULT CreateDocument(std::string_view folder, std::string_view name, bool fail_if_there,
                          int64_t* base_version);
-  // Replaces the item's streams in one transaction; STG_E_NOTCURRENT when the document is no
-  // longer `base_version`.
+  // Replaces the item's streams in one transaction, recording a new item and its hold in it;
+  // STG_E_NOTCURRENT when the document is no longer `base_version`.
   HRESULT CommitDocument(std::string_view folder, std::string_view name, int64_t base_version,
                          const std::vector<StoredStream>& streams, int64_t* new_version);
 
+  // Check-in and undo need the current user here to hold the item, and STG_E_NOTCURRENT when
+  // this process last saw another version of it. The undo gives the holder it released, read
+  // in its own transaction.
   HRESULT CheckIn(std::string_view folder, std::string_view name, bool keep_checked_out,
                   bool record_version);
-  HRESULT UndoCheckOut(std::string_view folder, std::string_view name, LONG flags);
+  HRESULT UndoCheckOut(std::string_view folder, std::string_view name, LONG flags,
+                       std::string* undone_holder = nullptr);
+
+  static constexpr int64_t kMissingItem = -1;
 
  private:
   HRESULT FindItemNow(std::string_view folder, std::string_view name, StoreItemRecord* item);
+  HRESULT FindHeldItem(std::string_view folder, std::string_view name, StoreItemRecord* item);
   HRESULT RequireHeldByMe(const StoreItemRecord& item) const;
+  HRESULT RequireSeenVersion(const std::string& key, const StoreItemRecord& item) const;
+  // An item without a document that nobody holds: left by stores that recorded an item before
+  // its first commit, and created again like a missing one.
+  static bool IsUnclaimed(const StoreItemRecord& item);
+  HRESULT TakeHold(int64_t item_id);
   HRESULT ReleaseHold(int64_t item_id);
   static std::string Key(std::string_view folder, std::string_view name);
 
   std::shared_ptr<StoreDatabase> database_;
   std::string user_;
   std::string machine_;
-  // Document version this process last saw per item; -1 when it found the item missing.
+  // Document version this process last saw per item; kMissingItem when it found none.
   std::map<std::string, int64_t> seen_;
 };

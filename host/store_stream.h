@@ -46,5 +46,14 @@ class DocumentStream final
   uint64_t position_ = 0;
 };
 
-// The largest stream the store keeps (one SQLite blob).
-inline constexpr uint64_t kMaxDocumentStreamSize = 0x7FFFFFFF;
+// The longest folder, item or stream name the store takes, in UTF-8 bytes.
+inline constexpr size_t kMaxStoreNameBytes = 1024;
+
+// The largest value SQLite keeps in one row (SQLITE_LIMIT_LENGTH, 1,000,000,000 unless SQLite
+// is built otherwise); the store refuses to open with a SQLite that keeps less.
+inline constexpr uint64_t kStoreRowLimit = 1'000'000'000;
+
+// The largest stream the store keeps, the one limit that every writer checks before it starts.
+// A stream is one row of the streams table together with its item id, position and name (at
+// most kMaxStoreNameBytes) and the record's header, all well inside the 64 KiB kept free here.
+inline constexpr uint64_t kMaxDocumentStreamSize = kStoreRowLimit - 65'536;

@@ -103,3 +103,12 @@ struct IGdxSourceControl : IUnknown {
   // Releases the holder's check-out (flags: kGdxUndoRelease | kGdxUndoKeepDocument).
   virtual HRESULT UndoCheckOut(BSTR folder, BSTR name, LONG flags) = 0;
 };
+
+// Source control that says what it did. UndoCheckOutEx releases like UndoCheckOut and gives
+// the user whose check-out it released, read in the same transaction as the release, so a
+// caller records what really happened even while other processes work on the item. The
+// holder is null when the undo fails.
+struct IGdxSourceControl2 : IUnknown {
+  GATRIX_IID(0xD53388E8, 0x8027, 0x43D9, 0x97, 0x51, 0xEF, 0x46, 0xBE, 0x6E, 0x6F, 0x56);
+  virtual HRESULT UndoCheckOutEx(BSTR folder, BSTR name, LONG flags, BSTR* undone_holder) = 0;
+};

@@ -356,20 +356,32 @@ HRESULT ZARGatrix::UndoCheckOut() {
   ModuleStateScope scope(ExtensionModuleState());
   cached_check_out_state_ = -1;
   if (!storage_) return E_FAIL;
+  const Bstr folder = BstrFromUtf8(kDataSetFolder);
+  const Bstr name = BstrFromUtf8(kDataSetName);
   std::string holder;
-  ComPtr<IGdxStorageItem> item;
-  if (SUCCEEDED(storage_->GetItem(BstrFromUtf8(kDataSetFolder).Get(),
-                                  BstrFromUtf8(kDataSetName).Get(), item.GetAddressOf())) &&
-      item) {
-    Bstr user;
-    if (SUCCEEDED(item->GetCheckOutUser(user.Out()))) holder = Utf8FromBstr(user.Get());
-  }
-  ComPtr<IGdxSourceControl> source_control;
-  if (FAILED(ComQuery(storage_.Get(), &source_control)) || !source_control) return E_FAIL;
-  if (HRESULT hr = source_control->UndoCheckOut(BstrFromUtf8(kDataSetFolder).Get(),
-                                                BstrFromUtf8(kDataSetName).Get(), kUndoFlags);
-      FAILED(hr)) {
-    return hr;
+  // A host that names the holder it released lets the audit record what was undone; a holder
+  // read before the undo may have changed by then in another process.
+  ComPtr<IGdxSourceControl2> undo_naming_holder;
+  if (SUCCEEDED(ComQuery(storage_.Get(), &undo_naming_holder)) && undo_naming_holder) {
+    Bstr undone;
+    if (HRESULT hr = undo_naming_holder->UndoCheckOutEx(folder.Get(), name.Get(), kUndoFlags,
+                                                        undone.Out());
+        FAILED(hr)) {
+      return hr;
+    }
+    holder = Utf8FromBstr(undone.Get());
+  } else {
+    ComPtr<IGdxStorageItem> item;
+    if (SUCCEEDED(storage_->GetItem(folder.Get(), name.Get(), item.GetAddressOf())) && item) {
+      Bstr user;
+      if (SUCCEEDED(item->GetCheckOutUser(user.Out()))) holder = Utf8FromBstr(user.Get());
+    }
+    ComPtr<IGdxSourceControl> source_control;
+    if (FAILED(ComQuery(storage_.Get(), &source_control)) || !source_control) return E_FAIL;
+    if (HRESULT hr = source_control->UndoCheckOut(folder.Get(), name.Get(), kUndoFlags);
+        FAILED(hr)) {
+      return hr;
+    }
   }
   checked_out_by_me_ = false;
   ManagerAuditWriter(FormatResourceText(LoadResourceString(IDS_AUDIT_UNDO_CHECK_OUT), {holder}));

@@ -123,6 +123,7 @@ LONG RegCreateKeyEx(HKEY handle, LPCSTR sub_key, DWORD, LPSTR, DWORD options, RE
   if (opened.status != ERROR_SUCCESS) return opened.status;
   std::vector<std::string> names;
   if (!SplitKeyPath(NameOrDefault(sub_key), &names)) return ERROR_INVALID_PARAMETER;
+  if (KeyDepth(opened.key.get()) + names.size() > kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
   RegistryKey* key = FindPath(opened.key.get(), names);
   const bool exists = key != nullptr;
   if (!exists) {

@@ -142,6 +142,12 @@ void ReplaceKeyContent(RegistryKey* to, RegistryKey* from) {
   for (auto& [name, child] : to->subkeys) child->parent = to;
 }
 
+size_t KeyDepth(const RegistryKey* key) {
+  size_t depth = 0;
+  for (; key != nullptr && key->parent != nullptr; key = key->parent) ++depth;
+  return depth;
+}
+
 std::vector<std::string> KeyPath(const RegistryKey* key) {
   std::vector<std::string> names;
   for (; key != nullptr && key->parent != nullptr; key = key->parent) names.push_back(key->name);

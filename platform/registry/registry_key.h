@@ -47,6 +47,9 @@ struct RegistryTree {
 };
 
 inline constexpr size_t kMaxKeyNameLength = 255;
+// Levels of keys below a root. Keeps every key's full path, and the recursion that writes the
+// file, bounded however the keys were made.
+inline constexpr size_t kMaxKeyDepth = 512;
 inline constexpr size_t kMaxValueNameLength = 16383;
 
 // Well-formed UTF-8 without NUL, CR or LF (a name must fit on one line of the file).
@@ -72,5 +75,7 @@ void RemoveSubkey(RegistryKey* key, std::string_view name);
 void ClearKey(RegistryKey* key);
 // Moves the content of `from` into `to` (both roots), dropping what `to` held.
 void ReplaceKeyContent(RegistryKey* to, RegistryKey* from);
+// Levels of `key` below its root (0 for a root).
+size_t KeyDepth(const RegistryKey* key);
 // The names from the root down to `key` (empty for a root).
 std::vector<std::string> KeyPath(const RegistryKey* key);

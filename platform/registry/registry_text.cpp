@@ -1,5 +1,6 @@
 #include "platform/registry/registry_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -106,6 +107,12 @@ class Parser {
       if (FoldedEqual(root_name, kRegistryRootNames[i])) root = i;
     }
     if (root < 0) return Fail("unknown root key");
+    // Counted before anything is built: one line of many thousand levels costs nothing.
+    if (split != std::string_view::npos &&
+        static_cast<size_t>(std::count(path.begin() + split + 1, path.end(), '\\')) >=
+            kMaxKeyDepth) {
+      return Fail("a key deeper than " + std::to_string(kMaxKeyDepth) + " levels");
+    }
     std::vector<std::string> names;
     if (split != std::string_view::npos &&
         (split + 1 == path.size() || !SplitKeyPath(path.substr(split + 1), &names))) {

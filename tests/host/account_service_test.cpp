@@ -170,6 +170,46 @@ TEST_F(AccountServiceTest, ChangesPasswordsAndRefusesWrongOrTooSoon) {
   EXPECT_EQ(code, kPasswordRestriction);
 }
 
+// A file that cannot be written is reported as such, never as a wrong password. A directory in
+// place of the temporary file stops the write whoever runs the test, root included.
+TEST_F(AccountServiceTest, AFailedWriteOfTheFileIsReportedAsAWriteFailure) {
+  ASSERT_EQ(mkdir((path_ + ".tmp").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((path_ + ".tmp/inside").c_str(), 0700), 0);
+  const std::string before = ReadFile(path_);
+  LONG code = 0;
+  Bstr text;
+  EXPECT_EQ(service_->ChangePassword(Bstr(u"CORP").Get(), Bstr(u"alice").Get(),
+                                     Bstr(u"Secret1!").Get(), Bstr(u"Next1!").Get(), text.Out(),
+                                     &code),
+            HRESULT_FROM_WIN32(ERROR_CANTWRITE));
+  EXPECT_EQ(code, ERROR_CANTWRITE);
+  EXPECT_NE(code, kInvalidPassword);
+  EXPECT_EQ(text.View(), u"The accounts file could not be changed.");
+  EXPECT_EQ(ReadFile(path_), before);
+  EXPECT_EQ(Validate("alice", u"Secret1!", "CORP"), S_OK);
+}
+
+// An unknown account costs the key derivation of a known one, with the iterations of new
+// hashes, so the time of an answer does not tell which names exist.
+TEST_F(AccountServiceTest, AnUnknownAccountRunsTheSameDerivationAsAKnownOne) {
+  struct Case {
+    const char* user;
+    const char* domain;
+  } cases[] = {{"alice", "CORP"}, {"nobody", "CORP"}, {"alice", "NOWHERE"}};
+  for (const Case& c : cases) {
+    const uint64_t before = PasswordIterationsRunForTests();
+    EXPECT_TRUE(FAILED(Validate(c.user, u"wrong", c.domain)));
+    EXPECT_EQ(PasswordIterationsRunForTests() - before, 1000u) << c.user << "@" << c.domain;
+  }
+  const uint64_t before = PasswordIterationsRunForTests();
+  LONG code = 0;
+  Bstr text;
+  EXPECT_TRUE(FAILED(service_->ChangePassword(Bstr(u"CORP").Get(), Bstr(u"nobody").Get(),
+                                              Bstr(u"x").Get(), Bstr(u"y").Get(), text.Out(),
+                                              &code)));
+  EXPECT_EQ(PasswordIterationsRunForTests() - before, 1000u);
+}
+
 TEST_F(AccountServiceTest, FileIsPrivateAndHoldsNoClearPassword) {
   struct stat st = {};
   ASSERT_EQ(stat(path_.c_str(), &st), 0);

@@ -227,9 +227,7 @@ TEST_F(DataSetCommands, AFailedExportLeavesTheOldFilesUntouched) {
 
 // A user who may only read the home runs the commands that only read. Root may write anything,
 // so as root they run as "nobody"; as anyone else the home's write bits are taken away.
-// Disabled until the host opens the store without writing when GdxLocalOptions::read_only is
-// set: today both commands fail with access denied.
-TEST_F(DataSetCommands, DISABLED_AReadOnlyHomeServesAuditAndExport) {
+TEST_F(DataSetCommands, AReadOnlyHomeServesAuditAndExport) {
   std::string as_reader;
   ASSERT_EQ(mkdir(dir_.c_str(), 0700), 0);
   if (geteuid() == 0) {

@@ -94,6 +94,35 @@ TEST_F(StoreCheckOutTest, UndoReleasesAndKeepsTheLastCommittedDocument) {
   EXPECT_EQ(WriteDocument(alice_m1(), DataSet("c")), STG_E_ACCESSDENIED);
 }
 
+// The undo that names what it released: the holder as stored, read in the undo's own
+// transaction; nothing when the undo is refused.
+TEST_F(StoreCheckOutTest, UndoNamingTheHolderGivesTheReleasedHolderOrNothing) {
+  ComPtr<GdxLocal> spelled = MakeLocal(home_.path(), "ALICE", "M1");
+  ASSERT_EQ(WriteDocument(spelled.Get(), DataSet("a")), S_OK);
+  Bstr folder(kFolder), name(kName);
+  struct Case {
+    GdxLocal* local;
+    HRESULT result;
+    const char16_t* holder;  // null: none given
+  } cases[] = {
+      {bob_m1(), STG_E_ACCESSDENIED, nullptr},
+      {alice_m2(), STG_E_ACCESSDENIED, nullptr},
+      {alice_m1(), S_OK, u"ALICE"},
+      {alice_m1(), STG_E_ACCESSDENIED, nullptr},  // already released
+  };
+  for (const Case& c : cases) {
+    Bstr holder(u"stale");
+    EXPECT_EQ(c.local->UndoCheckOutEx(folder.Get(), name.Get(), 0x101, holder.Out()), c.result);
+    if (c.holder == nullptr) {
+      EXPECT_TRUE(holder.IsNull());
+    } else {
+      EXPECT_EQ(holder.View(), c.holder);
+    }
+  }
+  EXPECT_EQ(alice_m1()->UndoCheckOutEx(folder.Get(), name.Get(), 0x101, nullptr), E_POINTER);
+  spelled->Shutdown();
+}
+
 TEST_F(StoreCheckOutTest, CheckInRecordsTheVersionAndCanKeepTheCheckOut) {
   ASSERT_EQ(WriteDocument(alice_m1(), DataSet("a")), S_OK);
   Bstr folder(kFolder), name(kName);

@@ -55,12 +55,14 @@ class HomeFolder {
 };
 
 inline ComPtr<GdxLocal> MakeLocal(const std::string& home, const std::string& user,
-                                  const std::string& machine, int busy_timeout_ms = 2000) {
+                                  const std::string& machine, int busy_timeout_ms = 2000,
+                                  bool read_only = false) {
   GdxLocalOptions options;
   options.home = home;
   options.user = user;
   options.machine = machine;
   options.busy_timeout_ms = busy_timeout_ms;
+  options.read_only = read_only;
   ComPtr<GdxLocal> local;
   EXPECT_EQ(GdxLocal::Create(options, &local), S_OK);
   return local;

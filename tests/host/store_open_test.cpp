@@ -26,12 +26,17 @@ HRESULT Open(GdxLocal* local, LONG checkout_mode = kRead) {
   return ReadDocument(local, &ignored, checkout_mode);
 }
 
-// Creates the item without ever committing a document (a create that was cut off).
-void CreateItemOnly(GdxLocal* local) {
-  ComPtr<IGdxStorageDocument> document;
-  Bstr folder(kFolder), name(kName);
-  ASSERT_EQ(local->CreateDocument(folder.Get(), name.Get(), kCreateMode, document.GetAddressOf()),
-            S_OK);
+// Records the item, held by alice on m1, without a document: a create cut off in a store of an
+// earlier host, which recorded the item before its first commit.
+void CreateItemOnly(const std::string& store) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db,
+                         "INSERT INTO items (folder, name, holder_user, holder_machine)"
+                         " VALUES ('Access Control Settings', 'Settings', 'alice', 'm1')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
 }
 
 TEST(StoreOpenTest, ResultsFollowTheItemAndWhatThisProcessLastRead) {
@@ -41,7 +46,7 @@ TEST(StoreOpenTest, ResultsFollowTheItemAndWhatThisProcessLastRead) {
 
   EXPECT_EQ(Open(alice.Get()), MakeHresult(0x80040227));  // no item
   EXPECT_EQ(Open(alice.Get(), kCheckOut), MakeHresult(0x80040227));
-  CreateItemOnly(alice.Get());
+  CreateItemOnly(home.store());
   EXPECT_EQ(Open(bob.Get()), STG_E_FILENOTFOUND);  // item without document
   EXPECT_EQ(Open(alice.Get(), kCheckOut), STG_E_FILENOTFOUND);
 

@@ -3,10 +3,13 @@
 #include "host/store_stream.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 
+#include "host/store_document.h"
 #include "platform/com/task_memory.h"
+#include "tests/host/store_fixture.h"
 
 namespace {
 
@@ -92,3 +95,37 @@ TEST(DocumentStreamTest, ReadOnlyStatCloneAndCopy) {
 }
 
 }  // namespace
+
+namespace host_test {
+namespace {
+
+// The stream limit is the store's real one: a stream of that size, with the longest name a
+// stream may have, still makes a row that SQLite keeps. A larger stream would pass the check
+// and then fail in the commit as a full medium.
+TEST(StoreStreamLimitTest, TheLargestStreamWithTheLongestNameFitsOneStoreRow) {
+  HomeFolder home;
+  ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
+  ASSERT_EQ(local->store().database().Open(), S_OK);
+  const int64_t row_limit =
+      sqlite3_limit(local->store().database().handle(), SQLITE_LIMIT_LENGTH, -1);
+  constexpr uint64_t kRecordHeaderAndNumbers = 64;  // header, item id and position
+  EXPECT_LE(kMaxDocumentStreamSize + kMaxStoreNameBytes + kRecordHeaderAndNumbers,
+            static_cast<uint64_t>(row_limit));
+
+  ComPtr<IGdxStorageDocument> document;
+  Bstr folder(kFolder), name(kName);
+  ASSERT_EQ(local->CreateDocument(folder.Get(), name.Get(), kCreateMode, document.GetAddressOf()),
+            S_OK);
+  for (size_t length : {kMaxStoreNameBytes, kMaxStoreNameBytes + 1}) {
+    ComPtr<IStream> stream;
+    Bstr stream_name(std::u16string(length, u's'));
+    EXPECT_EQ(document->CreateStream(stream_name.Get(), kStreamCreate, stream.GetAddressOf()),
+              length <= kMaxStoreNameBytes ? S_OK : STG_E_INVALIDNAME)
+        << length;
+  }
+  document.Reset();
+  local->Shutdown();
+}
+
+}  // namespace
+}  // namespace host_test

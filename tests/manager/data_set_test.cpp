@@ -443,13 +443,7 @@ class DataSetTest : public ManagerTest {
     return state;
   }
 
-  std::vector<std::string> AuditMessages() {
-    std::vector<AuditEntry> entries;
-    EXPECT_EQ(login_->local->audit_log().ReadAll(&entries), S_OK);
-    std::vector<std::string> messages;
-    for (const AuditEntry& e : entries) messages.push_back(e.message.value_or(""));
-    return messages;
-  }
+  std::vector<std::string> AuditMessages() { return AuditMessagesOf(login_->local.Get()); }
 
   // When set, the manager started next reaches the store through it.
   ComPtr<RecordingStorage> recording_;
@@ -621,12 +615,19 @@ TEST_F(DataSetTest, AMissingDataSetIsCreatedLeftAloneOrReportedByTheLoginState) 
     SCOPED_TRACE(c.name);
     std::filesystem::remove(home_ + "/store.db");
     if (c.item_without_document) {
+      // The host records an item only with its first commit; older stores may hold one without.
       ComPtr<GdxLocal> alice = LocalFor(home_, "alice");
-      ComPtr<IGdxStorageDocument> document;
-      ASSERT_EQ(
-          alice->CreateDocument(BstrFromUtf8("Access Control Settings").Get(),
-                                BstrFromUtf8("Settings").Get(), 0x11042, document.GetAddressOf()),
-          S_OK);
+      ASSERT_EQ(alice->ItemExists(BstrFromUtf8("Access Control Settings").Get(),
+                                  BstrFromUtf8("Settings").Get()),
+                S_FALSE);
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open((home_ + "/store.db").c_str(), &db), SQLITE_OK);
+      EXPECT_EQ(sqlite3_exec(db,
+                             "INSERT INTO items (folder, name, holder_user, holder_machine)"
+                             " VALUES ('Access Control Settings', 'Settings', 'alice', 'WS1')",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      sqlite3_close(db);
     }
     const size_t boxes = presenter_.boxes().size();
     EXPECT_EQ(Start("alice", false, c.login_state), c.started);
@@ -778,8 +779,7 @@ TEST_F(DataSetTest, AFailedFirstSaveFailsTheStartUpAndChecksNothingIn) {
   }
 }
 
-// needs the store to record a created item only at commit
-TEST_F(DataSetTest, DISABLED_AfterAFailedFirstSaveANormalStartUpCreatesTheDataSet) {
+TEST_F(DataSetTest, AfterAFailedFirstSaveANormalStartUpCreatesTheDataSet) {
   ASSERT_EQ(RecordingStorage::CreateObject(&recording_), S_OK);
   recording_->log.fail = "commit";
   EXPECT_EQ(Start(), E_FAIL);

@@ -113,6 +113,14 @@ ULONG RefCount(IUnknown* object) {
 
 int StandInsCreated() { return g_stand_ins_created; }
 
+std::vector<std::string> AuditMessagesOf(GdxLocal* local) {
+  std::vector<AuditEntry> entries;
+  EXPECT_EQ(local->audit_log().ReadAll(&entries), S_OK);
+  std::vector<std::string> messages;
+  for (const AuditEntry& e : entries) messages.push_back(e.message.value_or(""));
+  return messages;
+}
+
 void ManagerTest::SetUp() {
   g_stand_ins_created = 0;
   std::string pattern = (std::filesystem::temp_directory_path() / "gatrix-manager-XXXXXX").string();

@@ -80,6 +80,54 @@ HRESULT CreateDerived(IUnknown* outer, REFIID riid, void** object) {
 // Registers `creator` in process for `clsid` in place of the class the fixture registered.
 void ReplaceClass(REFCLSID clsid, ClassCreator creator);
 
+// The host's store as the manager sees it, every call passed on to GdxLocal; a test derives
+// from it to watch or change a call. The source control stays the host's, with the undo that
+// names the holder unless `offers_undo_naming_holder` is false.
+template <typename Derived>
+class ForwardingStorage : public ComObject<Derived, IGdxStorage> {
+ public:
+  ComPtr<GdxLocal> local;
+  bool offers_undo_naming_holder = true;
+
+  IUnknown* QueryExtraInterface(REFIID riid) {
+    if (IsEqualIID(riid, IidOf<IGdxSourceControl>())) {
+      return static_cast<IGdxSourceControl*>(local.Get());
+    }
+    if (offers_undo_naming_holder && IsEqualIID(riid, IidOf<IGdxSourceControl2>())) {
+      return static_cast<IGdxSourceControl2*>(local.Get());
+    }
+    return nullptr;
+  }
+
+  HRESULT OpenDocument(BSTR folder, BSTR name, DWORD mode, LONG checkout_mode,
+                       IGdxStorageDocument** document) override {
+    return local->OpenDocument(folder, name, mode, checkout_mode, document);
+  }
+  HRESULT CreateDocument(BSTR folder, BSTR name, DWORD mode,
+                         IGdxStorageDocument** document) override {
+    return local->CreateDocument(folder, name, mode, document);
+  }
+  HRESULT ItemExists(BSTR folder, BSTR name) override { return local->ItemExists(folder, name); }
+  HRESULT GetItemCount(BSTR folder, LONG* count) override {
+    return local->GetItemCount(folder, count);
+  }
+  HRESULT GetItemName(BSTR folder, LONG index, BSTR* name) override {
+    return local->GetItemName(folder, index, name);
+  }
+  HRESULT GetStoreFile(BSTR* path) override { return local->GetStoreFile(path); }
+  HRESULT GetCurrentUser(BSTR* user) override { return local->GetCurrentUser(user); }
+  HRESULT GetMachineName(BSTR* machine) override { return local->GetMachineName(machine); }
+  HRESULT Reserved11() override { return E_NOTIMPL; }
+  HRESULT Reserved12() override { return E_NOTIMPL; }
+  HRESULT Reserved13() override { return E_NOTIMPL; }
+  HRESULT GetItem(BSTR folder, BSTR name, IGdxStorageItem** item) override {
+    return local->GetItem(folder, name, item);
+  }
+};
+
+// The messages of the audit log's records, in posting order.
+std::vector<std::string> AuditMessagesOf(GdxLocal* local);
+
 // How many lists and settings objects were created since the test began.
 int StandInsCreated();
 

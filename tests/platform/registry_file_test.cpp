@@ -227,6 +227,37 @@ TEST_F(RegistryFileTest, DamagedTextIsRefusedWithItsLine) {
   }
 }
 
+// Keys may lie at most 512 levels below their root and names have at most 255 characters:
+// a deeper or longer one is damage of its line, found before the tree is built.
+TEST_F(RegistryFileTest, KeysDeeperOrNamesLongerThanTheLimitsAreRefusedWithTheirLine) {
+  auto path = [](size_t depth, size_t name_length) {
+    std::string text = "[HKEY_CURRENT_USER";
+    for (size_t i = 0; i < depth; ++i) text += "\\" + std::string(name_length, 'k');
+    return text + "]\n";
+  };
+  struct Case {
+    std::string key_line;
+    bool accepted;
+  } cases[] = {
+      {path(512, 1), true},
+      {path(513, 1), false},
+      {path(40000, 1), false},
+      {path(1, 255), true},
+      {path(1, 256), false},
+      {path(3, 256), false},
+  };
+  for (const Case& c : cases) {
+    const std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\ok]\n" + c.key_line + "@=\"v\"\n";
+    RegistryTree tree;
+    RegistryParseError error;
+    EXPECT_EQ(ParseRegistryText(text, &tree, &error), c.accepted) << c.key_line.size();
+    if (!c.accepted) {
+      EXPECT_EQ(error.line, 4u) << c.key_line.size();
+      EXPECT_FALSE(error.message.empty());
+    }
+  }
+}
+
 TEST_F(RegistryFileTest, ADamagedFileLeavesTheRegistryAsItWas) {
   SetText(HKEY_CURRENT_USER, "Before", "v", "kept");
   WriteFile(path_, "REGEDIT4\n[HKEY_CURRENT_USER\\After]\n\"v\"=dword:zz\n");

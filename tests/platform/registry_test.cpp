@@ -104,6 +104,33 @@ TEST_F(RegistryTest, OpenAnswersMissingKeysAndBadPaths) {
             ERROR_INVALID_HANDLE);
 }
 
+// A key lies at most 512 levels below its root, whether made in one call or level by level.
+TEST_F(RegistryTest, CreateRefusesKeysDeeperThanTheLimit) {
+  auto levels = [](size_t depth) {
+    std::string path = "k";
+    for (size_t i = 1; i < depth; ++i) path += "\\k";
+    return path;
+  };
+  HKEY key = nullptr;
+  EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, levels(513).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                           nullptr, &key, nullptr),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(key, nullptr);
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, levels(511).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                           nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  HKEY deepest = nullptr;
+  EXPECT_EQ(RegCreateKeyEx(key, "k\\k", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &deepest, nullptr),
+            ERROR_INVALID_PARAMETER);
+  ASSERT_EQ(RegCreateKeyEx(key, "k", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &deepest, nullptr),
+            ERROR_SUCCESS);
+  HKEY below = nullptr;
+  EXPECT_EQ(RegCreateKeyEx(deepest, "k", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &below, nullptr),
+            ERROR_INVALID_PARAMETER);
+  RegCloseKey(deepest);
+  RegCloseKey(key);
+}
+
 TEST_F(RegistryTest, QueryFollowsTheBufferSizeRules) {
   HKEY key = Create(HKEY_LOCAL_MACHINE, "Config");
   // Stored without its terminator by the caller: the registry adds it and counts it.

@@ -1,0 +1,100 @@
+// A store opened read-only, for commands that only read: the file is never created or changed,
+// so a user who may only read the home can run them; reading works and every write is refused.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "tests/host/store_fixture.h"
+
+namespace host_test {
+namespace {
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+ComPtr<GdxLocal> ReadOnlyLocal(const std::string& home, const std::string& user) {
+  return MakeLocal(home, user, "m1", 2000, /*read_only=*/true);
+}
+
+// Every write the store offers answers STG_E_ACCESSDENIED.
+void ExpectEveryWriteRefused(GdxLocal* local) {
+  Streams streams;
+  Bstr folder(kFolder), name(kName);
+  EXPECT_EQ(WriteDocument(local, DataSet("new")), STG_E_ACCESSDENIED);
+  EXPECT_EQ(ReadDocument(local, &streams, kCheckOut), STG_E_ACCESSDENIED);
+  EXPECT_EQ(CheckIn(local), STG_E_ACCESSDENIED);
+  EXPECT_EQ(Undo(local), STG_E_ACCESSDENIED);
+  EXPECT_EQ(local->SetLoginOptions(Bstr(u"own").Get(), 1, 1), STG_E_ACCESSDENIED);
+  AuditEntry entry;
+  entry.message = "refused";
+  EXPECT_EQ(local->audit_log().Post(entry), STG_E_ACCESSDENIED);
+}
+
+TEST(StoreReadOnlyTest, AHomeThatMayOnlyBeReadIsReadAndNeverChanged) {
+  HomeFolder home;
+  {
+    ComPtr<GdxLocal> alice = MakeLocal(home.path(), "alice", "m1");
+    ASSERT_EQ(WriteDocument(alice.Get(), DataSet("a")), S_OK);  // alice holds it
+    AuditEntry entry;
+    entry.message = "posted";
+    ASSERT_EQ(alice->audit_log().Post(entry), S_OK);
+    ASSERT_EQ(alice->SetLoginOptions(Bstr(u"own").Get(), 1, 0), S_OK);
+    alice->Shutdown();
+  }
+  ASSERT_EQ(chmod(home.store().c_str(), 0444), 0);
+  ASSERT_EQ(chmod(home.path().c_str(), 0555), 0);
+  const std::string before = FileBytes(home.store());
+
+  for (const char* user : {"alice", "bob"}) {
+    ComPtr<GdxLocal> local = ReadOnlyLocal(home.path(), user);
+    Streams streams;
+    EXPECT_EQ(ReadDocument(local.Get(), &streams), S_OK) << user;
+    EXPECT_EQ(streams, DataSet("a"));
+    std::vector<AuditEntry> entries;
+    ASSERT_EQ(local->audit_log().ReadAll(&entries), S_OK);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].message, "posted");
+    Bstr provider;
+    LONG auto_login = 0, clear = 1;
+    EXPECT_EQ(local->GetLoginOptions(provider.Out(), &auto_login, &clear), S_OK);
+    EXPECT_EQ(provider.View(), u"own");
+    EXPECT_EQ(auto_login, 1);
+    EXPECT_EQ(StateOf(local.Get()), std::string(user) == "alice" ? 1 : 2);
+    ExpectEveryWriteRefused(local.Get());
+    local->Shutdown();
+  }
+  EXPECT_EQ(FileBytes(home.store()), before);
+  EXPECT_NE(access((home.store() + "-journal").c_str(), F_OK), 0);
+  ASSERT_EQ(chmod(home.path().c_str(), 0700), 0);
+}
+
+// Missing or empty, the store reads as one without items or records, and nothing is created.
+TEST(StoreReadOnlyTest, AMissingOrEmptyStoreReadsAsEmptyAndStaysAsItWas) {
+  for (bool file_exists : {false, true}) {
+    HomeFolder home;
+    if (file_exists) {
+      std::ofstream(home.store()).flush();
+    }
+    ComPtr<GdxLocal> local = ReadOnlyLocal(home.path(), "alice");
+    Streams streams;
+    EXPECT_EQ(ReadDocument(local.Get(), &streams), MakeHresult(0x80040227)) << file_exists;
+    std::vector<AuditEntry> entries;
+    EXPECT_EQ(local->audit_log().ReadAll(&entries), S_OK);
+    EXPECT_TRUE(entries.empty());
+    ExpectEveryWriteRefused(local.Get());
+    local->Shutdown();
+    struct stat st = {};
+    EXPECT_EQ(stat(home.store().c_str(), &st) == 0, file_exists);
+    if (file_exists) {
+      EXPECT_EQ(st.st_size, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace host_test
