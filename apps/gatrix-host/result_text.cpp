@@ -80,16 +80,18 @@ constexpr KnownResult kKnownResults[] = {
     {STG_E_INVALIDPARAMETER, "invalid parameter"},
     {STG_E_MEDIUMFULL, "the disk is full, or the data is larger than the store keeps"},
     {STG_E_INVALIDHEADER, "invalid header"},
-    {STG_E_INVALIDNAME, "invalid name"},
+    {STG_E_INVALIDNAME, "invalid name (empty, or longer than the store keeps)"},
     {STG_E_UNKNOWN, "unknown store error"},
-    {STG_E_UNIMPLEMENTEDFUNCTION, "not implemented by the store"},
+    {STG_E_UNIMPLEMENTEDFUNCTION, "not implemented by the store (or its SQLite keeps smaller"
+                                  " rows than the host needs)"},
     {STG_E_INVALIDFLAG, "invalid mode or flag"},
     {STG_E_INUSE, "in use"},
-    {STG_E_NOTCURRENT, "the data set changed since it was read (another process saved a newer"
-                       " version, or removed it)"},
+    {STG_E_NOTCURRENT, "the data set changed since this process read it (another process saved"
+                       " a newer version, created or removed it)"},
     {STG_E_REVERTED, "the object was closed or reverted"},
     {STG_E_CANTSAVE, "cannot save"},
-    {STG_E_DOCFILECORRUPT, "the stored data is damaged"},
+    {STG_E_DOCFILECORRUPT, "the stored data is damaged (or the store file is not a regular file"
+                           " or not a store)"},
     {GDX_E_ITEMNOTFOUND, "the store holds no such item (no data set yet)"},
     {HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), "file not found"},
     {HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND), "path not found"},

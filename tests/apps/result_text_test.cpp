@@ -19,7 +19,9 @@ TEST(ResultText, NamesTheMeaningThenTheCode) {
       {STG_E_ACCESSDENIED,
        "access denied (you do not hold the check-out, or you may not write, or read, the store)"
        " (0x80030005)"},
-      {STG_E_DOCFILECORRUPT, "the stored data is damaged (0x80030109)"},
+      {STG_E_DOCFILECORRUPT,
+       "the stored data is damaged (or the store file is not a regular file or not a store)"
+       " (0x80030109)"},
       {GDX_E_ITEMNOTFOUND, "the store holds no such item (no data set yet) (0x80040227)"},
       {REGDB_E_CLASSNOTREG,
        "the class is not registered (run register, or check --extension) (0x80040154)"},
