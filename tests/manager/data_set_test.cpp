@@ -235,14 +235,17 @@ class RecordingDocument : public ComObject<RecordingDocument, IGdxStorageDocumen
 
 // The host's store and source control as the manager sees them, with the documents it hands
 // out and the check-ins recorded.
-class RecordingStorage : public ComObject<RecordingStorage, IGdxStorage, IGdxSourceControl> {
+class RecordingStorage : public ForwardingStorage<RecordingStorage, IGdxSourceControl> {
  public:
-  ComPtr<GdxLocal> local;
   DocumentLog log;
   // The next item query throws, as running out of memory in the middle of an operation would.
   bool throw_at_next_item = false;
   // The module state that the last item query ran in.
   ModuleState* state_at_item = nullptr;
+
+  // The undo is recorded on the source control the manager reaches without the host's naming
+  // of the holder.
+  RecordingStorage() { offers_undo_naming_holder = false; }
 
   HRESULT CheckIn(BSTR folder, BSTR name, LONG keep_checked_out, LONG record_version) override {
     log.calls.push_back("check in");
@@ -266,19 +269,6 @@ class RecordingStorage : public ComObject<RecordingStorage, IGdxStorage, IGdxSou
     const HRESULT hr = local->CreateDocument(folder, name, mode, created.GetAddressOf());
     return Wrap(hr, std::move(created), document);
   }
-  HRESULT ItemExists(BSTR folder, BSTR name) override { return local->ItemExists(folder, name); }
-  HRESULT GetItemCount(BSTR folder, LONG* count) override {
-    return local->GetItemCount(folder, count);
-  }
-  HRESULT GetItemName(BSTR folder, LONG index, BSTR* name) override {
-    return local->GetItemName(folder, index, name);
-  }
-  HRESULT GetStoreFile(BSTR* path) override { return local->GetStoreFile(path); }
-  HRESULT GetCurrentUser(BSTR* user) override { return local->GetCurrentUser(user); }
-  HRESULT GetMachineName(BSTR* machine) override { return local->GetMachineName(machine); }
-  HRESULT Reserved11() override { return E_NOTIMPL; }
-  HRESULT Reserved12() override { return E_NOTIMPL; }
-  HRESULT Reserved13() override { return E_NOTIMPL; }
   HRESULT GetItem(BSTR folder, BSTR name, IGdxStorageItem** item) override {
     state_at_item = AfxGetModuleState();
     if (std::exchange(throw_at_next_item, false)) throw std::bad_alloc();

@@ -82,9 +82,10 @@ void ReplaceClass(REFCLSID clsid, ClassCreator creator);
 
 // The host's store as the manager sees it, every call passed on to GdxLocal; a test derives
 // from it to watch or change a call. The source control stays the host's, with the undo that
-// names the holder unless `offers_undo_naming_holder` is false.
-template <typename Derived>
-class ForwardingStorage : public ComObject<Derived, IGdxStorage> {
+// names the holder unless `offers_undo_naming_holder` is false; a test that lists the source
+// control among `Extra` answers it itself.
+template <typename Derived, typename... Extra>
+class ForwardingStorage : public ComObject<Derived, IGdxStorage, Extra...> {
  public:
   ComPtr<GdxLocal> local;
   bool offers_undo_naming_holder = true;

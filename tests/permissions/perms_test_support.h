@@ -24,6 +24,7 @@
 #include "platform/storage/memory_stream.h"
 #include "tests/module/extension_language.h"
 #include "tests/support/bin_path.h"
+#include "tests/support/manager_stubs.h"
 
 namespace perms_test {
 
@@ -44,7 +45,7 @@ class TestParent : public ComObject<TestParent, IZARACPermsSink> {
 
 // The manager as the host's extension list holds it; it answers every permission query with
 // the set it is given and remembers who was asked for.
-class TestManager : public ComObject<TestManager, IZARGatrix> {
+class TestManager : public ComObject<TestManager, ZARGatrixStubs> {
  public:
   ComPtr<PermsLMManager> answer;
   std::vector<std::u16string> asked;
@@ -52,24 +53,6 @@ class TestManager : public ComObject<TestManager, IZARGatrix> {
     asked.emplace_back(user ? user : u"(null)");
     return answer->QueryInterface(*perm_type, reinterpret_cast<void**>(perms));
   }
-  // Nothing else is asked of the manager here.
-  HRESULT GetUserList(LONG, LONG*, IZARACUserObj**) override { return E_NOTIMPL; }
-  HRESULT GetGroupList(LONG, LONG*, IZARACGroupObj**) override { return E_NOTIMPL; }
-  HRESULT GetPermsList(BSTR, GUID*, LONG, LONG*, IUnknown**) override { return E_NOTIMPL; }
-  HRESULT GetPermsFromGroups(BSTR, LONG, IZARACGroupObj**, GUID*, IUnknown**) override {
-    return E_NOTIMPL;
-  }
-  HRESULT GetAdminGuid(GUID*) override { return E_NOTIMPL; }
-  HRESULT GetAdminGroupGuid(GUID*) override { return E_NOTIMPL; }
-  HRESULT GetPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) override { return E_NOTIMPL; }
-  HRESULT IsUserValid(BSTR, BSTR) override { return E_NOTIMPL; }
-  HRESULT ChangePassword(BSTR, BSTR, BSTR) override { return E_NOTIMPL; }
-  HRESULT IsPasswordExpired(BSTR, BSTR) override { return E_NOTIMPL; }
-  HRESULT IsUserExpired(BSTR) override { return E_NOTIMPL; }
-  HRESULT CanLogonDisconnected(BSTR) override { return E_NOTIMPL; }
-  HRESULT IsSSPIUserValid(BSTR, BSTR, BSTR) override { return E_NOTIMPL; }
-  HRESULT IsRemoteUserOnLocal(BSTR, BSTR*) override { return E_NOTIMPL; }
-  HRESULT GetSSPIError(BSTR*) override { return E_NOTIMPL; }
 };
 
 // A login object without a store: it answers the login's user name (none when `user` is
