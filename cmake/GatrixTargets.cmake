@@ -12,8 +12,8 @@ endfunction()
 # Precompiled headers. Parsing GoogleTest, the standard library and the COM core took a third
 # of a test file's compile time, and every file parsed them again. The lists hold only what most
 # files of such targets include, and nothing whose meaning depends on a target's definitions
-# (GATRIX_TEST_HOOKS), so that every test executable can use one header: loading it costs each
-# file about a second, and building one per test executable would have cost as much as it saved.
+# (GATRIX_TEST_HOOKS), so that every test executable can use one header: with GCC loading it costs
+# each file about a second, and one per test executable would have cost as much as it saved.
 # -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them, which shows a file that compiles only
 # thanks to what the precompiled header included.
 set(GATRIX_PCH_COMMON <algorithm> <cstddef> <cstdint> <cstring> <memory> <mutex> <optional>
