@@ -23,3 +23,23 @@ if(GATRIX_FUZZ)
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# The password cipher's salt and default key. Stored passwords are enciphered with them, so a
+# data set can be read only by a build with the same two values as the build that wrote it.
+# Only the cipher's own source is compiled with them.
+set(GATRIX_CIPHER_SALT "KRDMPTX739-wbzf" CACHE STRING
+    "Salt of the password cipher: 15 characters from A-Z a-z 0-9 and - _ . + = @ , : / ~. Writer and reader of a data set must use the same salt.")
+set(GATRIX_DEFAULT_CIPHER_KEY "0x4d83b1c9" CACHE STRING
+    "Key of the password cipher when a caller gives none: 0x and 1 to 8 hex digits. Writer and reader of a data set must use the same key.")
+# Other characters would need escaping in a C string or a build command (CMake drops a
+# definition it cannot pass), so they are refused rather than changed.
+string(LENGTH "${GATRIX_CIPHER_SALT}" gatrix_salt_length)
+if(NOT gatrix_salt_length EQUAL 15 OR NOT GATRIX_CIPHER_SALT MATCHES "^[-A-Za-z0-9_.+=@,:/~]+$")
+  message(FATAL_ERROR "GATRIX_CIPHER_SALT must be 15 characters from A-Z a-z 0-9 and "
+                      "- _ . + = @ , : / ~; \"${GATRIX_CIPHER_SALT}\" is not")
+endif()
+string(LENGTH "${GATRIX_DEFAULT_CIPHER_KEY}" gatrix_key_length)
+if(NOT GATRIX_DEFAULT_CIPHER_KEY MATCHES "^0[xX][0-9a-fA-F]+$" OR gatrix_key_length GREATER 10)
+  message(FATAL_ERROR "GATRIX_DEFAULT_CIPHER_KEY must be 0x and 1 to 8 hex digits; "
+                      "\"${GATRIX_DEFAULT_CIPHER_KEY}\" is not")
+endif()

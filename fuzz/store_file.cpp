@@ -1,28 +1,41 @@
 // Arbitrary bytes as the host's store file: opening the data set and reading its streams must
 // neither crash nor write to a file that is not a store, and a file that is not even a SQLite
 // database must be refused as damaged.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include "host/gdx_local.h"
 
 namespace {
 
-const std::string& Home() {
-  static const std::string home = [] {
+// Each run gets a home folder of its own and removes it, whatever it returns, so a long run
+// leaves nothing behind in /tmp; only a run that crashes keeps its folder, to be looked at.
+class RunHome {
+ public:
+  RunHome() {
     char pattern[] = "/tmp/gatrix-fuzz-store-XXXXXX";
     if (mkdtemp(pattern) == nullptr) std::abort();
-    return std::string(pattern);
-  }();
-  return home;
-}
+    path_ = pattern;
+  }
+  ~RunHome() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  RunHome(const RunHome&) = delete;
+  RunHome& operator=(const RunHome&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -32,8 +45,8 @@ std::string ReadAll(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = Home() + "/store.db";
-  unlink((path + "-journal").c_str());
+  const RunHome home;
+  const std::string path = home.path() + "/store.db";
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -41,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   GdxLocalOptions options;
-  options.home = Home();
+  options.home = home.path();
   options.user = "fuzz";
   options.machine = "here";
   options.busy_timeout_ms = 0;

@@ -4,30 +4,48 @@
 set -euo pipefail
 build="${1:-build-asan}"
 fuzz_seconds="${FUZZ_SECONDS:-15}"
-jobs=$(nproc)
+jobs="${JOBS:-$(nproc)}"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DGATRIX_WERROR=ON -DGATRIX_SANITIZE=ON -DGATRIX_FUZZ=ON -DGATRIX_BENCH=OFF
-cmake --build "$build"
+cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
+# Each target's output goes to a log of its own: a target that fails is named and its whole log
+# printed (the crash report is at its end, the input that caused it is kept in the artifacts
+# folder); a target that passes gets one line. Every target runs even after one has failed.
 shopt -s nullglob
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+artifacts="$build/fuzz-artifacts"
+rm -rf "$artifacts"
+mkdir -p "$artifacts"
+failed=()
 for target in "$build"/bin/fuzz_*; do
   name=$(basename "$target")
-  corpus=$(mktemp -d)
+  corpus="$work/$name.corpus"
+  log="$work/$name.log"
+  mkdir "$corpus"
   seeds="fuzz/corpus/${name#fuzz_}"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
-  echo "fuzz: $name for ${fuzz_seconds}s"
+  status=0
   "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
-    -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
-  status=${PIPESTATUS[0]}
-  rm -rf "$corpus"
-  if [ "$status" -ne 0 ]; then
-    echo "fuzz: $name failed"
-    exit 1
+    -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$corpus" >"$log" 2>&1 ||
+    status=$?
+  if [ "$status" -eq 0 ]; then
+    echo "fuzz: $name passed: $(grep -m1 '^Done ' "$log" || echo "no runs reported")"
+  else
+    echo "fuzz: $name FAILED (exit $status); its whole output:"
+    cat "$log"
+    echo "fuzz: $name FAILED (exit $status); inputs kept in $artifacts"
+    failed+=("$name")
   fi
 done
+if [ "${#failed[@]}" -ne 0 ]; then
+  echo "fuzz: failed targets: ${failed[*]}"
+  exit 1
+fi

@@ -7,11 +7,10 @@
 #include <memory>
 #include <new>
 
-#ifndef GATRIX_CIPHER_SALT
-#define GATRIX_CIPHER_SALT "KRDMPTX739-wbzf"
-#endif
-#ifndef GATRIX_DEFAULT_CIPHER_KEY
-#define GATRIX_DEFAULT_CIPHER_KEY 0x4d83b1c9u
+// The build sets both (its cache variables of the same names hold the defaults), so there is one
+// place where they are chosen.
+#if !defined(GATRIX_CIPHER_SALT) || !defined(GATRIX_DEFAULT_CIPHER_KEY)
+#error "the build defines GATRIX_CIPHER_SALT and GATRIX_DEFAULT_CIPHER_KEY"
 #endif
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 // Fixed for the life of the process; a data set can be read back only with the salt and key it
-// was written with. The build may replace both (GATRIX_CIPHER_SALT, GATRIX_DEFAULT_CIPHER_KEY).
+// was written with. Both are settings of the build (GATRIX_CIPHER_SALT, GATRIX_DEFAULT_CIPHER_KEY).
 extern const std::string_view CipherSalt;
 extern const uint32_t DefaultCipherKey;
 

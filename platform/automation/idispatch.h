@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/automation/variant.h"
+#include "platform/system/locale.h"
 
 struct ITypeInfo;
 
@@ -13,9 +14,6 @@ inline constexpr WORD DISPATCH_PROPERTYPUTREF = 0x8;
 inline constexpr DISPID DISPID_UNKNOWN = -1;
 inline constexpr DISPID DISPID_VALUE = 0;
 inline constexpr DISPID DISPID_PROPERTYPUT = -3;
-
-inline constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
-inline constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
 
 // Arguments arrive in reverse order: rgvarg[cArgs - 1] is the first.
 struct DISPPARAMS {
