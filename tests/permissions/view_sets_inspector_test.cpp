@@ -5,14 +5,7 @@
 
 #include <span>
 
-#include "host/framework_classes.h"
-#include "host/inspector.h"
-#include "hostapi/framework_sink.h"
-#include "idl/zar_gatrix.h"
-#include "permissions/perms_lm_manager.h"
-#include "platform/ui/presenter.h"
-#include "platform/ui/scripted_presenter.h"
-#include "tests/host/store_fixture.h"
+#include "tests/permissions/inspector_fixture.h"
 #include "tests/permissions/view_sets_support.h"
 
 namespace perms_test {
@@ -21,28 +14,8 @@ namespace {
 constexpr char kNoRight[] = "You do not have the right to change the access-control settings.";
 constexpr char kOutOfRange[] = "The runtime level must be a number from 1 to 999.";
 
-class ViewSetInspector : public testing::Test {
+class ViewSetInspector : public PermsInspectorTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(language_.loaded());
-    ASSERT_EQ(RegisterHostClasses(), S_OK);
-    local_ = host_test::MakeLocal(home_.path(), "alice", "m1");
-    ASSERT_TRUE(local_);
-    ASSERT_EQ(TestManager::CreateObject(&manager_), S_OK);
-    ASSERT_EQ(PermsLMManager::CreateObject(&manager_->answer), S_OK);
-    ASSERT_EQ(local_->AddExtension(CLSID_ZARGatrix, static_cast<IZARGatrix*>(manager_.Get())),
-              S_OK);
-    ASSERT_EQ(TestParent::CreateObject(&parent_), S_OK);
-    ASSERT_EQ(TestFrameworkSink::CreateObject(&sink_), S_OK);
-    ASSERT_EQ(PropertyInspector::CreateObject(&inspector_), S_OK);
-  }
-  void TearDown() override {
-    inspector_->Shutdown();
-    if (set_) set_->Shutdown();
-    local_->Shutdown();
-    RevokeHostClasses();
-  }
-
   // The set of `shape` with no rights and level 1, attached to the parent's group and shown.
   void Show(const ViewSetShape& shape) {
     set_ = NewViewSet(shape);
@@ -50,20 +23,7 @@ class ViewSetInspector : public testing::Test {
     ASSERT_EQ(set_->Reset(ertDeleted), S_OK);
     Bstr name(u"Operators");
     ASSERT_EQ(set_->put_Name(name.Get()), S_OK);
-    ASSERT_EQ(set_->Initialize(static_cast<IZARFrameWorkSink*>(sink_.Get()),
-                               static_cast<IGdxConnect*>(local_.Get()),
-                               static_cast<IZARACPermsSink*>(parent_.Get())),
-              S_OK);
-    ASSERT_EQ(inspector_->ShowObject(RightsOf(set_.Get()).Get(), nullptr, 0), S_OK);
-  }
-  void UserMayEdit(bool may) {
-    ASSERT_EQ(manager_->answer->put_EditGatrix(may ? VARIANT_TRUE : VARIANT_FALSE), S_OK);
-  }
-  HRESULT Change(DISPID id, VARIANT_BOOL value) {
-    Variant v;
-    v.Get()->vt = VT_BOOL;
-    v.Get()->boolVal = value;
-    return inspector_->SetValue(id, *v.Get());
+    AttachAndShow(set_.Get(), RightsOf(set_.Get()).Get());
   }
   HRESULT ChangeLevel(LONG level) {
     Variant v;
@@ -77,10 +37,8 @@ class ViewSetInspector : public testing::Test {
     return value.Get()->boolVal;
   }
   std::vector<std::string> AuditMessages() {
-    std::vector<AuditEntry> entries;
-    EXPECT_EQ(local_->audit_log().ReadAll(&entries), S_OK);
     std::vector<std::string> messages;
-    for (const AuditEntry& entry : entries) {
+    for (const AuditEntry& entry : Audit()) {
       EXPECT_EQ(entry.title, "Access Control Permissions");
       EXPECT_EQ(entry.source, "Access Control");
       messages.push_back(entry.message.value_or("(none)"));
@@ -102,15 +60,6 @@ class ViewSetInspector : public testing::Test {
     return rows;
   }
 
-  LanguageLibrary language_;
-  ScriptedPresenter presenter_;
-  PresenterScope presenter_scope_{presenter_};
-  host_test::HomeFolder home_;
-  ComPtr<GdxLocal> local_;
-  ComPtr<TestManager> manager_;
-  ComPtr<TestParent> parent_;
-  ComPtr<TestFrameworkSink> sink_;
-  ComPtr<PropertyInspector> inspector_;
   ComPtr<IZARACPermsObj> set_;
 };
 
@@ -160,7 +109,6 @@ TEST_F(ViewSetInspector, TheViewShowsItsDisplayNamesWithoutDispidSix) {
 TEST_F(ViewSetInspector, TheAdministratorsGroupsRightsAreReadOnly) {
   for (const ViewSetShape* shape : {&kOrlith, &kView}) {
     SCOPED_TRACE(shape->name);
-    if (set_) set_->Shutdown();
     parent_->group = u"Administrators";
     Show(*shape);
     for (const auto& p : inspector_->properties()) EXPECT_TRUE(p.read_only) << p.id;
@@ -212,7 +160,6 @@ TEST_F(ViewSetInspector, OrlithAuditsItsOwnTextsAndAnyLevel) {
 TEST_F(ViewSetInspector, AChangeWithoutEditGatrixIsRefusedWithAMessage) {
   for (const ViewSetShape* shape : {&kOrlith, &kView}) {
     SCOPED_TRACE(shape->name);
-    if (set_) set_->Shutdown();
     const size_t shown = presenter_.boxes().size();
     Show(*shape);
     UserMayEdit(false);
@@ -260,6 +207,7 @@ TEST_F(ViewSetInspector, WithoutTheHostsUserInterfaceNoBoxIsShown) {
   EXPECT_EQ(PutLevel(set_.Get(), 5), E_FAIL);
   EXPECT_EQ(PutProperty(set_.Get(), 1, VT_BOOL, 0), E_FAIL);
   EXPECT_TRUE(presenter_.boxes().empty());
+  set_->Shutdown();
 }
 
 }  // namespace
