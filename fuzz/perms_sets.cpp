@@ -11,6 +11,8 @@
 #include "idl/zar_ac_perms_sink.h"
 #include "module/resource_strings.h"
 #include "permissions/perms_lm_manager.h"
+#include "permissions/perms_lm_view.h"
+#include "permissions/perms_orlith.h"
 #include "platform/automation/utf.h"
 #include "platform/com/module_counts.h"
 #include "platform/storage/memory_stream.h"
@@ -26,6 +28,8 @@ struct SetClass {
 // One row per class; the first byte of the input picks one.
 constexpr SetClass kClasses[] = {
     {PermsLMManager::CreateInstance, 40},
+    {PermsOrlith::CreateInstance, 44},
+    {PermsLMView::CreateInstance, 42},
 };
 
 void Check(bool condition) {

@@ -11,6 +11,8 @@
 #include "manager/workstation_list_stand_in.h"
 #include "module/os_version.h"
 #include "permissions/perms_lm_manager.h"
+#include "permissions/perms_lm_view.h"
+#include "permissions/perms_orlith.h"
 
 namespace {
 
@@ -50,12 +52,12 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZARACPermsQuend", CLSID_ZARACPermsQuend, "ZARACPermsQuend.ZARACPermsQuend.1",
      "ZARACPermsQuend.ZARACPermsQuend", 119, A, false, false, nullptr},
     {"ZARACPermsOrlith", CLSID_ZARACPermsOrlith, "ZARACPermsOrlith.ZARACPermsOrlith.1",
-     "ZARACPermsOrlith.ZARACPermsOrlith", 120, A, false, false, nullptr},
+     "ZARACPermsOrlith.ZARACPermsOrlith", 120, A, false, false, &PermsOrlith::CreateInstance},
     {"ZARACPermsLMManager", CLSID_ZARACPermsLMManager,
      "ZARACPermsLMManager.ZARACPermsLMManager.1", "ZARACPermsLMManager.ZARACPermsLMManager", 121,
      A, false, false, PermsLMManager::CreateInstance},
     {"ZARACPermsLMView", CLSID_ZARACPermsLMView, "ZARACPermsLMView.ZARACPermsLMView.1",
-     "ZARACPermsLMView.ZARACPermsLMView", 122, A, false, false, nullptr},
+     "ZARACPermsLMView.ZARACPermsLMView", 122, A, false, false, &PermsLMView::CreateInstance},
     {"ZARACPermsProject", CLSID_ZARACPermsProject, "ZARACPermsProject.ZARACPermsProject.1",
      "ZARACPermsProject.ZARACPermsProject", 123, A, false, false, nullptr},
     {"ZARACPermsLMControl", CLSID_ZARACPermsLMControl,

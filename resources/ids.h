@@ -22,6 +22,7 @@
   X(IDS_EVERYONE_GROUP_NAME, 5607, "")                                    \
   /* Message boxes. */                                                    \
   X(IDS_NO_RIGHT_TO_EDIT, 3015, "")                                       \
+  X(IDS_RUNTIME_LEVEL_OUT_OF_RANGE, 3024, "")                             \
   X(IDS_DATA_SET_DAMAGED, 3027, "")                                       \
   X(IDS_DATA_SET_MISSING, 3029, "")                                       \
   X(IDS_DATA_SET_OPEN_FAILED, 3034, "")                                   \
@@ -48,6 +49,48 @@
   /* Display names of the security providers. */                          \
   X(IDS_PROVIDER_OWN_USERS, 65527, "")                                    \
   X(IDS_PROVIDER_WINDOWS, 65529, "")                                      \
+  /* Orlith rights: audit messages (group name first). */                 \
+  X(IDS_EDITOR_RIGHT_CLEARED, 4001, "%s")                                 \
+  X(IDS_EDITOR_RIGHT_SET, 4002, "%s")                                     \
+  X(IDS_ORL_WINDOW_CREATE_CLEARED, 4003, "%s")                            \
+  X(IDS_ORL_WINDOW_CREATE_SET, 4004, "%s")                                \
+  X(IDS_ORL_WINDOW_MODIFY_CLEARED, 4005, "%s")                            \
+  X(IDS_ORL_WINDOW_MODIFY_SET, 4006, "%s")                                \
+  X(IDS_ORL_WINDOW_DELETE_CLEARED, 4007, "%s")                            \
+  X(IDS_ORL_WINDOW_DELETE_SET, 4008, "%s")                                \
+  X(IDS_ORL_EDIT_DATABASE_CLEARED, 4009, "%s")                            \
+  X(IDS_ORL_EDIT_DATABASE_SET, 4010, "%s")                                \
+  X(IDS_ORL_EDIT_APP_SCRIPTS_CLEARED, 4011, "%s")                         \
+  X(IDS_ORL_EDIT_APP_SCRIPTS_SET, 4012, "%s")                             \
+  X(IDS_RUNTIME_LEVEL_CHANGED, 4013, "%s%d%d")                            \
+  X(IDS_ORL_RT_WINDOW_OPEN_CLEARED, 4014, "%s")                           \
+  X(IDS_ORL_RT_WINDOW_OPEN_SET, 4015, "%s")                               \
+  X(IDS_ORL_RT_WINDOW_CLOSE_CLEARED, 4016, "%s")                          \
+  X(IDS_ORL_RT_WINDOW_CLOSE_SET, 4017, "%s")                              \
+  X(IDS_ORL_RT_EXIT_TO_EDITOR_CLEARED, 4018, "%s")                        \
+  X(IDS_ORL_RT_EXIT_TO_EDITOR_SET, 4019, "%s")                            \
+  X(IDS_ORL_RT_EXIT_CLEARED, 4020, "%s")                                  \
+  X(IDS_ORL_RT_EXIT_SET, 4021, "%s")                                      \
+  X(IDS_ORL_RT_VIEW_DB_CLEARED, 4022, "%s")                               \
+  X(IDS_ORL_RT_VIEW_DB_SET, 4023, "%s")                                   \
+  X(IDS_ORL_RT_VIEW_ALARM_LOG_CLEARED, 4024, "%s")                        \
+  X(IDS_ORL_RT_VIEW_ALARM_LOG_SET, 4025, "%s")                            \
+  X(IDS_ORL_RT_VIEW_DRIVER_STATUS_CLEARED, 4026, "%s")                    \
+  X(IDS_ORL_RT_VIEW_DRIVER_STATUS_SET, 4027, "%s")                        \
+  X(IDS_ORL_RT_RIGHT_CLICKS_CLEARED, 4028, "%s")                          \
+  X(IDS_ORL_RT_RIGHT_CLICKS_SET, 4029, "%s")                              \
+  X(IDS_ORL_RT_RUNTIME_HELP_CLEARED, 4030, "%s")                          \
+  X(IDS_ORL_RT_RUNTIME_HELP_SET, 4031, "%s")                              \
+  X(IDS_ORL_RT_VIEW_LINKS_CLEARED, 4032, "%s")                            \
+  X(IDS_ORL_RT_VIEW_LINKS_SET, 4033, "%s")                                \
+  X(IDS_ORL_RT_LAUNCH_CLEARED, 4034, "%s")                                \
+  X(IDS_ORL_RT_LAUNCH_SET, 4035, "%s")                                    \
+  X(IDS_ORL_RT_ACCESS_RUNTIME_CLEARED, 4036, "%s")                        \
+  X(IDS_ORL_RT_ACCESS_RUNTIME_SET, 4037, "%s")                            \
+  X(IDS_ORL_RT_LAUNCH_WITH_EDIT_CLEARED, 4038, "%s")                      \
+  X(IDS_ORL_RT_LAUNCH_WITH_EDIT_SET, 4039, "%s")                          \
+  X(IDS_ORL_RT_CHANGE_DATA_CLEARED, 4040, "%s")                           \
+  X(IDS_ORL_RT_CHANGE_DATA_SET, 4041, "%s")                               \
   /* Environment-manager rights: audit messages (group name first). */    \
   X(IDS_LMM_CHECK_IN_OUT_CLEARED, 4300, "%s")                             \
   X(IDS_LMM_CHECK_IN_OUT_SET, 4301, "%s")                                 \
@@ -111,6 +154,30 @@
   X(IDS_LMM_NAME_EDIT_VOD_NETWORK_LIST, 5268, "")                         \
   X(IDS_LMM_NAME_EDIT_REPORTS, 5269, "")                                  \
   X(IDS_LMM_NAME_EDIT_SYSTEM_CONFIG, 5270, "")                            \
+  /* Operator-view rights: display names by dispid, audit messages (group, name). */ \
+  X(IDS_LMV_NAME_NAME, 5300, "")                                          \
+  X(IDS_LMV_NAME_EDIT_PANELS, 5301, "")                                   \
+  X(IDS_LMV_NAME_EDIT_SCRIPTS, 5302, "")                                  \
+  X(IDS_LMV_NAME_EDIT_LOGGING, 5303, "")                                  \
+  X(IDS_LMV_NAME_EDIT_ALARMING, 5304, "")                                 \
+  X(IDS_LMV_NAME_EDIT_PLC_DRIVERS, 5305, "")                              \
+  X(IDS_LMV_NAME_RUNTIME_LEVEL, 5306, "")                                 \
+  X(IDS_LMV_NAME_RT_WINDOW_OPEN, 5307, "")                                \
+  X(IDS_LMV_NAME_RT_WINDOW_CLOSE, 5308, "")                               \
+  X(IDS_LMV_NAME_RT_EXIT_TO_EDITOR, 5309, "")                             \
+  X(IDS_LMV_NAME_RT_EXIT, 5310, "")                                       \
+  X(IDS_LMV_NAME_RT_VIEW_DB, 5311, "")                                    \
+  X(IDS_LMV_NAME_RT_VIEW_ALARM_LOG, 5312, "")                             \
+  X(IDS_LMV_NAME_RT_VIEW_DRIVER_STATUS, 5313, "")                         \
+  X(IDS_LMV_NAME_RT_RIGHT_CLICKS, 5314, "")                               \
+  X(IDS_LMV_NAME_RT_RUNTIME_HELP, 5315, "")                               \
+  X(IDS_LMV_NAME_RT_VIEW_LINKS, 5316, "")                                 \
+  X(IDS_LMV_NAME_RT_LAUNCH, 5317, "")                                     \
+  X(IDS_LMV_NAME_RT_ACCESS_RUNTIME, 5318, "")                             \
+  X(IDS_LMV_NAME_RT_LAUNCH_WITH_EDIT, 5319, "")                           \
+  X(IDS_LMV_NAME_RT_CHANGE_DATA, 5320, "")                                \
+  X(IDS_LMV_RIGHT_CLEARED, 5400, "%s%s")                                  \
+  X(IDS_LMV_RIGHT_SET, 5401, "%s%s")                                      \
   /* Command texts: the string of a command has the command's id. */    \
   X(IDS_CMD_DELETE, 49223, "")                                            \
   X(IDS_CMD_RENAME, 49226, "")                                            \

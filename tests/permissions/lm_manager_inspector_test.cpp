@@ -3,18 +3,10 @@
 // host's audit trail; otherwise it is refused with a message and the value stays.
 #include <gtest/gtest.h>
 
-#include "host/framework_classes.h"
-#include "host/inspector.h"
-#include "hostapi/framework_sink.h"
 #include "idl/gatrix_classes.h"
-#include "idl/zar_gatrix.h"
 #include "module/resource_strings.h"
-#include "permissions/perms_lm_manager.h"
 #include "platform/text/checked_format.h"
-#include "platform/ui/presenter.h"
-#include "platform/ui/scripted_presenter.h"
-#include "tests/host/store_fixture.h"
-#include "tests/permissions/perms_test_support.h"
+#include "tests/permissions/inspector_fixture.h"
 
 namespace perms_test {
 namespace {
@@ -22,69 +14,22 @@ namespace {
 constexpr DISPID kCheckInOut = 1;
 constexpr DISPID kDestroyProject = 14;
 
-class LMManagerInspector : public testing::Test {
+class LMManagerInspector : public PermsInspectorTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(language_.loaded());
-    ASSERT_EQ(RegisterHostClasses(), S_OK);
-    local_ = host_test::MakeLocal(home_.path(), "alice", "m1");
-    ASSERT_TRUE(local_);
-    ASSERT_EQ(TestManager::CreateObject(&manager_), S_OK);
-    ASSERT_EQ(PermsLMManager::CreateObject(&manager_->answer), S_OK);
-    ASSERT_EQ(local_->AddExtension(CLSID_ZARGatrix, static_cast<IZARGatrix*>(manager_.Get())),
-              S_OK);
-    ASSERT_EQ(TestParent::CreateObject(&parent_), S_OK);
-    ASSERT_EQ(TestFrameworkSink::CreateObject(&sink_), S_OK);
-    ASSERT_EQ(PropertyInspector::CreateObject(&inspector_), S_OK);
-
+    ASSERT_NO_FATAL_FAILURE(PermsInspectorTest::SetUp());
     ASSERT_EQ(PermsLMManager::CreateObject(&set_), S_OK);
     ASSERT_EQ(set_->Reset(ertDeleted), S_OK);
     Bstr name(u"Melcor");
     ASSERT_EQ(set_->put_Name(name.Get()), S_OK);
-    ASSERT_EQ(set_->Initialize(static_cast<IZARFrameWorkSink*>(sink_.Get()),
-                               static_cast<IGdxConnect*>(local_.Get()),
-                               static_cast<IZARACPermsSink*>(parent_.Get())),
-              S_OK);
-    ASSERT_EQ(inspector_->ShowObject(static_cast<IZARACPermsLMManager*>(set_.Get()), nullptr, 0),
-              S_OK);
-  }
-  void TearDown() override {
-    inspector_->Shutdown();
-    set_->Shutdown();
-    local_->Shutdown();
-    RevokeHostClasses();
-  }
-
-  // The logged-in user's own rights, as the manager answers them.
-  void UserMayEdit(bool may) {
-    ASSERT_EQ(manager_->answer->put_EditGatrix(may ? VARIANT_TRUE : VARIANT_FALSE), S_OK);
-  }
-  HRESULT Change(DISPID id, VARIANT_BOOL value) {
-    Variant v;
-    v.Get()->vt = VT_BOOL;
-    v.Get()->boolVal = value;
-    return inspector_->SetValue(id, *v.Get());
+    AttachAndShow(set_.Get(), static_cast<IZARACPermsLMManager*>(set_.Get()));
   }
   VARIANT_BOOL CheckInOut() {
     VARIANT_BOOL value = 7;
     EXPECT_EQ(set_->get_CheckInOut(&value), S_OK);
     return value;
   }
-  std::vector<AuditEntry> Audit() {
-    std::vector<AuditEntry> entries;
-    EXPECT_EQ(local_->audit_log().ReadAll(&entries), S_OK);
-    return entries;
-  }
 
-  LanguageLibrary language_;
-  ScriptedPresenter presenter_;
-  PresenterScope presenter_scope_{presenter_};
-  host_test::HomeFolder home_;
-  ComPtr<GdxLocal> local_;
-  ComPtr<TestManager> manager_;
-  ComPtr<TestParent> parent_;
-  ComPtr<TestFrameworkSink> sink_;
-  ComPtr<PropertyInspector> inspector_;
   ComPtr<PermsLMManager> set_;
 };
 

@@ -1,0 +1,67 @@
+// ZARACPermsOrlith: a group's rights in Orlith, twenty booleans for editing and running screens
+// and scripts and a runtime level. Persisted as version 1 (a record of any other version counts
+// as loaded with nothing read); every setter, the level's too, is checked and audited.
+#pragma once
+
+#include "idl/zar_ac_perms_orlith.h"
+#include "permissions/perms_family.h"
+
+class PermsOrlith final : public PermsSet<PermsOrlith, IZARACPermsOrlith> {
+ public:
+  // The rights in the order they are stored: the level comes last.
+  enum Right {
+    kAccessEditor,
+    kWindowCreate,
+    kWindowModify,
+    kWindowDelete,
+    kEditDatabase,
+    kEditAppScripts,
+    kRTWindowOpen,
+    kRTWindowClose,
+    kRTExitToEditor,
+    kRTExit,
+    kRTViewDb,
+    kRTViewAlarmLog,
+    kRTViewDriverStatus,
+    kRTRightClicks,
+    kRTRuntimeHelp,
+    kRTViewLinks,
+    kRTLaunch,
+    kRTAccessRuntime,
+    kRTLaunchWithEdit,
+    kRTChangeData,
+    kRuntimeLevel,
+    kRightCount
+  };
+  static constexpr bool kAggregatable = false;
+
+  PermsOrlith();
+
+  static DispatchEntries<PermsOrlith> DispatchMembers();
+
+  // IZARACPermsOrlith
+  GATRIX_PERMS_BOOLEAN(AccessEditor, kAccessEditor)
+  GATRIX_PERMS_BOOLEAN(WindowCreate, kWindowCreate)
+  GATRIX_PERMS_BOOLEAN(WindowModify, kWindowModify)
+  GATRIX_PERMS_BOOLEAN(WindowDelete, kWindowDelete)
+  GATRIX_PERMS_BOOLEAN(EditDatabase, kEditDatabase)
+  GATRIX_PERMS_BOOLEAN(EditAppScripts, kEditAppScripts)
+  GATRIX_PERMS_LEVEL(RuntimeLevel, kRuntimeLevel)
+  GATRIX_PERMS_BOOLEAN(RTWindowOpen, kRTWindowOpen)
+  GATRIX_PERMS_BOOLEAN(RTWindowClose, kRTWindowClose)
+  GATRIX_PERMS_BOOLEAN(RTExitToEditor, kRTExitToEditor)
+  GATRIX_PERMS_BOOLEAN(RTExit, kRTExit)
+  GATRIX_PERMS_BOOLEAN(RTViewDb, kRTViewDb)
+  GATRIX_PERMS_BOOLEAN(RTViewAlarmLog, kRTViewAlarmLog)
+  GATRIX_PERMS_BOOLEAN(RTViewDriverStatus, kRTViewDriverStatus)
+  GATRIX_PERMS_BOOLEAN(RTRightClicks, kRTRightClicks)
+  GATRIX_PERMS_BOOLEAN(RTRuntimeHelp, kRTRuntimeHelp)
+  GATRIX_PERMS_BOOLEAN(RTViewLinks, kRTViewLinks)
+  GATRIX_PERMS_BOOLEAN(RTLaunch, kRTLaunch)
+  GATRIX_PERMS_BOOLEAN(RTAccessRuntime, kRTAccessRuntime)
+  GATRIX_PERMS_BOOLEAN(RTLaunchWithEdit, kRTLaunchWithEdit)
+  GATRIX_PERMS_BOOLEAN(RTChangeData, kRTChangeData)
+
+ protected:
+  void AfterLoad(uint32_t version, bool admin_group, std::span<LONG> rights) override;
+};
