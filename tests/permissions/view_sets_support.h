@@ -176,10 +176,4 @@ inline ComPtr<IZARACPermsObj> LoadedViewSet(const ViewSetShape& shape, const Vie
   return set;
 }
 
-inline uint64_t StreamPosition(IStream* stream) {
-  ULARGE_INTEGER position{};
-  stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &position);
-  return position.QuadPart;
-}
-
 }  // namespace perms_test
