@@ -10,6 +10,7 @@
 
 #include "idl/zar_ac_perms_sink.h"
 #include "module/resource_strings.h"
+#include "permissions/perms_3rd_party.h"
 #include "permissions/perms_lm_manager.h"
 #include "platform/automation/utf.h"
 #include "platform/com/module_counts.h"
@@ -26,6 +27,7 @@ struct SetClass {
 // One row per class; the first byte of the input picks one.
 constexpr SetClass kClasses[] = {
     {PermsLMManager::CreateInstance, 40},
+    {Perms3rdParty::CreateInstance, 200},
 };
 
 void Check(bool condition) {
