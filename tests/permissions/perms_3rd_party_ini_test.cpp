@@ -183,48 +183,46 @@ struct Shown {
   Kind kind;
   std::string file;
   LONG topic;
+  LONG command;  // ShowTopic's third argument
   bool operator==(const Shown&) const = default;
 };
 
-std::vector<Shown> ShownBy(const HelpService& help) {
-  std::vector<Shown> shown;
-  for (const HelpService::Request& r : help.requests()) shown.push_back({r.kind, r.file, r.topic});
-  return shown;
-}
-
-TEST_F(Perms3rdPartyIni, WithoutAddressesHelpShowsTheHelpFilesTopic) {
-  Perms3rdParty* set = AttachedSet();
+// Asks `set` for its help, its companion help and that of ids 7, 8, 0 and 51 from the host's
+// help service, which can show both topics and addresses; what was shown, in order.
+std::vector<Shown> HelpShownBy(Perms3rdParty* set) {
   ComPtr<HelpService> help;
-  ASSERT_EQ(HelpService::CreateObject(&help), S_OK);
+  EXPECT_EQ(HelpService::CreateObject(&help), S_OK);
   IUnknown* object = static_cast<IZARHelp*>(help.Get());
   EXPECT_EQ(set->ShowHelp(object), S_OK);
   EXPECT_EQ(set->ShowCompanionHelp(object), S_OK);
-  for (LONG id : {7, 0, 51, 50}) EXPECT_EQ(set->ShowCompanionHelpProp(object, id), S_OK) << id;
-  EXPECT_EQ(ShownBy(*help), (std::vector<Shown>{
-                                {Kind::kTopic, "lmCustomProjects.chm", 503},
-                                {Kind::kCompanionTopic, "CHlmCustomProjects.chm", 503},
-                                {Kind::kCompanionTopic, "CHlmCustomProjects.chm", 503},  // 7
-                                {Kind::kCompanionTopic, "CHlmCustomProjects.chm", 503},  // 50
-                            }));
-  EXPECT_EQ(help->requests()[0].command, 2);
+  for (LONG id : {7, 8, 0, 51}) EXPECT_EQ(set->ShowCompanionHelpProp(object, id), S_OK) << id;
+  std::vector<Shown> shown;
+  for (const HelpService::Request& r : help->requests()) {
+    shown.push_back({r.kind, r.file, r.topic, r.command});
+  }
+  return shown;
+}
+
+// 0 and 51 are no levels: nothing is shown for them, whatever the file holds.
+TEST_F(Perms3rdPartyIni, WithoutAddressesHelpShowsTheHelpFilesTopic) {
+  EXPECT_EQ(HelpShownBy(AttachedSet()),
+            (std::vector<Shown>{
+                {Kind::kTopic, "lmCustomProjects.chm", 503, 2},
+                {Kind::kCompanionTopic, "CHlmCustomProjects.chm", 503, 0},
+                {Kind::kCompanionTopic, "CHlmCustomProjects.chm", 503, 0},  // 7
+                {Kind::kCompanionTopic, "CHlmCustomProjects.chm", 503, 0},  // 8
+            }));
 }
 
 TEST_F(Perms3rdPartyIni, AnAddressInTheIniFileIsShownInsteadOfTheTopic) {
   WriteFile(DefaultIni(), kIniWithUrls);
-  Perms3rdParty* set = AttachedSet();
-  ComPtr<HelpService> help;
-  ASSERT_EQ(HelpService::CreateObject(&help), S_OK);
-  IUnknown* object = static_cast<IZARHelp*>(help.Get());
-  EXPECT_EQ(set->ShowHelp(object), S_OK);
-  EXPECT_EQ(set->ShowCompanionHelp(object), S_OK);
-  // Level 8 has no address; 0 and 51 are no levels, whatever the file holds for them.
-  for (LONG id : {7, 8, 0, 51}) EXPECT_EQ(set->ShowCompanionHelpProp(object, id), S_OK) << id;
-  EXPECT_EQ(ShownBy(*help), (std::vector<Shown>{
-                                {Kind::kUrl, "https://help.example/custom", 0},
-                                {Kind::kCompanionUrl, "https://help.example/companion", 0},
-                                {Kind::kCompanionUrl, "https://help.example/level7", 0},
-                                {Kind::kCompanionTopic, "CHlmCustomProjects.chm", 503},
-                            }));
+  EXPECT_EQ(HelpShownBy(AttachedSet()),
+            (std::vector<Shown>{
+                {Kind::kUrl, "https://help.example/custom", 0, 0},
+                {Kind::kCompanionUrl, "https://help.example/companion", 0, 0},
+                {Kind::kCompanionUrl, "https://help.example/level7", 0, 0},
+                {Kind::kCompanionTopic, "CHlmCustomProjects.chm", 503, 0},  // 8 has no address
+            }));
 }
 
 TEST_F(Perms3rdPartyIni, AnAddressFailsWithAHelpObjectThatCannotShowOne) {
