@@ -105,7 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(set.rights->Initialize(nullptr, nullptr, static_cast<IZARACPermsSink*>(parent.Get())) ==
           S_OK);
     const HRESULT dirty = set.stream->IsDirty();
-    const std::vector<uint8_t> before = SavedCopy(set.rights.Get());
+    // A set saved before is seen whole, stored words included; one never saved through its
+    // clone, so that its dirty flag stays set.
+    const auto snapshot = [&] {
+      return (start & 8) != 0 ? Saved(set.stream.Get()) : SavedCopy(set.rights.Get());
+    };
+    const std::vector<uint8_t> before = snapshot();
 
     ComPtr<IStream> stream;
     Check(CreateMemoryStream(data, size, stream.GetAddressOf()) == S_OK);
@@ -116,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(set.loaded->IsLoaded() == (SUCCEEDED(loaded) ? S_OK : S_FALSE));
     if (FAILED(loaded)) {
       Check(set.stream->IsDirty() == dirty);
-      Check(SavedCopy(set.rights.Get()) == before);
+      Check(snapshot() == before);
     } else {
       // What was loaded saves in the current layout, and reads back to the same bytes into a
       // set of the same name.

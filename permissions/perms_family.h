@@ -41,6 +41,7 @@
 // approve with other texts overrides ApproveChange.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -208,7 +209,7 @@ class PermsSet : public PermsObjectBase, public PermsComObject<Set, I, Extra...>
     ComPtr<I> rights;
     if (HRESULT hr = NewClone(*family_.clsid, &created, &rights); FAILED(hr)) return hr;
     // The clone is not attached: its setters store every value unchecked.
-    for (size_t i = 0; i < family_.rights.size(); ++i) {
+    for (size_t i = 0; i < Rows(); ++i) {
       const PermsRight<I>& right = family_.rights[i];
       if (right.kind == RightKind::kBoolean) {
         ((*rights.Get()).*right.put_boolean)(static_cast<VARIANT_BOOL>(values_[i]));
@@ -225,7 +226,7 @@ class PermsSet : public PermsObjectBase, public PermsComObject<Set, I, Extra...>
     ComPtr<I> rights;
     if (target == nullptr || FAILED(ComQuery(target, &rights))) return S_OK;
     // Merging only ever grants: a cleared boolean or a lower level leaves the target alone.
-    for (size_t i = 0; i < family_.rights.size(); ++i) {
+    for (size_t i = 0; i < Rows(); ++i) {
       const PermsRight<I>& right = family_.rights[i];
       if (right.kind == RightKind::kBoolean && values_[i] != 0) {
         ((*rights.Get()).*right.put_boolean)(static_cast<VARIANT_BOOL>(values_[i]));
@@ -263,7 +264,7 @@ class PermsSet : public PermsObjectBase, public PermsComObject<Set, I, Extra...>
     PermsValues values = values_;
     if (fields != 0) {
       if (HRESULT hr = ReadStreamString(stream, stored.Out()); FAILED(hr)) return hr;
-      for (size_t i = 0; i < family_.rights.size(); ++i) {
+      for (size_t i = 0; i < Rows(); ++i) {
         const PermsRight<I>& right = family_.rights[i];
         if (!perms_family::StoredIn(right.kind, right.since, right.until, fields)) continue;
         LONG value = 0;
@@ -273,7 +274,7 @@ class PermsSet : public PermsObjectBase, public PermsComObject<Set, I, Extra...>
         if (right.kind != RightKind::kSkipped) values[i] = value;
       }
     }
-    AfterLoad(version, InAdminGroup(), std::span<LONG>(values.data(), family_.rights.size()));
+    AfterLoad(version, InAdminGroup(), std::span<LONG>(values.data(), Rows()));
 
     if (fields != 0 && family_.name_rule == NameRule::kKeep) KeepStoredName(stored.Get());
     if (fields != 0 && family_.name_rule == NameRule::kReplace) ReplaceStoredName(stored.Get());
@@ -288,7 +289,7 @@ class PermsSet : public PermsObjectBase, public PermsComObject<Set, I, Extra...>
     if (stream == nullptr) return E_POINTER;
     if (HRESULT hr = WriteU32(stream, family_.version); FAILED(hr)) return hr;
     if (HRESULT hr = WriteStreamString(stream, name()); FAILED(hr)) return hr;
-    for (size_t i = 0; i < family_.rights.size(); ++i) {
+    for (size_t i = 0; i < Rows(); ++i) {
       const PermsRight<I>& right = family_.rights[i];
       if (!perms_family::StoredIn(right.kind, right.since, right.until, family_.version)) {
         continue;
@@ -393,10 +394,13 @@ class PermsSet : public PermsObjectBase, public PermsComObject<Set, I, Extra...>
   }
 
  private:
+  // Rows past the most a set may have are never touched.
+  size_t Rows() const { return std::min(family_.rights.size(), kMaxPermsRights); }
+
   bool ApplyPreset(eResetType type) {
     for (const PermsPreset& preset : family_.presets) {
       if (preset.type != type) continue;
-      for (size_t i = 0; i < family_.rights.size() && i < preset.values.size(); ++i) {
+      for (size_t i = 0; i < Rows() && i < preset.values.size(); ++i) {
         const RightKind kind = family_.rights[i].kind;
         if (kind == RightKind::kBoolean || kind == RightKind::kLevel) values_[i] = preset.values[i];
       }

@@ -75,6 +75,15 @@ ComPtr<TestSet> NewTestSet(VARIANT_BOOL granted, LONG level) {
   return set;
 }
 
+// The test set's granted flag and level.
+std::pair<VARIANT_BOOL, LONG> Values(TestSet* set) {
+  VARIANT_BOOL granted = 7;
+  LONG level = 7;
+  EXPECT_EQ(set->get_Granted(&granted), S_OK);
+  EXPECT_EQ(set->get_Level(&level), S_OK);
+  return {granted, level};
+}
+
 class PermsFamilyTest : public testing::Test {
  protected:
   LanguageLibrary language_;
@@ -104,12 +113,7 @@ TEST_F(PermsFamilyTest, MergeRaisesLowerLevelsAndGrantsWithoutClearing) {
     target->level_getter_fails = c.getter_fails;
     ASSERT_EQ(source->Merge(static_cast<IZARACPermsObj*>(target.Get())), S_OK);
     target->level_getter_fails = false;
-    VARIANT_BOOL granted = 7;
-    LONG level = 7;
-    ASSERT_EQ(target->get_Granted(&granted), S_OK);
-    ASSERT_EQ(target->get_Level(&level), S_OK);
-    EXPECT_EQ(granted, c.merged_granted);
-    EXPECT_EQ(level, c.merged_level);
+    EXPECT_EQ(Values(target.Get()), std::pair(c.merged_granted, c.merged_level));
   }
 }
 
@@ -120,6 +124,7 @@ TEST_F(PermsFamilyTest, ReplaceTakesTheStoredNameOnAnAttachedSetNullIncluded) {
   } cases[] = {
       {{0, 0, 0, 0}, nullptr},        // count 0: a null name
       {{2, 0, 0, 0, 0, 0}, nullptr},  // count 2: empty, held as null
+      {{6, 0, 0, 0, 0, 0, 'a', 0, 0, 0}, nullptr},  // cut at its first zero unit, so empty too
       {Bytes().Text(u"Orlith").get(), u"Orlith"},
   };
   for (const auto& c : cases) {
@@ -169,15 +174,8 @@ TEST_F(PermsFamilyTest, EachVersionReadsItsLayoutAndClearsDirtyOnlyAfterReadingF
     ComPtr<TestSet> set = NewTestSet(0, 9);
     ComPtr<IStream> stream = StreamOf(c.record);
     ASSERT_EQ(set->Load(stream.Get()), S_OK);
-    ULARGE_INTEGER position{};
-    ASSERT_EQ(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &position), S_OK);
-    EXPECT_EQ(position.QuadPart, c.consumed);
-    VARIANT_BOOL granted = 7;
-    LONG level = 7;
-    ASSERT_EQ(set->get_Granted(&granted), S_OK);
-    ASSERT_EQ(set->get_Level(&level), S_OK);
-    EXPECT_EQ(granted, c.granted);
-    EXPECT_EQ(level, c.level);
+    EXPECT_EQ(StreamPosition(stream.Get()), c.consumed);
+    EXPECT_EQ(Values(set.Get()), std::pair(c.granted, c.level));
     EXPECT_EQ(set->IsDirty(), c.dirty);
     EXPECT_EQ(set->IsLoaded(), S_OK);
   }
@@ -185,16 +183,12 @@ TEST_F(PermsFamilyTest, EachVersionReadsItsLayoutAndClearsDirtyOnlyAfterReadingF
   // Save writes the current layout: the stored word stays, the old field is gone.
   ComPtr<TestSet> set = NewTestSet(0, 9);
   ASSERT_EQ(set->Load(StreamOf(cases[1].record).Get()), S_OK);
-  ComPtr<IStream> out = StreamOf({});
-  ASSERT_EQ(set->Save(out.Get(), FALSE), S_OK);
-  std::vector<uint8_t> saved;
-  ASSERT_EQ(GetMemoryStreamBytes(out.Get(), &saved), S_OK);
   const std::vector<uint8_t> expected = {
       0x02, 0x00, 0x00, 0x00,                          // version 2
       0x04, 0x00, 0x00, 0x00, 'x',  0,    0,    0,     // name
       0xFF, 0xFF, 0x01, 0x00, 0x09, 0x00, 0x00, 0x00,  // granted, stored word, level
   };
-  EXPECT_EQ(saved, expected);
+  EXPECT_EQ(SavedBytes(set.Get()), expected);
 }
 
 }  // namespace
