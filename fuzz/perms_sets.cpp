@@ -10,6 +10,7 @@
 
 #include "idl/zar_ac_perms_sink.h"
 #include "module/resource_strings.h"
+#include "permissions/perms_3rd_party.h"
 #include "permissions/perms_lm_manager.h"
 #include "permissions/perms_lm_view.h"
 #include "permissions/perms_orlith.h"
@@ -30,6 +31,7 @@ constexpr SetClass kClasses[] = {
     {PermsLMManager::CreateInstance, 40},
     {PermsOrlith::CreateInstance, 44},
     {PermsLMView::CreateInstance, 42},
+    {Perms3rdParty::CreateInstance, 200},
 };
 
 void Check(bool condition) {

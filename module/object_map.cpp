@@ -10,6 +10,7 @@
 #include "manager/user_list_stand_in.h"
 #include "manager/workstation_list_stand_in.h"
 #include "module/os_version.h"
+#include "permissions/perms_3rd_party.h"
 #include "permissions/perms_lm_manager.h"
 #include "permissions/perms_lm_view.h"
 #include "permissions/perms_orlith.h"
@@ -64,7 +65,7 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
      "ZARACPermsLMControl.ZARACPermsLMControl.1", "ZARACPermsLMControl.ZARACPermsLMControl", 124,
      A, false, false, nullptr},
     {"ZARACPerms3rdParty", CLSID_ZARACPerms3rdParty, "ZARACPerms3rdParty.ZARACPerms3rdParty.1",
-     "ZARACPerms3rdParty.ZARACPerms3rdParty", 125, A, false, true, nullptr},
+     "ZARACPerms3rdParty.ZARACPerms3rdParty", 125, A, false, true, Perms3rdParty::CreateInstance},
     {"ZARACGroupNodeMgr", CLSID_ZARACGroupNodeMgr, "ZARACGroupNodeMgr.ZARACGroupNodeMgr.1",
      "ZARACGroupNodeMgr.ZARACGroupNodeMgr", 127, A, false, false, nullptr},
     {"ZARACGroupNode", CLSID_ZARACGroupNode, "ZARACGroupNode.ZARACGroupNode.1",

@@ -34,6 +34,69 @@
   X(IDS_AUDIT_SOURCE, 5001, "")                                           \
   X(IDS_AUDIT_TITLE_USERS_GROUPS, 5002, "")                               \
   X(IDS_AUDIT_TITLE_MANAGER, 5003, "")                                    \
+  /* Custom-project levels: audit messages (group, old, new level). */    \
+  X(IDS_OC_PERMS1_CHANGED, 5004, "%s%d%d")                                \
+  X(IDS_OC_PERMS2_CHANGED, 5005, "%s%d%d")                                \
+  X(IDS_OC_PERMS3_CHANGED, 5006, "%s%d%d")                                \
+  X(IDS_OC_PERMS4_CHANGED, 5007, "%s%d%d")                                \
+  X(IDS_OC_PERMS5_CHANGED, 5008, "%s%d%d")                                \
+  X(IDS_OC_PERMS6_CHANGED, 5009, "%s%d%d")                                \
+  X(IDS_OC_PERMS7_CHANGED, 5010, "%s%d%d")                                \
+  X(IDS_OC_PERMS8_CHANGED, 5011, "%s%d%d")                                \
+  X(IDS_OC_PERMS9_CHANGED, 5012, "%s%d%d")                                \
+  X(IDS_OC_PERMS10_CHANGED, 5013, "%s%d%d")                               \
+  X(IDS_OC_PERMS11_CHANGED, 5014, "%s%d%d")                               \
+  X(IDS_OC_PERMS12_CHANGED, 5015, "%s%d%d")                               \
+  X(IDS_OC_PERMS13_CHANGED, 5016, "%s%d%d")                               \
+  X(IDS_OC_PERMS14_CHANGED, 5018, "%s%d%d")                               \
+  X(IDS_OC_PERMS15_CHANGED, 5019, "%s%d%d")                               \
+  X(IDS_OC_PERMS16_CHANGED, 5020, "%s%d%d")                               \
+  X(IDS_OC_PERMS17_CHANGED, 5021, "%s%d%d")                               \
+  X(IDS_OC_PERMS18_CHANGED, 5022, "%s%d%d")                               \
+  X(IDS_OC_PERMS19_CHANGED, 5023, "%s%d%d")                               \
+  X(IDS_OC_PERMS20_CHANGED, 5024, "%s%d%d")                               \
+  X(IDS_OC_PERMS21_CHANGED, 5025, "%s%d%d")                               \
+  X(IDS_OC_PERMS22_CHANGED, 5026, "%s%d%d")                               \
+  X(IDS_OC_PERMS23_CHANGED, 5027, "%s%d%d")                               \
+  X(IDS_OC_PERMS24_CHANGED, 5028, "%s%d%d")                               \
+  X(IDS_OC_PERMS25_CHANGED, 5029, "%s%d%d")                               \
+  X(IDS_OC_PERMS26_CHANGED, 5030, "%s%d%d")                               \
+  X(IDS_OC_PERMS27_CHANGED, 5031, "%s%d%d")                               \
+  X(IDS_OC_PERMS28_CHANGED, 5032, "%s%d%d")                               \
+  X(IDS_OC_PERMS29_CHANGED, 5033, "%s%d%d")                               \
+  X(IDS_OC_PERMS30_CHANGED, 5034, "%s%d%d")                               \
+  X(IDS_OC_PERMS31_CHANGED, 5035, "%s%d%d")                               \
+  X(IDS_OC_PERMS32_CHANGED, 5036, "%s%d%d")                               \
+  X(IDS_OC_PERMS33_CHANGED, 5037, "%s%d%d")                               \
+  X(IDS_OC_PERMS34_CHANGED, 5038, "%s%d%d")                               \
+  X(IDS_OC_PERMS35_CHANGED, 5039, "%s%d%d")                               \
+  X(IDS_OC_PERMS36_CHANGED, 5040, "%s%d%d")                               \
+  X(IDS_OC_PERMS37_CHANGED, 5041, "%s%d%d")                               \
+  X(IDS_OC_PERMS38_CHANGED, 5042, "%s%d%d")                               \
+  X(IDS_OC_PERMS39_CHANGED, 5043, "%s%d%d")                               \
+  X(IDS_OC_PERMS40_CHANGED, 5044, "%s%d%d")                               \
+  X(IDS_OC_PERMS41_CHANGED, 5045, "%s%d%d")                               \
+  X(IDS_OC_PERMS42_CHANGED, 5046, "%s%d%d")                               \
+  X(IDS_OC_PERMS43_CHANGED, 5047, "%s%d%d")                               \
+  X(IDS_OC_PERMS44_CHANGED, 5048, "%s%d%d")                               \
+  X(IDS_OC_PERMS45_CHANGED, 5049, "%s%d%d")                               \
+  X(IDS_OC_PERMS46_CHANGED, 5050, "%s%d%d")                               \
+  X(IDS_OC_PERMS47_CHANGED, 5051, "%s%d%d")                               \
+  X(IDS_OC_PERMS48_CHANGED, 5052, "%s%d%d")                               \
+  X(IDS_OC_PERMS49_CHANGED, 5053, "%s%d%d")                               \
+  X(IDS_OC_PERMS50_CHANGED, 5054, "%s%d%d")                               \
+  /* The custom-project ini file: place, sections, keys; in every language \
+     library the same, since installations share the file. */             \
+  X(IDS_CPINI_NAMES_SECTION, 5055, "")                                    \
+  X(IDS_CPINI_LEVEL_KEY_PREFIX, 5056, "")                                 \
+  X(IDS_CPINI_HELP_SECTION, 5057, "")                                     \
+  X(IDS_CPINI_HELP_URL_KEY, 5058, "")                                     \
+  X(IDS_CPINI_COMPANION_HELP_URL_KEY, 5059, "")                           \
+  X(IDS_CPINI_FOLDER, 5062, "")                                           \
+  X(IDS_CPINI_FILE, 5063, "")                                             \
+  /* Custom-project levels: display name of the set's name. */            \
+  X(IDS_OC_PERMS_NAME_NAME, 5064, "")                                     \
+  /* Audit trail: titles of the workstation objects. */                   \
   X(IDS_AUDIT_TITLE_WORKSTATION_LIST, 5067, "")                           \
   X(IDS_AUDIT_TITLE_WORKSTATIONS, 5068, "")                               \
   X(IDS_AUDIT_TITLE_WORKSTATION_RESTRICTIONS, 5069, "")                   \

@@ -9,8 +9,8 @@
 namespace {
 
 TEST(ObjectMap, AggregationAndCreatorsPerClass) {
-  const std::set<std::string> built_permission_sets = {"ZARACPermsLMManager", "ZARACPermsOrlith",
-                                                        "ZARACPermsLMView"};
+  const std::set<std::string> built_permission_sets = {
+      "ZARACPermsLMManager", "ZARACPermsOrlith", "ZARACPermsLMView", "ZARACPerms3rdParty"};
   const std::set<std::string> aggregatable = {
       "ZARACPerms3rdParty",   "ZARGatrixProperties",     "ZAROsVersion",
       "ZARACPermsKelvane",    "ZKACPartHelper",          "ZARACWorkstationList",
