@@ -10,7 +10,9 @@
 
 #include "idl/zar_ac_perms_sink.h"
 #include "module/resource_strings.h"
+#include "permissions/perms_lm_control.h"
 #include "permissions/perms_lm_manager.h"
+#include "permissions/perms_project.h"
 #include "platform/automation/utf.h"
 #include "platform/com/module_counts.h"
 #include "platform/storage/memory_stream.h"
@@ -26,6 +28,8 @@ struct SetClass {
 // One row per class; the first byte of the input picks one.
 constexpr SetClass kClasses[] = {
     {PermsLMManager::CreateInstance, 40},
+    {PermsLMControl::CreateInstance, 12},
+    {PermsProject::CreateInstance, 20},
 };
 
 void Check(bool condition) {

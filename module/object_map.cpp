@@ -10,7 +10,9 @@
 #include "manager/user_list_stand_in.h"
 #include "manager/workstation_list_stand_in.h"
 #include "module/os_version.h"
+#include "permissions/perms_lm_control.h"
 #include "permissions/perms_lm_manager.h"
+#include "permissions/perms_project.h"
 
 namespace {
 
@@ -57,10 +59,10 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZARACPermsLMView", CLSID_ZARACPermsLMView, "ZARACPermsLMView.ZARACPermsLMView.1",
      "ZARACPermsLMView.ZARACPermsLMView", 122, A, false, false, nullptr},
     {"ZARACPermsProject", CLSID_ZARACPermsProject, "ZARACPermsProject.ZARACPermsProject.1",
-     "ZARACPermsProject.ZARACPermsProject", 123, A, false, false, nullptr},
+     "ZARACPermsProject.ZARACPermsProject", 123, A, false, false, PermsProject::CreateInstance},
     {"ZARACPermsLMControl", CLSID_ZARACPermsLMControl,
      "ZARACPermsLMControl.ZARACPermsLMControl.1", "ZARACPermsLMControl.ZARACPermsLMControl", 124,
-     A, false, false, nullptr},
+     A, false, false, PermsLMControl::CreateInstance},
     {"ZARACPerms3rdParty", CLSID_ZARACPerms3rdParty, "ZARACPerms3rdParty.ZARACPerms3rdParty.1",
      "ZARACPerms3rdParty.ZARACPerms3rdParty", 125, A, false, true, nullptr},
     {"ZARACGroupNodeMgr", CLSID_ZARACGroupNodeMgr, "ZARACGroupNodeMgr.ZARACGroupNodeMgr.1",
