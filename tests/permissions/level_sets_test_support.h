@@ -1,5 +1,5 @@
 // The drop-down list of a set with a level list (controller and project) as the host reads it,
-// and its allocation failures.
+// its allocation failures, and the set's help topics and display names.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "hostapi/per_property_browsing.h"
 #include "platform/com/task_memory.h"
+#include "tests/permissions/perms_test_support.h"
 
 namespace perms_test {
 
@@ -53,6 +54,27 @@ inline void ExpectEachAllocationFailureHandled(IPerPropertyBrowsing* browsing, D
     FailNthTaskAllocation(0);
   }
   EXPECT_EQ(PredefinedStrings(browsing, id).result, S_OK);
+}
+
+// The topics shown by ShowHelp, ShowCompanionHelp, then ShowCompanionHelpProp for each of `ids`.
+inline std::vector<LONG> HelpTopics(IZARACPermsObj* set, std::initializer_list<DISPID> ids) {
+  ComPtr<TestHelp> help;
+  EXPECT_EQ(TestHelp::CreateObject(&help), S_OK);
+  IUnknown* shown_by = static_cast<IZARHelp*>(help.Get());
+  EXPECT_EQ(set->ShowHelp(shown_by), S_OK);
+  EXPECT_EQ(set->ShowCompanionHelp(shown_by), S_OK);
+  for (DISPID id : ids) EXPECT_EQ(set->ShowCompanionHelpProp(shown_by, id), S_OK);
+  std::vector<LONG> topics;
+  for (const TestHelp::Shown& shown : help->shown) topics.push_back(shown.topic);
+  return topics;
+}
+
+// The inspector's name of property `id`; "(none)" when the set gives none.
+inline std::u16string DisplayName(IZARPropertyInspectorCustomEdit* set, DISPID id) {
+  Bstr text;
+  LONG given = -1;
+  EXPECT_EQ(set->GetCustomPropertyName(nullptr, id, text.Out(), &given), S_OK);
+  return given == 1 ? std::u16string(text.View()) : u"(none)";
 }
 
 }  // namespace perms_test

@@ -334,6 +334,17 @@ TEST_F(LMControlFamily, CloneCopiesNameAndRightsButNotTheLegacyFlag) {
   EXPECT_EQ(saved[22], 0);  // the flag is no right
 }
 
+TEST_F(LMControlFamily, HelpTopicsAndDisplayNamesByDispid) {
+  ASSERT_TRUE(language_.loaded());
+  ComPtr<PermsLMControl> set = NewSet({0, 0, 0, 0});
+  EXPECT_EQ(HelpTopics(set.Get(), {1, 2, 3, 4, 0, 5}),
+            (std::vector<LONG>{3380, 3380, 2030, 2031, 2033, 2035, 0, 0}));
+  EXPECT_EQ(DisplayName(set.Get(), 0), u"Name");
+  EXPECT_EQ(DisplayName(set.Get(), 1), u"Online Changes");
+  EXPECT_EQ(DisplayName(set.Get(), 5), u"(none)");
+  EXPECT_EQ(DisplayName(set.Get(), -1), u"(none)");
+}
+
 TEST_F(LMControlFamily, OnlineChangesOffersItsFourLevels) {
   ASSERT_TRUE(language_.loaded());
   ComPtr<PermsLMControl> set = NewSet({0, 0, 0, 0});

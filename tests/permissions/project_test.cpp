@@ -277,6 +277,19 @@ TEST_F(ProjectFamily, MergeRaisesTheLevelAndNeverClearsABoolean) {
   }
 }
 
+TEST_F(ProjectFamily, HelpTopicsAndDisplayNamesByDispid) {
+  ASSERT_TRUE(language_.loaded());
+  ComPtr<PermsProject> set;
+  ASSERT_EQ(PermsProject::CreateObject(&set), S_OK);
+  EXPECT_EQ(HelpTopics(set.Get(), {10, 20, 30, 40, 50, 60, 5, 70, 80, 0, 1}),
+            (std::vector<LONG>{3360, 3370, 2040, 2041, 2042, 2043, 2044, 2045, 2046, 2047, 2048,
+                               0, 0}));
+  EXPECT_EQ(DisplayName(set.Get(), 0), u"Name");
+  EXPECT_EQ(DisplayName(set.Get(), 80), u"Edit Project");
+  EXPECT_EQ(DisplayName(set.Get(), 5), u"(none)");  // EditTargets
+  EXPECT_EQ(DisplayName(set.Get(), 90), u"(none)");
+}
+
 TEST_F(ProjectFamily, EditProjectOffersItsThreeLevels) {
   ASSERT_TRUE(language_.loaded());
   ComPtr<PermsProject> set;
