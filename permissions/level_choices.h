@@ -1,5 +1,6 @@
 // The named values of a permission level: the text the audit trail and the property inspector
-// show for a value, and the inspector's drop-down list of them (IPerPropertyBrowsing).
+// show for a value, and the inspector's drop-down list of them (IPerPropertyBrowsing), for the
+// sets whose one listed property is such a level.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "hostapi/per_property_browsing.h"
+#include "permissions/perms_family.h"
 
 struct LevelChoice {
   LONG value;
@@ -22,3 +24,28 @@ std::string LevelText(std::span<const LevelChoice> levels, LONG value);
 // are left empty and nothing stays allocated.
 HRESULT PredefinedLevelStrings(DISPID asked, DISPID level_id, std::span<const LevelChoice> levels,
                                CALPOLESTR* strings, CADWORD* cookies);
+
+// A family set whose level `level_id` has the named values `levels`: IPerPropertyBrowsing lists
+// them for that property and answers nothing else.
+template <typename Set, typename I>
+class PermsLevelListSet : public PermsSet<Set, I, IPerPropertyBrowsing> {
+ public:
+  HRESULT GetDisplayString(DISPID, BSTR*) override { return E_NOTIMPL; }
+  HRESULT MapPropertyToPage(DISPID, CLSID*) override { return E_NOTIMPL; }
+  HRESULT GetPredefinedStrings(DISPID id, CALPOLESTR* strings, CADWORD* cookies) override {
+    ModuleStateScope scope(ExtensionModuleState());
+    return PredefinedLevelStrings(id, level_id_, levels_, strings, cookies);
+  }
+  HRESULT GetPredefinedValue(DISPID, DWORD, VARIANT*) override { return E_NOTIMPL; }
+
+ protected:
+  PermsLevelListSet(const PermsFamily<I>& family, DISPID level_id,
+                    std::span<const LevelChoice> levels)
+      : PermsSet<Set, I, IPerPropertyBrowsing>(family), level_id_(level_id), levels_(levels) {}
+
+  std::string TextOfLevel(LONG value) const { return LevelText(levels_, value); }
+
+ private:
+  DISPID level_id_;
+  std::span<const LevelChoice> levels_;
+};

@@ -2,7 +2,6 @@
 
 #include "idl/gatrix_classes.h"
 #include "module/resource_strings.h"
-#include "permissions/level_choices.h"
 #include "platform/text/checked_format.h"
 #include "resources/ids.h"
 
@@ -57,7 +56,7 @@ constexpr PermsFamily<I> kFamily = {.clsid = &CLSID_ZARACPermsLMControl,
 
 }  // namespace
 
-PermsLMControl::PermsLMControl() : PermsSet(kFamily) {}
+PermsLMControl::PermsLMControl() : PermsLevelListSet(kFamily, kOnlineChangesId, kLevels) {}
 
 DispatchEntries<PermsLMControl> PermsLMControl::DispatchMembers() {
   using D = DispatchOf<PermsLMControl>;
@@ -86,23 +85,12 @@ HRESULT PermsLMControl::put_OnlineChanges(LONG value) {
       return E_FAIL;
     }
     WritePermissionAudit(FormatResourceText(LoadResourceString(IDS_LMC_ONLINE_CHANGES_CHANGED),
-                                            {GroupName(), LevelText(kLevels, old_value),
-                                             LevelText(kLevels, value)}));
+                                            {GroupName(), TextOfLevel(old_value),
+                                             TextOfLevel(value)}));
   }
   Store(kOnlineChanges, value);
   return S_OK;
 }
-
-HRESULT PermsLMControl::GetDisplayString(DISPID, BSTR*) { return E_NOTIMPL; }
-
-HRESULT PermsLMControl::MapPropertyToPage(DISPID, CLSID*) { return E_NOTIMPL; }
-
-HRESULT PermsLMControl::GetPredefinedStrings(DISPID id, CALPOLESTR* strings, CADWORD* cookies) {
-  ModuleStateScope scope(ExtensionModuleState());
-  return PredefinedLevelStrings(id, kOnlineChangesId, kLevels, strings, cookies);
-}
-
-HRESULT PermsLMControl::GetPredefinedValue(DISPID, DWORD, VARIANT*) { return E_NOTIMPL; }
 
 void PermsLMControl::AfterLoad(uint32_t version, bool admin_group, std::span<LONG> rights) {
   if (version >= kLevelVersion) return;

@@ -3,12 +3,10 @@
 // 3 (older versions are read and upgraded).
 #pragma once
 
-#include "hostapi/per_property_browsing.h"
 #include "idl/zar_ac_perms_lm_control.h"
-#include "permissions/perms_family.h"
+#include "permissions/level_choices.h"
 
-class PermsLMControl final
-    : public PermsSet<PermsLMControl, IZARACPermsLMControl, IPerPropertyBrowsing> {
+class PermsLMControl final : public PermsLevelListSet<PermsLMControl, IZARACPermsLMControl> {
  public:
   // The stored fields in stream order. The legacy flag of old writers is kept and written back
   // but belongs to no property; version 1 stored one more field before StartStopController.
@@ -33,12 +31,6 @@ class PermsLMControl final
   GATRIX_PERMS_BOOLEAN(LogicChanges, kLogicChanges)
   GATRIX_PERMS_BOOLEAN(ReadFromController, kReadFromController)
   GATRIX_PERMS_BOOLEAN(StartStopController, kStartStopController)
-
-  // IPerPropertyBrowsing: the list of online-changes levels; nothing else.
-  HRESULT GetDisplayString(DISPID id, BSTR* text) override;
-  HRESULT MapPropertyToPage(DISPID id, CLSID* page) override;
-  HRESULT GetPredefinedStrings(DISPID id, CALPOLESTR* strings, CADWORD* cookies) override;
-  HRESULT GetPredefinedValue(DISPID id, DWORD cookie, VARIANT* value) override;
 
  protected:
   void AfterLoad(uint32_t version, bool admin_group, std::span<LONG> rights) override;

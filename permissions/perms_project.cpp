@@ -1,7 +1,6 @@
 #include "permissions/perms_project.h"
 
 #include "idl/gatrix_classes.h"
-#include "permissions/level_choices.h"
 #include "resources/ids.h"
 
 namespace {
@@ -63,7 +62,7 @@ constexpr PermsFamily<I> kFamily = {.clsid = &CLSID_ZARACPermsProject,
 
 }  // namespace
 
-PermsProject::PermsProject() : PermsSet(kFamily) {}
+PermsProject::PermsProject() : PermsLevelListSet(kFamily, kEditProjectId, kLevels) {}
 
 DispatchEntries<PermsProject> PermsProject::DispatchMembers() {
   using D = DispatchOf<PermsProject>;
@@ -87,23 +86,11 @@ DispatchEntries<PermsProject> PermsProject::DispatchMembers() {
 }
 
 bool PermsProject::ApproveChange(size_t row, LONG new_value, LONG old_value) {
-  if (row != kEditProject) return PermsSet::ApproveChange(row, new_value, old_value);
+  if (row != kEditProject) return PermsLevelListSet::ApproveChange(row, new_value, old_value);
   // The audit names the levels by their texts. Any value is taken: an unknown one shows as such.
   return ApprovePermissionChange(new_value, old_value, IDS_PRJ_EDIT_PROJECT_CHANGED,
-                                 LevelText(kLevels, old_value).c_str(),
-                                 LevelText(kLevels, new_value).c_str());
+                                 TextOfLevel(old_value).c_str(), TextOfLevel(new_value).c_str());
 }
-
-HRESULT PermsProject::GetDisplayString(DISPID, BSTR*) { return E_NOTIMPL; }
-
-HRESULT PermsProject::MapPropertyToPage(DISPID, CLSID*) { return E_NOTIMPL; }
-
-HRESULT PermsProject::GetPredefinedStrings(DISPID id, CALPOLESTR* strings, CADWORD* cookies) {
-  ModuleStateScope scope(ExtensionModuleState());
-  return PredefinedLevelStrings(id, kEditProjectId, kLevels, strings, cookies);
-}
-
-HRESULT PermsProject::GetPredefinedValue(DISPID, DWORD, VARIANT*) { return E_NOTIMPL; }
 
 void PermsProject::AfterLoad(uint32_t version, bool admin_group, std::span<LONG> rights) {
   if (version < kLevelVersion) {

@@ -3,11 +3,10 @@
 // older records are upgraded, and the online rights are never taken from a record.
 #pragma once
 
-#include "hostapi/per_property_browsing.h"
 #include "idl/zar_ac_perms_project.h"
-#include "permissions/perms_family.h"
+#include "permissions/level_choices.h"
 
-class PermsProject final : public PermsSet<PermsProject, IZARACPermsProject, IPerPropertyBrowsing> {
+class PermsProject final : public PermsLevelListSet<PermsProject, IZARACPermsProject> {
  public:
   // The rights in stream order; each version only appended to the list.
   enum Right {
@@ -38,12 +37,6 @@ class PermsProject final : public PermsSet<PermsProject, IZARACPermsProject, IPe
   GATRIX_PERMS_BOOLEAN(Download, kDownload)
   GATRIX_PERMS_BOOLEAN(Upload, kUpload)
   GATRIX_PERMS_LEVEL(EditProject, kEditProject)
-
-  // IPerPropertyBrowsing: the list of project-editing levels; nothing else.
-  HRESULT GetDisplayString(DISPID id, BSTR* text) override;
-  HRESULT MapPropertyToPage(DISPID id, CLSID* page) override;
-  HRESULT GetPredefinedStrings(DISPID id, CALPOLESTR* strings, CADWORD* cookies) override;
-  HRESULT GetPredefinedValue(DISPID id, DWORD cookie, VARIANT* value) override;
 
  protected:
   bool ApproveChange(size_t row, LONG new_value, LONG old_value) override;

@@ -1,5 +1,6 @@
-// The drop-down list of a set with a level list (controller and project) as the host reads it,
-// its allocation failures, and the set's help topics and display names.
+// Shared by the tests of the sets with a level list (controller and project): sets attached to a
+// group, the load-save round trip, the drop-down list as the host reads it and its allocation
+// failures, and the set's help topics and display names.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,60 @@
 #include "tests/permissions/perms_test_support.h"
 
 namespace perms_test {
+
+// New sets of class `Set` attached to a group; shut down when it goes.
+template <typename Set>
+class AttachedSets {
+ public:
+  AttachedSets() = default;
+  AttachedSets(const AttachedSets&) = delete;
+  AttachedSets& operator=(const AttachedSets&) = delete;
+  ~AttachedSets() {
+    for (const ComPtr<Set>& set : sets_) set->Shutdown();
+  }
+
+  // Named `name` first, unless it is null.
+  ComPtr<Set> New(std::u16string_view group, const char16_t* name = nullptr) {
+    ComPtr<Set> set;
+    EXPECT_EQ(Set::CreateObject(&set), S_OK);
+    if (name != nullptr) {
+      Bstr given(name);
+      EXPECT_EQ(set->put_Name(given.Get()), S_OK);
+    }
+    ComPtr<TestParent> parent;
+    EXPECT_EQ(TestParent::CreateObject(&parent), S_OK);
+    parent->group = group;
+    EXPECT_EQ(set->Initialize(nullptr, nullptr, static_cast<IZARACPermsSink*>(parent.Get())),
+              S_OK);
+    sets_.push_back(set);
+    return set;
+  }
+
+  // `record` loaded into a set of `group` reset to `preset`, saved, loaded into another such
+  // set and saved again: the second save writes what the first did, in version `version`, and
+  // the second load read all of it.
+  void ExpectStableRoundTrip(std::u16string_view group, eResetType preset,
+                             const std::vector<uint8_t>& record, uint8_t version,
+                             const char16_t* name = nullptr) {
+    ComPtr<Set> first = New(group, name);
+    ASSERT_EQ(first->Reset(preset), S_OK);
+    ComPtr<IStream> stream = StreamOf(record);
+    ASSERT_EQ(first->Load(stream.Get()), S_OK);
+    const std::vector<uint8_t> once = SavedBytes(first.Get());
+    ASSERT_GE(once.size(), 4u);
+    EXPECT_EQ(once[0], version);
+
+    ComPtr<Set> second = New(group, name);
+    ASSERT_EQ(second->Reset(preset), S_OK);
+    stream = StreamOf(once);
+    ASSERT_EQ(second->Load(stream.Get()), S_OK);
+    EXPECT_EQ(StreamPosition(stream.Get()), once.size());
+    EXPECT_EQ(SavedBytes(second.Get()), once);
+  }
+
+ private:
+  std::vector<ComPtr<Set>> sets_;
+};
 
 struct Choices {
   HRESULT result;

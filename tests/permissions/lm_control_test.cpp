@@ -61,23 +61,10 @@ std::vector<uint8_t> Record(uint32_t version, uint16_t legacy = 0) {
 class LMControlStream : public testing::Test {
  protected:
   // A new set without a name, attached to `group`.
-  ComPtr<PermsLMControl> NewSet(std::u16string_view group) {
-    ComPtr<PermsLMControl> set;
-    EXPECT_EQ(PermsLMControl::CreateObject(&set), S_OK);
-    ComPtr<TestParent> parent;
-    EXPECT_EQ(TestParent::CreateObject(&parent), S_OK);
-    parent->group = group;
-    EXPECT_EQ(set->Initialize(nullptr, nullptr, static_cast<IZARACPermsSink*>(parent.Get())),
-              S_OK);
-    attached_.push_back(set);
-    return set;
-  }
-  void TearDown() override {
-    for (auto& set : attached_) set->Shutdown();
-  }
+  ComPtr<PermsLMControl> NewSet(std::u16string_view group) { return sets_.New(group); }
 
   LanguageLibrary language_;
-  std::vector<ComPtr<PermsLMControl>> attached_;
+  AttachedSets<PermsLMControl> sets_;
 };
 
 TEST_F(LMControlStream, EachVersionReadsItsFieldsAndUpgradesTheOnlineChanges) {
@@ -237,18 +224,7 @@ TEST_F(LMControlStream, LoadSaveLoadSaveWritesTheSameBytesTwice) {
   for (uint32_t version : {0u, 1u, 2u, 3u, 4u}) {
     for (std::u16string_view group : {u"Administrators", u"Engineers"}) {
       SCOPED_TRACE(testing::Message() << version << (group[0] == u'A' ? " adm." : " other"));
-      ComPtr<PermsLMControl> first = NewSet(group);
-      ComPtr<IStream> stream = StreamOf(Record(version, 1));
-      ASSERT_EQ(first->Load(stream.Get()), S_OK);
-      const std::vector<uint8_t> once = SavedBytes(first.Get());
-      ASSERT_GE(once.size(), 4u);
-      EXPECT_EQ(once[0], 3);
-
-      ComPtr<PermsLMControl> second = NewSet(group);
-      stream = StreamOf(once);
-      ASSERT_EQ(second->Load(stream.Get()), S_OK);
-      EXPECT_EQ(StreamPosition(stream.Get()), once.size());
-      EXPECT_EQ(SavedBytes(second.Get()), once);
+      sets_.ExpectStableRoundTrip(group, ertDeleted, Record(version, 1), 3);
     }
   }
 }

@@ -79,25 +79,10 @@ std::vector<uint8_t> Record(uint32_t version) {
 class ProjectStream : public testing::Test {
  protected:
   // A new set named "Kept", attached to `group`.
-  ComPtr<PermsProject> NewSet(std::u16string_view group) {
-    ComPtr<PermsProject> set;
-    EXPECT_EQ(PermsProject::CreateObject(&set), S_OK);
-    Bstr name(u"Kept");
-    EXPECT_EQ(set->put_Name(name.Get()), S_OK);
-    ComPtr<TestParent> parent;
-    EXPECT_EQ(TestParent::CreateObject(&parent), S_OK);
-    parent->group = group;
-    EXPECT_EQ(set->Initialize(nullptr, nullptr, static_cast<IZARACPermsSink*>(parent.Get())),
-              S_OK);
-    attached_.push_back(set);
-    return set;
-  }
-  void TearDown() override {
-    for (auto& set : attached_) set->Shutdown();
-  }
+  ComPtr<PermsProject> NewSet(std::u16string_view group) { return sets_.New(group, u"Kept"); }
 
   LanguageLibrary language_;
-  std::vector<ComPtr<PermsProject>> attached_;
+  AttachedSets<PermsProject> sets_;
 };
 
 TEST_F(ProjectStream, EachVersionReadsItsFieldsAndDerivesTheEditingLevel) {
@@ -198,19 +183,7 @@ TEST_F(ProjectStream, LoadSaveLoadSaveWritesTheSameBytesTwice) {
   for (uint32_t version : {0u, 1u, 2u, 3u, 4u, 5u, 6u}) {
     for (std::u16string_view group : {u"Administrators", u"Engineers"}) {
       SCOPED_TRACE(testing::Message() << version << (group[0] == u'A' ? " adm." : " other"));
-      ComPtr<PermsProject> first = NewSet(group);
-      ASSERT_EQ(first->Reset(ertAdmin), S_OK);
-      ComPtr<IStream> stream = StreamOf(Record(version));
-      ASSERT_EQ(first->Load(stream.Get()), S_OK);
-      const std::vector<uint8_t> once = SavedBytes(first.Get());
-      ASSERT_GE(once.size(), 4u);
-      EXPECT_EQ(once[0], 5);
-
-      ComPtr<PermsProject> second = NewSet(group);
-      stream = StreamOf(once);
-      ASSERT_EQ(second->Load(stream.Get()), S_OK);
-      EXPECT_EQ(StreamPosition(stream.Get()), once.size());
-      EXPECT_EQ(SavedBytes(second.Get()), once);
+      sets_.ExpectStableRoundTrip(group, ertAdmin, Record(version), 5, u"Kept");
     }
   }
 }
