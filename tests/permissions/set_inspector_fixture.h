@@ -23,6 +23,7 @@
 
 namespace perms_test {
 
+// What the inspector shows of one property.
 struct InspectorRow {
   DISPID id;
   std::u16string name;
