@@ -3,15 +3,103 @@
 // old and new level by their texts (unknown levels too), and a refused change.
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
+#include <vector>
+
+#include "module/resource_strings.h"
 #include "permissions/perms_lm_control.h"
 #include "permissions/perms_project.h"
-#include "tests/permissions/set_inspector_fixture.h"
+#include "platform/text/checked_format.h"
+#include "tests/permissions/inspector_fixture.h"
 
 namespace perms_test {
 namespace {
 
-using ControlInspector = SetInspector<PermsLMControl, IZARACPermsLMControl>;
-using ProjectInspector = SetInspector<PermsProject, IZARACPermsProject>;
+// What the inspector shows of one property.
+struct InspectorRow {
+  DISPID id;
+  std::u16string name;
+  std::vector<std::pair<std::u16string, DWORD>> choices;
+};
+
+// `Set` with no rights, named and attached to the group "Engineers", shown through its
+// interface `I`.
+template <typename Set, typename I>
+class LevelSetInspector : public PermsInspectorTest {
+ protected:
+  void SetUp() override {
+    PermsInspectorTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(Set::CreateObject(&set_), S_OK);
+    ASSERT_EQ(set_->Reset(ertDeleted), S_OK);
+    Bstr name(u"Melcor");
+    ASSERT_EQ(set_->put_Name(name.Get()), S_OK);
+    AttachAndShow(static_cast<IZARACPermsObj*>(set_.Get()), static_cast<I*>(set_.Get()));
+  }
+
+  HRESULT SetLevel(DISPID id, LONG level) {
+    Variant v;
+    v.Get()->vt = VT_I4;
+    v.Get()->lVal = level;
+    return inspector_->SetValue(id, *v.Get());
+  }
+  std::vector<InspectorRow> Rows() {
+    std::vector<InspectorRow> rows;
+    for (const PropertyInspector::Property& p : inspector_->properties()) {
+      rows.push_back({p.id, p.name, p.choices});
+      EXPECT_FALSE(p.read_only) << p.id;
+    }
+    return rows;
+  }
+  void ExpectAllReadOnlyInTheAdministratorsGroup() {
+    parent_->group = u"Administrators";
+    ASSERT_EQ(inspector_->RefreshObject(), S_OK);
+    ASSERT_FALSE(inspector_->properties().empty());
+    for (const PropertyInspector::Property& p : inspector_->properties()) {
+      EXPECT_TRUE(p.read_only) << p.id;
+    }
+  }
+  std::vector<std::string> AuditTexts() {
+    std::vector<std::string> texts;
+    for (const AuditEntry& entry : Audit()) {
+      EXPECT_EQ(entry.title, "Access Control Permissions");
+      texts.push_back(entry.message.value_or("(none)"));
+    }
+    return texts;
+  }
+  // Each boolean granted then cleared: the audit names it with its own pair of texts.
+  struct BooleanRight {
+    HRESULT (I::*put)(VARIANT_BOOL);
+    int cleared;
+    int granted;
+  };
+  void ExpectBooleanAudits(std::span<const BooleanRight> rights) {
+    UserMayEdit(true);
+    std::vector<std::string> expected;
+    auto text = [](int id) { return FormatResourceText(LoadResourceString(id), {"Engineers"}); };
+    for (const BooleanRight& right : rights) {
+      I* set = set_.Get();
+      ASSERT_EQ((set->*right.put)(VARIANT_TRUE), S_OK);
+      ASSERT_EQ((set->*right.put)(VARIANT_FALSE), S_OK);
+      expected.push_back(text(right.granted));
+      expected.push_back(text(right.cleared));
+    }
+    EXPECT_EQ(AuditTexts(), expected);
+  }
+  void ExpectRefusedWithAMessage() {
+    ASSERT_EQ(presenter_.boxes().size(), 1u);
+    EXPECT_EQ(presenter_.boxes()[0].text,
+              "You do not have the right to change the access-control settings.");
+    EXPECT_EQ(presenter_.boxes()[0].icon, "error");
+    EXPECT_TRUE(AuditTexts().empty());
+  }
+
+  ComPtr<Set> set_;
+};
+
+using ControlInspector = LevelSetInspector<PermsLMControl, IZARACPermsLMControl>;
+using ProjectInspector = LevelSetInspector<PermsProject, IZARACPermsProject>;
 
 constexpr DISPID kOnlineChanges = 1;
 constexpr DISPID kEditProject = 80;
