@@ -34,9 +34,9 @@ void FreeStrings(CALPOLESTR* strings) {
 
 HRESULT PredefinedLevelStrings(DISPID asked, DISPID level_id, std::span<const LevelChoice> levels,
                                CALPOLESTR* strings, CADWORD* cookies) {
+  if (strings != nullptr) *strings = {0, nullptr};
+  if (cookies != nullptr) *cookies = {0, nullptr};
   if (strings == nullptr || cookies == nullptr) return E_POINTER;
-  *strings = {0, nullptr};
-  *cookies = {0, nullptr};
   if (asked != level_id) return E_NOTIMPL;
 
   const ULONG count = static_cast<ULONG>(levels.size());

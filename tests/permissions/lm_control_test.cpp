@@ -335,6 +335,14 @@ TEST_F(LMControlFamily, OnlineChangesOffersItsFourLevels) {
     SCOPED_TRACE(other);
     EXPECT_EQ(PredefinedStrings(set.Get(), other).result, E_NOTIMPL);
   }
+  // Without one of the arrays, the other is still left empty.
+  CALPOLESTR strings = {3, reinterpret_cast<LPOLESTR*>(uintptr_t{0x10})};
+  CADWORD cookies = {3, reinterpret_cast<DWORD*>(uintptr_t{0x10})};
+  EXPECT_EQ(set->GetPredefinedStrings(1, &strings, nullptr), E_POINTER);
+  EXPECT_EQ(set->GetPredefinedStrings(1, nullptr, &cookies), E_POINTER);
+  EXPECT_EQ(strings.pElems, nullptr);
+  EXPECT_EQ(cookies.pElems, nullptr);
+
   Bstr text;
   CLSID page{};
   Variant value;
