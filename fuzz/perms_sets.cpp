@@ -11,9 +11,11 @@
 #include "idl/zar_ac_perms_sink.h"
 #include "module/resource_strings.h"
 #include "permissions/perms_3rd_party.h"
+#include "permissions/perms_lm_control.h"
 #include "permissions/perms_lm_manager.h"
 #include "permissions/perms_lm_view.h"
 #include "permissions/perms_orlith.h"
+#include "permissions/perms_project.h"
 #include "platform/automation/utf.h"
 #include "platform/com/module_counts.h"
 #include "platform/storage/memory_stream.h"
@@ -32,6 +34,8 @@ constexpr SetClass kClasses[] = {
     {PermsOrlith::CreateInstance, 44},
     {PermsLMView::CreateInstance, 42},
     {Perms3rdParty::CreateInstance, 200},
+    {PermsLMControl::CreateInstance, 12},
+    {PermsProject::CreateInstance, 20},
 };
 
 void Check(bool condition) {

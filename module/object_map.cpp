@@ -11,9 +11,11 @@
 #include "manager/workstation_list_stand_in.h"
 #include "module/os_version.h"
 #include "permissions/perms_3rd_party.h"
+#include "permissions/perms_lm_control.h"
 #include "permissions/perms_lm_manager.h"
 #include "permissions/perms_lm_view.h"
 #include "permissions/perms_orlith.h"
+#include "permissions/perms_project.h"
 
 namespace {
 
@@ -60,10 +62,10 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZARACPermsLMView", CLSID_ZARACPermsLMView, "ZARACPermsLMView.ZARACPermsLMView.1",
      "ZARACPermsLMView.ZARACPermsLMView", 122, A, false, false, &PermsLMView::CreateInstance},
     {"ZARACPermsProject", CLSID_ZARACPermsProject, "ZARACPermsProject.ZARACPermsProject.1",
-     "ZARACPermsProject.ZARACPermsProject", 123, A, false, false, nullptr},
+     "ZARACPermsProject.ZARACPermsProject", 123, A, false, false, PermsProject::CreateInstance},
     {"ZARACPermsLMControl", CLSID_ZARACPermsLMControl,
      "ZARACPermsLMControl.ZARACPermsLMControl.1", "ZARACPermsLMControl.ZARACPermsLMControl", 124,
-     A, false, false, nullptr},
+     A, false, false, PermsLMControl::CreateInstance},
     {"ZARACPerms3rdParty", CLSID_ZARACPerms3rdParty, "ZARACPerms3rdParty.ZARACPerms3rdParty.1",
      "ZARACPerms3rdParty.ZARACPerms3rdParty", 125, A, false, true, Perms3rdParty::CreateInstance},
     {"ZARACGroupNodeMgr", CLSID_ZARACGroupNodeMgr, "ZARACGroupNodeMgr.ZARACGroupNodeMgr.1",

@@ -241,6 +241,56 @@
   X(IDS_LMV_NAME_RT_CHANGE_DATA, 5320, "")                                \
   X(IDS_LMV_RIGHT_CLEARED, 5400, "%s%s")                                  \
   X(IDS_LMV_RIGHT_SET, 5401, "%s%s")                                      \
+  /* Controller rights: audit messages (group name first), display names by dispid. */ \
+  X(IDS_LMC_LOGIC_CHANGES_CLEARED, 4152, "%s")                            \
+  X(IDS_LMC_LOGIC_CHANGES_SET, 4153, "%s")                                \
+  X(IDS_LMC_READ_FROM_CONTROLLER_CLEARED, 4154, "%s")                     \
+  X(IDS_LMC_READ_FROM_CONTROLLER_SET, 4155, "%s")                         \
+  X(IDS_LMC_START_STOP_CONTROLLER_CLEARED, 4156, "%s")                    \
+  X(IDS_LMC_START_STOP_CONTROLLER_SET, 4157, "%s")                        \
+  X(IDS_LMC_NAME_NAME, 5200, "")                                          \
+  X(IDS_LMC_NAME_ONLINE_CHANGES, 5201, "")                                \
+  X(IDS_LMC_NAME_LOGIC_CHANGES, 5202, "")                                 \
+  X(IDS_LMC_NAME_READ_FROM_CONTROLLER, 5203, "")                          \
+  X(IDS_LMC_NAME_START_STOP_CONTROLLER, 5204, "")                         \
+  /* Controller online-changes levels; the change message takes inserts (group, old, new). */ \
+  X(IDS_UNKNOWN_VALUE, 5419, "")                                          \
+  X(IDS_LMC_ONLINE_LEVEL_0, 5430, "")                                     \
+  X(IDS_LMC_ONLINE_LEVEL_1, 5431, "")                                     \
+  X(IDS_LMC_ONLINE_LEVEL_2, 5432, "")                                     \
+  X(IDS_LMC_ONLINE_LEVEL_99, 5433, "")                                    \
+  X(IDS_LMC_ONLINE_CHANGES_CHANGED, 5435, "%1%2%3")                       \
+  /* Project rights: audit messages (group name first), display names by dispid. */ \
+  X(IDS_WRITE_TO_CONTROLLER_CLEARED, 4116, "%s")                          \
+  X(IDS_WRITE_TO_CONTROLLER_SET, 4117, "%s")                              \
+  X(IDS_PRJ_UPLOAD_CLEARED, 4120, "%s")                                   \
+  X(IDS_PRJ_UPLOAD_SET, 4121, "%s")                                       \
+  X(IDS_PRJ_EDIT_VARIABLES_CLEARED, 4350, "%s")                           \
+  X(IDS_PRJ_EDIT_VARIABLES_SET, 4351, "%s")                               \
+  X(IDS_PRJ_EDIT_IO_CLEARED, 4352, "%s")                                  \
+  X(IDS_PRJ_EDIT_IO_SET, 4353, "%s")                                      \
+  X(IDS_PRJ_EDIT_DOCUMENTATION_CLEARED, 4354, "%s")                       \
+  X(IDS_PRJ_EDIT_DOCUMENTATION_SET, 4355, "%s")                           \
+  X(IDS_PRJ_ONLINE_DATA_CHANGES_CLEARED, 4356, "%s")                      \
+  X(IDS_PRJ_ONLINE_DATA_CHANGES_SET, 4357, "%s")                          \
+  X(IDS_PRJ_ONLINE_FORCES_CLEARED, 4358, "%s")                            \
+  X(IDS_PRJ_ONLINE_FORCES_SET, 4359, "%s")                                \
+  X(IDS_PRJ_EDIT_TARGETS_CLEARED, 4360, "%s")                             \
+  X(IDS_PRJ_EDIT_TARGETS_SET, 4361, "%s")                                 \
+  X(IDS_PRJ_NAME_NAME, 5210, "")                                          \
+  X(IDS_PRJ_NAME_EDIT_VARIABLES, 5211, "")                                \
+  X(IDS_PRJ_NAME_EDIT_IO, 5212, "")                                       \
+  X(IDS_PRJ_NAME_EDIT_DOCUMENTATION, 5214, "")                            \
+  X(IDS_PRJ_NAME_ONLINE_DATA_CHANGES, 5215, "")                           \
+  X(IDS_PRJ_NAME_ONLINE_FORCES, 5216, "")                                 \
+  X(IDS_PRJ_NAME_DOWNLOAD, 5217, "")                                      \
+  X(IDS_PRJ_NAME_UPLOAD, 5218, "")                                        \
+  X(IDS_PRJ_NAME_EDIT_PROJECT, 5219, "")                                  \
+  /* Project editing levels and the change message (group, old, new). */  \
+  X(IDS_PRJ_EDIT_LEVEL_0, 5450, "")                                       \
+  X(IDS_PRJ_EDIT_LEVEL_1, 5451, "")                                       \
+  X(IDS_PRJ_EDIT_LEVEL_99, 5452, "")                                      \
+  X(IDS_PRJ_EDIT_PROJECT_CHANGED, 5499, "%s%s%s")                         \
   /* Command texts: the string of a command has the command's id. */    \
   X(IDS_CMD_DELETE, 49223, "")                                            \
   X(IDS_CMD_RENAME, 49226, "")                                            \

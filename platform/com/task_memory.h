@@ -9,5 +9,9 @@ void* CoTaskMemAlloc(size_t size);
 void* CoTaskMemRealloc(void* memory, size_t size);
 void CoTaskMemFree(void* memory);
 
+// Test hook: the `nth` task allocation from now (1: the next one) fails as an exhausted allocator
+// would; 0 lets every allocation succeed again. Reallocations count too.
+void FailNthTaskAllocation(unsigned nth);
+
 // A new random GUID (version 4).
 HRESULT CoCreateGuid(GUID* guid);

@@ -10,7 +10,8 @@ namespace {
 
 TEST(ObjectMap, AggregationAndCreatorsPerClass) {
   const std::set<std::string> built_permission_sets = {
-      "ZARACPermsLMManager", "ZARACPermsOrlith", "ZARACPermsLMView", "ZARACPerms3rdParty"};
+      "ZARACPermsLMManager", "ZARACPermsOrlith", "ZARACPermsLMView", "ZARACPerms3rdParty",
+      "ZARACPermsLMControl", "ZARACPermsProject"};
   const std::set<std::string> aggregatable = {
       "ZARACPerms3rdParty",   "ZARGatrixProperties",     "ZAROsVersion",
       "ZARACPermsKelvane",    "ZKACPartHelper",          "ZARACWorkstationList",

@@ -17,13 +17,30 @@
 namespace {
 
 // The conversions of a text's printf directives, in order ("%s%d"); "%%" is no directive.
-// A directive that cannot be parsed yields "?" so that it never matches a signature.
+// Message inserts appear by their number ("%1%2"), as the checked formatter tells them from a
+// width: digits not followed by a conversion. A directive that cannot be parsed yields "?" so
+// that it never matches a signature.
 std::string PrintfSignature(const std::string& text) {
   std::string signature;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '%') continue;
     if (++i == text.size()) return signature + "?";
     if (text[i] == '%') continue;
+    if (text[i] >= '1' && text[i] <= '9') {
+      size_t end = i;
+      while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+      size_t after = end;
+      while (after < text.size() && (std::isdigit(static_cast<unsigned char>(text[after])) ||
+                                     std::string_view(".hlLqjzt").find(text[after]) != std::string_view::npos)) {
+        ++after;
+      }
+      if (after == text.size() || std::string_view("diouxXeEfgGcsp").find(text[after]) == std::string_view::npos) {
+        signature += '%';
+        signature.append(text, i, end - i);
+        i = end - 1;
+        continue;
+      }
+    }
     while (i < text.size() && std::string_view("-+ #0").find(text[i]) != std::string_view::npos) ++i;
     while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.')) ++i;
     while (i < text.size() && std::string_view("hlLqjzt").find(text[i]) != std::string_view::npos) ++i;
@@ -43,7 +60,8 @@ TEST(PrintfSignature, ReadsDirectivesInOrder) {
   } cases[] = {
       {"plain", ""},           {"100%% sure", ""},         {"%s and %d", "%s%d"},
       {"%-10s|%5.2f", "%s%f"}, {"%ld items", "%d"},        {"broken %", "?"},
-      {"%y unknown", "?"},     {"%s%%%s", "%s%s"},
+      {"%y unknown", "?"},     {"%s%%%s", "%s%s"},         {"%1 from %2 to %3.", "%1%2%3"},
+      {"%12s", "%s"},
   };
   for (const auto& c : cases) EXPECT_EQ(PrintfSignature(c.text), c.signature) << c.text;
 }
