@@ -1,84 +1,76 @@
 #include "permissions/perms_lm_manager.h"
 
 #include "idl/gatrix_classes.h"
-#include "module/resource_strings.h"
-#include "platform/automation/utf.h"
 #include "resources/ids.h"
-#include "util/coding.h"
-#include "util/stream_words.h"
 
 namespace {
 
-using Getter = HRESULT (IZARACPermsLMManager::*)(VARIANT_BOOL*);
-using Setter = HRESULT (IZARACPermsLMManager::*)(VARIANT_BOOL);
+using I = IZARACPermsLMManager;
 
-struct RightInfo {
-  DISPID id;
-  uint32_t since;  // the stream version that added it
-  uint32_t cleared_message;
-  uint32_t set_message;
-  LONG help_topic;  // 0: none
-  Getter get;
-  Setter put;
-};
-
-#define GATRIX_ACCESSORS(Name) &IZARACPermsLMManager::get_##Name, &IZARACPermsLMManager::put_##Name
+#define GATRIX_LMM_RIGHT(id, since, IDS, topic, Name)                                      \
+  BooleanRight(id, since, IDS_LMM_##IDS##_CLEARED, IDS_LMM_##IDS##_SET, IDS_LMM_NAME_##IDS, \
+               topic, &I::get_##Name, &I::put_##Name)
 
 // In stream order.
-constexpr RightInfo kRights[PermsLMManager::kRightCount] = {
-    {8, 1, IDS_LMM_EDIT_PROJECT_LIST_CLEARED, IDS_LMM_EDIT_PROJECT_LIST_SET, 3061,
-     GATRIX_ACCESSORS(EditProjectList)},
-    {7, 1, IDS_LMM_EDIT_GATRIX_CLEARED, IDS_LMM_EDIT_GATRIX_SET, 3062,
-     GATRIX_ACCESSORS(EditGatrix)},
-    {6, 1, IDS_LMM_EDIT_AUDIT_TRAIL_CLEARED, IDS_LMM_EDIT_AUDIT_TRAIL_SET, 3063,
-     GATRIX_ACCESSORS(EditAuditTrail)},
-    {5, 1, IDS_LMM_CHANGE_ALL_PASSWORDS_CLEARED, IDS_LMM_CHANGE_ALL_PASSWORDS_SET, 3064,
-     GATRIX_ACCESSORS(ChangeAllPasswords)},
-    {4, 1, IDS_LMM_CHANGE_PASSWORD_CLEARED, IDS_LMM_CHANGE_PASSWORD_SET, 3065,
-     GATRIX_ACCESSORS(ChangePassword)},
-    {3, 1, IDS_LMM_OVERRIDE_CHECKOUT_CLEARED, IDS_LMM_OVERRIDE_CHECKOUT_SET, 3069,
-     GATRIX_ACCESSORS(OverrideCheckout)},
-    {2, 1, IDS_LMM_GET_CLEARED, IDS_LMM_GET_SET, 3067, GATRIX_ACCESSORS(Get)},
-    {1, 1, IDS_LMM_CHECK_IN_OUT_CLEARED, IDS_LMM_CHECK_IN_OUT_SET, 3068,
-     GATRIX_ACCESSORS(CheckInOut)},
-    {9, 1, IDS_LMM_LABEL_CLEARED, IDS_LMM_LABEL_SET, 3066, GATRIX_ACCESSORS(Label)},
-    {10, 1, IDS_LMM_EDIT_EVENT_LIST_CLEARED, IDS_LMM_EDIT_EVENT_LIST_SET, 3060,
-     GATRIX_ACCESSORS(EditEventList)},
-    {11, 2, IDS_LMM_EDIT_LAYOUTS_CLEARED, IDS_LMM_EDIT_LAYOUTS_SET, 30000,
-     GATRIX_ACCESSORS(EditLayouts)},
-    {12, 3, IDS_LMM_EDIT_CUSTOM_SETTINGS_CLEARED, IDS_LMM_EDIT_CUSTOM_SETTINGS_SET, 30001,
-     GATRIX_ACCESSORS(EditCustomSettings)},
-    {13, 4, IDS_LMM_EDIT_PROJECT_APPROVAL_LIST_CLEARED, IDS_LMM_EDIT_PROJECT_APPROVAL_LIST_SET,
-     30002, GATRIX_ACCESSORS(EditProjectApprovalList)},
-    {14, 5, IDS_LMM_DESTROY_PROJECT_CLEARED, IDS_LMM_DESTROY_PROJECT_SET, 0,
-     GATRIX_ACCESSORS(DestroyProject)},
-    {15, 5, IDS_LMM_SET_MASTER_CLEARED, IDS_LMM_SET_MASTER_SET, 30003, GATRIX_ACCESSORS(SetMaster)},
-    {16, 6, IDS_LMM_UNLOCK_CLIENT_CLEARED, IDS_LMM_UNLOCK_CLIENT_SET, 30004,
-     GATRIX_ACCESSORS(UnlockClient)},
-    {17, 7, IDS_LMM_CREATE_NON_SERVER_PROJECTS_CLEARED, IDS_LMM_CREATE_NON_SERVER_PROJECTS_SET,
-     30005, GATRIX_ACCESSORS(CreateNonServerProjects)},
-    {18, 8, IDS_LMM_EDIT_VOD_NETWORK_LIST_CLEARED, IDS_LMM_EDIT_VOD_NETWORK_LIST_SET, 0,
-     GATRIX_ACCESSORS(EditVODNetworkList)},
-    {19, 9, IDS_LMM_EDIT_REPORTS_CLEARED, IDS_LMM_EDIT_REPORTS_SET, 0,
-     GATRIX_ACCESSORS(EditReports)},
-    {20, 10, IDS_LMM_EDIT_SYSTEM_CONFIG_CLEARED, IDS_LMM_EDIT_SYSTEM_CONFIG_SET, 0,
-     GATRIX_ACCESSORS(EditSystemConfig)},
+constexpr PermsRight<I> kRights[PermsLMManager::kRightCount] = {
+    GATRIX_LMM_RIGHT(8, 1, EDIT_PROJECT_LIST, 3061, EditProjectList),
+    GATRIX_LMM_RIGHT(7, 1, EDIT_GATRIX, 3062, EditGatrix),
+    GATRIX_LMM_RIGHT(6, 1, EDIT_AUDIT_TRAIL, 3063, EditAuditTrail),
+    GATRIX_LMM_RIGHT(5, 1, CHANGE_ALL_PASSWORDS, 3064, ChangeAllPasswords),
+    GATRIX_LMM_RIGHT(4, 1, CHANGE_PASSWORD, 3065, ChangePassword),
+    GATRIX_LMM_RIGHT(3, 1, OVERRIDE_CHECKOUT, 3069, OverrideCheckout),
+    GATRIX_LMM_RIGHT(2, 1, GET, 3067, Get),
+    GATRIX_LMM_RIGHT(1, 1, CHECK_IN_OUT, 3068, CheckInOut),
+    GATRIX_LMM_RIGHT(9, 1, LABEL, 3066, Label),
+    GATRIX_LMM_RIGHT(10, 1, EDIT_EVENT_LIST, 3060, EditEventList),
+    GATRIX_LMM_RIGHT(11, 2, EDIT_LAYOUTS, 30000, EditLayouts),
+    GATRIX_LMM_RIGHT(12, 3, EDIT_CUSTOM_SETTINGS, 30001, EditCustomSettings),
+    GATRIX_LMM_RIGHT(13, 4, EDIT_PROJECT_APPROVAL_LIST, 30002, EditProjectApprovalList),
+    GATRIX_LMM_RIGHT(14, 5, DESTROY_PROJECT, 0, DestroyProject),
+    GATRIX_LMM_RIGHT(15, 5, SET_MASTER, 30003, SetMaster),
+    GATRIX_LMM_RIGHT(16, 6, UNLOCK_CLIENT, 30004, UnlockClient),
+    GATRIX_LMM_RIGHT(17, 7, CREATE_NON_SERVER_PROJECTS, 30005, CreateNonServerProjects),
+    GATRIX_LMM_RIGHT(18, 8, EDIT_VOD_NETWORK_LIST, 0, EditVODNetworkList),
+    GATRIX_LMM_RIGHT(19, 9, EDIT_REPORTS, 0, EditReports),
+    GATRIX_LMM_RIGHT(20, 10, EDIT_SYSTEM_CONFIG, 0, EditSystemConfig),
 };
 
-#undef GATRIX_ACCESSORS
+#undef GATRIX_LMM_RIGHT
+
+constexpr auto kNone = PresetOf(kRights, VARIANT_FALSE, 0);
+constexpr auto kAll = PresetOf(kRights, VARIANT_TRUE, 0);
+constexpr auto kEveryone = PresetOf(kRights, VARIANT_FALSE, 0,
+                                    {{PermsLMManager::kChangePassword, VARIANT_TRUE},
+                                     {PermsLMManager::kGet, VARIANT_TRUE}});
+// The built-in administrator has no preset of its own here.
+constexpr PermsPreset kPresets[] = {
+    {ertDeleted, kNone}, {ertAdmin, kAll}, {ertEveryone, kEveryone}};
+
+constexpr PermsFamily<I> kFamily = {
+    .clsid = &CLSID_ZARACPermsLMManager,
+    .version = PermsLMManager::kVersion,
+    .version_rule = VersionRule::kZeroAsFirst,
+    .name_rule = NameRule::kKeep,
+    // The dirty flag stays as it was: a loaded set is saved again in the current layout.
+    .dirty_rule = DirtyRule::kKeep,
+    // Name, header and the twenty rights of two bytes each, apart from the name's characters.
+    .size_without_name = 68,
+    .help_topic = 3330,
+    .companion_help_topic = 3350,
+    .dispid0_name = IDS_LMM_NAME_NAME,
+    .rights = kRights,
+    .presets = kPresets,
+};
 
 // Rights that the administrators group always holds, whatever its stored set says: every right
 // added after the first version.
 constexpr int kFirstLaterRight = PermsLMManager::kEditLayouts;
 
 constexpr DISPID kHiddenProperty = 14;  // DestroyProject
-constexpr DISPID kLastNamedProperty = 20;
-// Name, header and the twenty rights of two bytes each, apart from the name's characters.
-constexpr ULONGLONG kSizeWithoutName = 68;
 
 }  // namespace
 
-PermsLMManager::PermsLMManager() { Reset(ertEveryone); }
+PermsLMManager::PermsLMManager() : PermsSet(kFamily) {}
 
 DispatchEntries<PermsLMManager> PermsLMManager::DispatchMembers() {
   using D = DispatchOf<PermsLMManager>;
@@ -112,128 +104,12 @@ DispatchEntries<PermsLMManager> PermsLMManager::DispatchMembers() {
   return kTable;
 }
 
-HRESULT PermsLMManager::Reset(eResetType type) {
-  ModuleStateScope scope(ExtensionModuleState());
-  switch (type) {
-    case ertDeleted:
-      rights_.fill(VARIANT_FALSE);
-      return S_OK;
-    case ertAdmin:
-      rights_.fill(VARIANT_TRUE);
-      return S_OK;
-    case ertEveryone:
-      rights_.fill(VARIANT_FALSE);
-      rights_[kChangePassword] = VARIANT_TRUE;
-      rights_[kGet] = VARIANT_TRUE;
-      return S_OK;
-    default:  // the built-in administrator has no preset of its own here
-      return E_FAIL;
-  }
-}
-
-HRESULT PermsLMManager::Clone(IZARACPermsObj** copy) {
-  ModuleStateScope scope(ExtensionModuleState());
-  if (copy == nullptr) return E_POINTER;
-  *copy = nullptr;
-  ComPtr<IZARACPermsObj> created;
-  ComPtr<IZARACPermsLMManager> rights;
-  if (HRESULT hr = NewClone(CLSID_ZARACPermsLMManager, &created, &rights); FAILED(hr)) return hr;
-  // The clone is not attached: its setters store every value unchecked.
-  for (int i = 0; i < kRightCount; ++i) ((*rights.Get()).*kRights[i].put)(rights_[i]);
-  *copy = created.Detach();
-  return S_OK;
-}
-
-HRESULT PermsLMManager::Merge(IZARACPermsObj* target) {
-  ModuleStateScope scope(ExtensionModuleState());
-  ComPtr<IZARACPermsLMManager> rights;
-  if (target == nullptr || FAILED(ComQuery(target, &rights))) return S_OK;
-  // Merging only ever grants: a right cleared here leaves the target's value alone.
-  for (int i = 0; i < kRightCount; ++i) {
-    if (rights_[i] != 0) ((*rights.Get()).*kRights[i].put)(rights_[i]);
-  }
-  return S_OK;
-}
-
-HRESULT PermsLMManager::GetRight(Right right, VARIANT_BOOL* value) {
-  ModuleStateScope scope(ExtensionModuleState());
-  if (value == nullptr) return E_POINTER;
-  *value = rights_[right];
-  return S_OK;
-}
-
-HRESULT PermsLMManager::PutRight(Right right, VARIANT_BOOL value) {
-  ModuleStateScope scope(ExtensionModuleState());
-  const RightInfo& info = kRights[right];
-  const int message = static_cast<int>(value != 0 ? info.set_message : info.cleared_message);
-  if (!ApprovePermissionChange(value, rights_[right], message, nullptr, nullptr)) return E_FAIL;
-  rights_[right] = value;
-  return S_OK;
-}
-
-HRESULT PermsLMManager::GetClassID(CLSID* clsid) {
-  ModuleStateScope scope(ExtensionModuleState());
-  if (clsid == nullptr) return E_POINTER;
-  *clsid = CLSID_ZARACPermsLMManager;
-  return S_OK;
-}
-
-HRESULT PermsLMManager::IsDirty() {
-  ModuleStateScope scope(ExtensionModuleState());
-  return dirty_ != 0 ? S_OK : S_FALSE;
-}
-
-HRESULT PermsLMManager::Load(IStream* stream) {
-  ModuleStateScope scope(ExtensionModuleState());
-  if (stream == nullptr) return E_POINTER;
-  // Read into locals: a record cut short changes nothing.
-  uint32_t version = 0;
-  if (HRESULT hr = ReadU32(stream, &version); FAILED(hr)) return hr;
-  Bstr stored;
-  if (HRESULT hr = ReadStreamString(stream, stored.Out()); FAILED(hr)) return hr;
-  std::array<VARIANT_BOOL, kRightCount> rights = rights_;
-  // A version 0 record holds what version 1 holds; fields of versions after ours are not read.
-  const uint32_t readable = version == 0 ? 1 : version;
-  for (int i = 0; i < kRightCount; ++i) {
-    if (kRights[i].since > readable) continue;
-    int16_t value = 0;
-    HRESULT hr =
-        i == kEditSystemConfig ? ReadStreamWord(stream, &value) : ReadVariantBool(stream, &value);
-    if (FAILED(hr)) return hr;
-    rights[i] = value;
-  }
-
-  KeepStoredName(stored.Get());
-  rights_ = rights;
+void PermsLMManager::AfterLoad(uint32_t, bool admin_group, std::span<LONG> rights) {
   // Old writers stored a granted EditEventList as 1.
-  if (rights_[kEditEventList] == 1) rights_[kEditEventList] = VARIANT_TRUE;
-  if (InAdminGroup()) {
-    for (int i = kFirstLaterRight; i < kRightCount; ++i) rights_[i] = VARIANT_TRUE;
+  if (rights[kEditEventList] == 1) rights[kEditEventList] = VARIANT_TRUE;
+  if (admin_group) {
+    for (int i = kFirstLaterRight; i < kRightCount; ++i) rights[i] = VARIANT_TRUE;
   }
-  // The dirty flag stays as it was: a loaded set is saved again in the current layout.
-  MarkLoaded();
-  return S_OK;
-}
-
-HRESULT PermsLMManager::Save(IStream* stream, BOOL) {
-  ModuleStateScope scope(ExtensionModuleState());
-  if (stream == nullptr) return E_POINTER;
-  if (HRESULT hr = WriteU32(stream, version_); FAILED(hr)) return hr;
-  if (HRESULT hr = WriteStreamString(stream, name()); FAILED(hr)) return hr;
-  for (int i = 0; i < kRightCount; ++i) {
-    HRESULT hr = i == kEditSystemConfig ? WriteStreamWord(stream, rights_[i])
-                                        : WriteVariantBool(stream, rights_[i]);
-    if (FAILED(hr)) return hr;
-  }
-  dirty_ = 0;
-  return S_OK;
-}
-
-HRESULT PermsLMManager::GetSizeMax(ULARGE_INTEGER* size) {
-  ModuleStateScope scope(ExtensionModuleState());
-  if (size == nullptr) return E_POINTER;
-  size->QuadPart = SysStringLen(name()) + kSizeWithoutName;
-  return S_OK;
 }
 
 HRESULT PermsLMManager::IsPropertyHidden(IDispatch*, DISPID id, LONG* hidden) {
@@ -241,25 +117,4 @@ HRESULT PermsLMManager::IsPropertyHidden(IDispatch*, DISPID id, LONG* hidden) {
   if (hidden == nullptr) return E_POINTER;
   *hidden = id == kHiddenProperty ? 1 : 0;
   return S_OK;
-}
-
-HRESULT PermsLMManager::GetCustomPropertyName(IDispatch*, DISPID id, BSTR* text, LONG* result) {
-  ModuleStateScope scope(ExtensionModuleState());
-  if (text != nullptr) *text = nullptr;
-  if (result != nullptr) *result = 0;
-  if (id < 0 || id > kLastNamedProperty || text == nullptr || result == nullptr) return S_OK;
-  *text = BstrFromUtf8(LoadResourceString(static_cast<int>(IDS_LMM_NAME_NAME) + id)).Detach();
-  *result = 1;
-  return S_OK;
-}
-
-LONG PermsLMManager::GetHelpTopic() const { return 3330; }
-
-LONG PermsLMManager::GetCompanionHelpTopic() const { return 3350; }
-
-LONG PermsLMManager::GetPropertyHelpTopic(DISPID id) const {
-  for (const RightInfo& info : kRights) {
-    if (info.id == id) return info.help_topic;
-  }
-  return 0;
 }

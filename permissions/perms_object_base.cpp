@@ -192,8 +192,35 @@ bool PermsObjectBase::InAdminGroup() {
 
 void PermsObjectBase::KeepStoredName(BSTR stored) {
   if (SysStringLen(name_) != 0) return;
-  SysFreeString(name_);
-  name_ = stored == nullptr ? nullptr : SysAllocStringLen(stored, SysStringLen(stored));
+  ReplaceStoredName(stored);
+}
+
+void PermsObjectBase::ReplaceStoredName(BSTR stored) {
+  AssignBSTR(&name_, stored);
+  // A name that starts with a zero unit is cut to an empty one; held as null like any empty
+  // name, it saves as the null name it then loads back as.
+  if (SysStringLen(name_) == 0) {
+    SysFreeString(name_);
+    name_ = nullptr;
+  }
+}
+
+std::string PermsObjectBase::GroupName() {
+  if (!parent_) return {};
+  Bstr group;
+  parent_->GetGroupName(group.Out());
+  return Utf8FromBstr(group.Get());
+}
+
+void PermsObjectBase::ShowErrorBox(int message_id) {
+  if (framework_sink_) AfxMessageBox(LoadResourceString(message_id), MB_ICONERROR);
+}
+
+void PermsObjectBase::WritePermissionAudit(const std::string& message) {
+  // Audit writing never holds up a change.
+  if (connection_) {
+    WriteAuditEntry(message, connection_.Get(), IDS_AUDIT_TITLE_PERMISSIONS, IDS_AUDIT_SOURCE);
+  }
 }
 
 bool PermsObjectBase::CanEditGatrix() {
@@ -231,12 +258,10 @@ bool PermsObjectBase::ApprovePermissionChange(LONG new_value, LONG old_value, in
   if (!attached()) return true;
   if (new_value == old_value) return true;
   if (!CanEditGatrix()) {
-    if (framework_sink_) AfxMessageBox(LoadResourceString(IDS_NO_RIGHT_TO_EDIT), MB_ICONERROR);
+    ShowErrorBox(IDS_NO_RIGHT_TO_EDIT);
     return false;
   }
-  Bstr group;
-  parent_->GetGroupName(group.Out());
-  const std::string group_name = Utf8FromBstr(group.Get());
+  const std::string group_name = GroupName();
   const std::string format = LoadResourceString(message_id);
   std::string message;
   if (argument2 != nullptr) {
@@ -248,9 +273,6 @@ bool PermsObjectBase::ApprovePermissionChange(LONG new_value, LONG old_value, in
   } else {
     message = FormatResourceText(format, {group_name});
   }
-  // Audit writing never holds up a change.
-  if (connection_) {
-    WriteAuditEntry(message, connection_.Get(), IDS_AUDIT_TITLE_PERMISSIONS, IDS_AUDIT_SOURCE);
-  }
+  WritePermissionAudit(message);
   return true;
 }

@@ -86,8 +86,19 @@ class PermsObjectBase : public DualDispatch<PermsObjectBase, IZARACPermsObj>,
   bool InAdminGroup();
   bool attached() const { return parent_ != nullptr; }
   BSTR name() const { return name_; }
-  // Takes a copy of `name` when the set has no name yet (or an empty one).
+  // The owning group's name; empty without an owner.
+  std::string GroupName();
+  // An error box with string `message_id`, only when the host's user interface is there.
+  void ShowErrorBox(int message_id);
+  // The audit entry of an allowed change, for setters that check the change themselves rather
+  // than through ApprovePermissionChange.
+  void WritePermissionAudit(const std::string& message);
+  // A stored name as Load takes it: copied up to its first zero unit, held as null when that
+  // leaves nothing.
+  // Keep takes it only when the set has no name yet (or an empty one); replace always, attached
+  // or not (put_Name refuses both).
   void KeepStoredName(BSTR name);
+  void ReplaceStoredName(BSTR name);
   void MarkLoaded() { loaded_ = 1; }
 
  private:

@@ -142,4 +142,20 @@ inline ComPtr<IStream> StreamOf(const std::vector<uint8_t>& bytes) {
   return stream;
 }
 
+// How far a load read.
+inline uint64_t StreamPosition(IStream* stream) {
+  ULARGE_INTEGER position{};
+  EXPECT_EQ(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &position), S_OK);
+  return position.QuadPart;
+}
+
+// What Save writes.
+inline std::vector<uint8_t> SavedBytes(IPersistStream* set) {
+  ComPtr<IStream> out = StreamOf({});
+  EXPECT_EQ(set->Save(out.Get(), FALSE), S_OK);
+  std::vector<uint8_t> saved;
+  EXPECT_EQ(GetMemoryStreamBytes(out.Get(), &saved), S_OK);
+  return saved;
+}
+
 }  // namespace perms_test
