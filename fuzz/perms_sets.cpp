@@ -10,7 +10,10 @@
 
 #include "idl/zar_ac_perms_sink.h"
 #include "module/resource_strings.h"
+#include "permissions/perms_durodode.h"
+#include "permissions/perms_kelvane.h"
 #include "permissions/perms_lm_manager.h"
+#include "permissions/perms_quend.h"
 #include "platform/automation/utf.h"
 #include "platform/com/module_counts.h"
 #include "platform/storage/memory_stream.h"
@@ -26,6 +29,9 @@ struct SetClass {
 // One row per class; the first byte of the input picks one.
 constexpr SetClass kClasses[] = {
     {PermsLMManager::CreateInstance, 40},
+    {PermsQuend::CreateInstance, 20},
+    {PermsDurodode::CreateInstance, 16},
+    {PermsKelvane::CreateInstance, 8},
 };
 
 void Check(bool condition) {

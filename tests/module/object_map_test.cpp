@@ -9,7 +9,8 @@
 namespace {
 
 TEST(ObjectMap, AggregationAndCreatorsPerClass) {
-  const std::set<std::string> built_permission_sets = {"ZARACPermsLMManager"};
+  const std::set<std::string> built_permission_sets = {
+      "ZARACPermsLMManager", "ZARACPermsQuend", "ZARACPermsKelvane", "ZARACPermsDurodode"};
   const std::set<std::string> aggregatable = {
       "ZARACPerms3rdParty",   "ZARGatrixProperties",     "ZAROsVersion",
       "ZARACPermsKelvane",    "ZKACPartHelper",          "ZARACWorkstationList",
