@@ -3,6 +3,7 @@
 #include <string>
 
 #include "idl/gatrix_classes.h"
+#include "permissions/boolean_sets.h"
 #include "platform/system/trace.h"
 #include "platform/text/checked_format.h"
 #include "resources/ids.h"
@@ -30,11 +31,6 @@ constexpr PermsRight<I> kRights[PermsDurodode::kRightCount] = {
 
 #undef GATRIX_DURODODE_RIGHT
 
-constexpr auto kNone = PresetOf(kRights, VARIANT_FALSE, 0);
-constexpr auto kAll = PresetOf(kRights, VARIANT_TRUE, 0);
-constexpr PermsPreset kPresets[] = {
-    {ertDeleted, kNone}, {ertAdmin, kAll}, {ert_Admin, kAll}, {ertEveryone, kNone}};
-
 constexpr PermsFamily<I> kFamily = {
     .clsid = &CLSID_ZARACPermsDurodode,
     .version = PermsDurodode::kVersion,
@@ -45,7 +41,7 @@ constexpr PermsFamily<I> kFamily = {
     .companion_help_topic = 3600,
     .dispid0_name = IDS_DURODODE_NAME_NAME,
     .rights = kRights,
-    .presets = kPresets,
+    .presets = BooleanPresets<PermsDurodode::kRightCount>::kEveryoneHoldsNone,
 };
 
 }  // namespace
@@ -53,10 +49,7 @@ constexpr PermsFamily<I> kFamily = {
 PermsDurodode::PermsDurodode() : PermsSet(kFamily) {}
 
 DispatchEntries<PermsDurodode> PermsDurodode::DispatchMembers() {
-  using D = DispatchOf<PermsDurodode>;
-  using M = PermsDurodode;
-#define GATRIX_ENTRY(id, Name) \
-  { id, u## #Name, D::Get<&M::get_##Name>, D::Put<&M::put_##Name>, nullptr, VT_BOOL }
+#define GATRIX_ENTRY(id, Name) GATRIX_PERMS_BOOLEAN_ENTRY(PermsDurodode, id, Name)
   static constexpr DispatchEntry<PermsDurodode> kTable[] = {
       GATRIX_ENTRY(3, Upload),      GATRIX_ENTRY(4, Download),  GATRIX_ENTRY(5, GoOnline),
       GATRIX_ENTRY(6, Forces),      GATRIX_ENTRY(7, FileAccess), GATRIX_ENTRY(8, LogicEdit),

@@ -1,6 +1,7 @@
 #include "permissions/perms_kelvane.h"
 
 #include "idl/gatrix_classes.h"
+#include "permissions/boolean_sets.h"
 #include "resources/ids.h"
 
 namespace {
@@ -21,11 +22,6 @@ constexpr PermsRight<I> kRights[PermsKelvane::kRightCount] = {
 
 #undef GATRIX_KELVANE_RIGHT
 
-constexpr auto kNone = PresetOf(kRights, VARIANT_FALSE, 0);
-constexpr auto kAll = PresetOf(kRights, VARIANT_TRUE, 0);
-constexpr PermsPreset kPresets[] = {
-    {ertDeleted, kNone}, {ertAdmin, kAll}, {ert_Admin, kAll}, {ertEveryone, kNone}};
-
 constexpr PermsFamily<I> kFamily = {
     .clsid = &CLSID_ZARACPermsKelvane,
     .version = 1,
@@ -37,7 +33,7 @@ constexpr PermsFamily<I> kFamily = {
     .companion_help_topic = 3390,
     .dispid0_name = IDS_KELVANE_NAME_NAME,
     .rights = kRights,
-    .presets = kPresets,
+    .presets = BooleanPresets<PermsKelvane::kRightCount>::kEveryoneHoldsNone,
 };
 
 }  // namespace
@@ -45,10 +41,7 @@ constexpr PermsFamily<I> kFamily = {
 PermsKelvane::PermsKelvane() : PermsSet(kFamily) {}
 
 DispatchEntries<PermsKelvane> PermsKelvane::DispatchMembers() {
-  using D = DispatchOf<PermsKelvane>;
-  using M = PermsKelvane;
-#define GATRIX_ENTRY(id, Name) \
-  { id, u## #Name, D::Get<&M::get_##Name>, D::Put<&M::put_##Name>, nullptr, VT_BOOL }
+#define GATRIX_ENTRY(id, Name) GATRIX_PERMS_BOOLEAN_ENTRY(PermsKelvane, id, Name)
   static constexpr DispatchEntry<PermsKelvane> kTable[] = {
       GATRIX_ENTRY(1, CheckInOut),
       GATRIX_ENTRY(2, OverrideCheckout),

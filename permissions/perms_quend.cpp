@@ -1,6 +1,7 @@
 #include "permissions/perms_quend.h"
 
 #include "idl/gatrix_classes.h"
+#include "permissions/boolean_sets.h"
 #include "resources/ids.h"
 
 namespace {
@@ -37,12 +38,6 @@ constexpr PermsRight<I> kRights[PermsQuend::kRightCount] = {
 
 #undef GATRIX_QUEND_RIGHT
 
-constexpr auto kNone = PresetOf(kRights, VARIANT_FALSE, 0);
-constexpr auto kAll = PresetOf(kRights, VARIANT_TRUE, 0);
-// Everyone may do everything in Quend unless an administrator takes a right away.
-constexpr PermsPreset kPresets[] = {
-    {ertDeleted, kNone}, {ertAdmin, kAll}, {ert_Admin, kAll}, {ertEveryone, kAll}};
-
 constexpr PermsFamily<I> kFamily = {
     .clsid = &CLSID_ZARACPermsQuend,
     .version = 1,
@@ -52,7 +47,7 @@ constexpr PermsFamily<I> kFamily = {
     .help_topic = 3310,
     .companion_help_topic = 3310,
     .rights = kRights,
-    .presets = kPresets,
+    .presets = BooleanPresets<PermsQuend::kRightCount>::kEveryoneHoldsAll,
 };
 
 }  // namespace
@@ -60,10 +55,7 @@ constexpr PermsFamily<I> kFamily = {
 PermsQuend::PermsQuend() : PermsSet(kFamily) {}
 
 DispatchEntries<PermsQuend> PermsQuend::DispatchMembers() {
-  using D = DispatchOf<PermsQuend>;
-  using M = PermsQuend;
-#define GATRIX_ENTRY(id, Name) \
-  { id, u## #Name, D::Get<&M::get_##Name>, D::Put<&M::put_##Name>, nullptr, VT_BOOL }
+#define GATRIX_ENTRY(id, Name) GATRIX_PERMS_BOOLEAN_ENTRY(PermsQuend, id, Name)
   static constexpr DispatchEntry<PermsQuend> kTable[] = {
       GATRIX_ENTRY(1, OnlineChanges),      GATRIX_ENTRY(2, OnlineDataChanges),
       GATRIX_ENTRY(3, OnlineForces),       GATRIX_ENTRY(4, LogicChanges),
