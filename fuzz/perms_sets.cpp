@@ -11,11 +11,14 @@
 #include "idl/zar_ac_perms_sink.h"
 #include "module/resource_strings.h"
 #include "permissions/perms_3rd_party.h"
+#include "permissions/perms_durodode.h"
+#include "permissions/perms_kelvane.h"
 #include "permissions/perms_lm_control.h"
 #include "permissions/perms_lm_manager.h"
 #include "permissions/perms_lm_view.h"
 #include "permissions/perms_orlith.h"
 #include "permissions/perms_project.h"
+#include "permissions/perms_quend.h"
 #include "platform/automation/utf.h"
 #include "platform/com/module_counts.h"
 #include "platform/storage/memory_stream.h"
@@ -36,6 +39,9 @@ constexpr SetClass kClasses[] = {
     {Perms3rdParty::CreateInstance, 200},
     {PermsLMControl::CreateInstance, 12},
     {PermsProject::CreateInstance, 20},
+    {PermsQuend::CreateInstance, 20},
+    {PermsDurodode::CreateInstance, 16},
+    {PermsKelvane::CreateInstance, 8},
 };
 
 void Check(bool condition) {

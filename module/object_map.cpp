@@ -11,11 +11,14 @@
 #include "manager/workstation_list_stand_in.h"
 #include "module/os_version.h"
 #include "permissions/perms_3rd_party.h"
+#include "permissions/perms_durodode.h"
+#include "permissions/perms_kelvane.h"
 #include "permissions/perms_lm_control.h"
 #include "permissions/perms_lm_manager.h"
 #include "permissions/perms_lm_view.h"
 #include "permissions/perms_orlith.h"
 #include "permissions/perms_project.h"
+#include "permissions/perms_quend.h"
 
 namespace {
 
@@ -53,7 +56,7 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZARACGroupShadow", CLSID_ZARACGroupShadow, "ZARACGroupShadow.ZARACGroupShadow.1",
      "ZARACGroupShadow.ZARACGroupShadow", 116, A, false, false, nullptr},
     {"ZARACPermsQuend", CLSID_ZARACPermsQuend, "ZARACPermsQuend.ZARACPermsQuend.1",
-     "ZARACPermsQuend.ZARACPermsQuend", 119, A, false, false, nullptr},
+     "ZARACPermsQuend.ZARACPermsQuend", 119, A, false, false, PermsQuend::CreateInstance},
     {"ZARACPermsOrlith", CLSID_ZARACPermsOrlith, "ZARACPermsOrlith.ZARACPermsOrlith.1",
      "ZARACPermsOrlith.ZARACPermsOrlith", 120, A, false, false, &PermsOrlith::CreateInstance},
     {"ZARACPermsLMManager", CLSID_ZARACPermsLMManager,
@@ -77,7 +80,7 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZAROsVersion", CLSID_ZAROsVersion, "Gatrix.ZAROsVersion.1", "Gatrix.ZAROsVersion", 129, B,
      true, true, &ZAROsVersion::CreateInstance},
     {"ZARACPermsKelvane", CLSID_ZARACPermsKelvane, "Gatrix.ZARACPermsKelvane.1",
-     "Gatrix.ZARACPermsKelvane", 130, B, true, true, nullptr},
+     "Gatrix.ZARACPermsKelvane", 130, B, true, true, PermsKelvane::CreateInstance},
     {"ZKACPartHelper", CLSID_ZKACPartHelper, "Gatrix.ZKACPartHelper.1", "Gatrix.ZKACPartHelper",
      132, B, true, true, nullptr},
     {"ZARACWorkstationList", CLSID_ZARACWorkstationList, "Gatrix.ZARACWorkstationList.1",
@@ -91,7 +94,7 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
      false, nullptr},
     // The only form-B class whose key does not name the type library.
     {"ZARACPermsDurodode", CLSID_ZARACPermsDurodode, "Gatrix.ZARACPermsDurodode.1",
-     "Gatrix.ZARACPermsDurodode", 139, B, false, false, nullptr},
+     "Gatrix.ZARACPermsDurodode", 139, B, false, false, PermsDurodode::CreateInstance},
     {"ZARGatrixESigProperties", CLSID_ZARGatrixESigProperties, "Gatrix.ZARGatrixESigProperties.1",
      "Gatrix.ZARGatrixESigProperties", 140, B, true, true, nullptr},
     {"ZARGatrixESigApprovalGroupProperties", CLSID_ZARGatrixESigApprovalGroupProperties,

@@ -15,7 +15,7 @@ using P = PermsOrlith;
 
 // In stream order; no right has a display name of its own.
 constexpr PermsRight<I> kRights[P::kRightCount] = {
-    BooleanRight<I>(1, 1, IDS_EDITOR_RIGHT_CLEARED, IDS_EDITOR_RIGHT_SET, 0, 3024,
+    BooleanRight<I>(1, 1, IDS_PERMS_RIGHT_CLEARED, IDS_PERMS_RIGHT_SET, 0, 3024,
                     &I::get_AccessEditor, &I::put_AccessEditor),
     GATRIX_ORL_BOOLEAN(2, WindowCreate, WINDOW_CREATE, 3020),
     GATRIX_ORL_BOOLEAN(3, WindowModify, WINDOW_MODIFY, 3036),

@@ -113,8 +113,6 @@
   X(IDS_PROVIDER_OWN_USERS, 65527, "")                                    \
   X(IDS_PROVIDER_WINDOWS, 65529, "")                                      \
   /* Orlith rights: audit messages (group name first). */                 \
-  X(IDS_EDITOR_RIGHT_CLEARED, 4001, "%s")                                 \
-  X(IDS_EDITOR_RIGHT_SET, 4002, "%s")                                     \
   X(IDS_ORL_WINDOW_CREATE_CLEARED, 4003, "%s")                            \
   X(IDS_ORL_WINDOW_CREATE_SET, 4004, "%s")                                \
   X(IDS_ORL_WINDOW_MODIFY_CLEARED, 4005, "%s")                            \
@@ -291,6 +289,52 @@
   X(IDS_PRJ_EDIT_LEVEL_1, 5451, "")                                       \
   X(IDS_PRJ_EDIT_LEVEL_99, 5452, "")                                      \
   X(IDS_PRJ_EDIT_PROJECT_CHANGED, 5499, "%s%s%s")                         \
+  /* Rights that two product areas share: audit messages (group name first). */ \
+  X(IDS_PERMS_RIGHT_CLEARED, 4001, "%s")                                  \
+  X(IDS_PERMS_RIGHT_SET, 4002, "%s")                                      \
+  /* Quend rights: audit messages (group name first). */                  \
+  X(IDS_QUEND_ONLINE_CHANGES_CLEARED, 4100, "%s")                         \
+  X(IDS_QUEND_ONLINE_CHANGES_SET, 4101, "%s")                             \
+  X(IDS_QUEND_ONLINE_DATA_CHANGES_CLEARED, 4102, "%s")                    \
+  X(IDS_QUEND_ONLINE_DATA_CHANGES_SET, 4103, "%s")                        \
+  X(IDS_QUEND_ONLINE_FORCES_CLEARED, 4104, "%s")                          \
+  X(IDS_QUEND_ONLINE_FORCES_SET, 4105, "%s")                              \
+  X(IDS_QUEND_LOGIC_CHANGES_CLEARED, 4106, "%s")                          \
+  X(IDS_QUEND_LOGIC_CHANGES_SET, 4107, "%s")                              \
+  X(IDS_QUEND_DOC_CHANGES_CLEARED, 4108, "%s")                            \
+  X(IDS_QUEND_DOC_CHANGES_SET, 4109, "%s")                                \
+  X(IDS_QUEND_IO_CHANGES_CLEARED, 4110, "%s")                             \
+  X(IDS_QUEND_IO_CHANGES_SET, 4111, "%s")                                 \
+  X(IDS_QUEND_VARIABLE_CHANGES_CLEARED, 4112, "%s")                       \
+  X(IDS_QUEND_VARIABLE_CHANGES_SET, 4113, "%s")                           \
+  X(IDS_QUEND_READ_FROM_CONTROLLER_CLEARED, 4114, "%s")                   \
+  X(IDS_QUEND_READ_FROM_CONTROLLER_SET, 4115, "%s")                       \
+  X(IDS_QUEND_START_STOP_CONTROLLER_CLEARED, 4118, "%s")                  \
+  X(IDS_QUEND_START_STOP_CONTROLLER_SET, 4119, "%s")                      \
+  /* Kelvane rights: audit messages (group name first) and display names. */ \
+  X(IDS_KELVANE_CHECK_IN_OUT_CLEARED, 4208, "%s")                         \
+  X(IDS_KELVANE_CHECK_IN_OUT_SET, 4209, "%s")                             \
+  X(IDS_KELVANE_OVERRIDE_CHECKOUT_CLEARED, 4210, "%s")                    \
+  X(IDS_KELVANE_OVERRIDE_CHECKOUT_SET, 4211, "%s")                        \
+  X(IDS_KELVANE_EDIT_GROUP_LIST_CLEARED, 4212, "%s")                      \
+  X(IDS_KELVANE_EDIT_GROUP_LIST_SET, 4213, "%s")                          \
+  X(IDS_KELVANE_NAME_NAME, 4214, "")                                      \
+  X(IDS_KELVANE_NAME_CHECK_IN_OUT, 4215, "")                              \
+  X(IDS_KELVANE_NAME_OVERRIDE_CHECKOUT, 4216, "")                         \
+  X(IDS_KELVANE_NAME_EDIT_GROUP_LIST, 4217, "")                           \
+  X(IDS_KELVANE_NAME_DELETE_DRAWER, 4218, "")                             \
+  X(IDS_KELVANE_DELETE_DRAWER_CLEARED, 4219, "%s")                        \
+  X(IDS_KELVANE_DELETE_DRAWER_SET, 4220, "%s")                            \
+  /* Durodode rights: display names in the inspector. */                  \
+  X(IDS_DURODODE_NAME_FORCES, 5321, "")                                   \
+  X(IDS_DURODODE_NAME_FILE_ACCESS, 5322, "")                              \
+  X(IDS_DURODODE_NAME_NAME, 5323, "")                                     \
+  X(IDS_DURODODE_NAME_DATA_EDIT, 5324, "")                                \
+  X(IDS_DURODODE_NAME_LOGIC_EDIT, 5325, "")                               \
+  X(IDS_DURODODE_NAME_PASSWORD, 5326, "")                                 \
+  X(IDS_DURODODE_NAME_GO_ONLINE, 5421, "")                                \
+  X(IDS_DURODODE_NAME_UPLOAD, 5424, "")                                   \
+  X(IDS_DURODODE_NAME_DOWNLOAD, 5425, "")                                 \
   /* Command texts: the string of a command has the command's id. */    \
   X(IDS_CMD_DELETE, 49223, "")                                            \
   X(IDS_CMD_RENAME, 49226, "")                                            \

@@ -10,8 +10,9 @@ namespace {
 
 TEST(ObjectMap, AggregationAndCreatorsPerClass) {
   const std::set<std::string> built_permission_sets = {
-      "ZARACPermsLMManager", "ZARACPermsOrlith", "ZARACPermsLMView", "ZARACPerms3rdParty",
-      "ZARACPermsLMControl", "ZARACPermsProject"};
+      "ZARACPermsLMManager", "ZARACPermsOrlith",   "ZARACPermsLMView",  "ZARACPerms3rdParty",
+      "ZARACPermsLMControl", "ZARACPermsProject",  "ZARACPermsQuend",   "ZARACPermsKelvane",
+      "ZARACPermsDurodode"};
   const std::set<std::string> aggregatable = {
       "ZARACPerms3rdParty",   "ZARGatrixProperties",     "ZAROsVersion",
       "ZARACPermsKelvane",    "ZKACPartHelper",          "ZARACWorkstationList",

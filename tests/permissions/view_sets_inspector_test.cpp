@@ -149,7 +149,7 @@ TEST_F(ViewSetInspector, OrlithAuditsItsOwnTextsAndAnyLevel) {
   EXPECT_EQ(Level(set_.Get()), 1000);
   EXPECT_EQ(AuditMessages(),
             (std::vector<std::string>{
-                "Group Engineers was granted an editor right.",
+                "Group Engineers was granted a right.",
                 "Group Engineers was granted the right \"Change Data\".",
                 "Group Engineers lost the right \"Change Data\".",
                 "The runtime level of group Engineers was changed from 1 to 5.",
