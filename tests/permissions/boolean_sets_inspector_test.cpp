@@ -3,84 +3,25 @@
 // needing to be saved.
 #include <gtest/gtest.h>
 
-#include "host/framework_classes.h"
-#include "host/inspector.h"
-#include "hostapi/framework_sink.h"
-#include "idl/zar_gatrix.h"
-#include "platform/ui/presenter.h"
-#include "platform/ui/scripted_presenter.h"
-#include "tests/host/store_fixture.h"
 #include "tests/permissions/boolean_sets_support.h"
+#include "tests/permissions/inspector_fixture.h"
 
 namespace perms_test {
 namespace {
 
 const BoolSetKind* const kKinds[] = {&QuendKind(), &DurododeKind(), &KelvaneKind()};
 
-class BooleanSetInspector : public testing::Test {
+class BooleanSetInspector : public PermsInspectorTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(language_.loaded());
-    ASSERT_EQ(RegisterHostClasses(), S_OK);
-    local_ = host_test::MakeLocal(home_.path(), "alice", "m1");
-    ASSERT_TRUE(local_);
-    ASSERT_EQ(TestManager::CreateObject(&manager_), S_OK);
-    ASSERT_EQ(PermsLMManager::CreateObject(&manager_->answer), S_OK);
-    ASSERT_EQ(local_->AddExtension(CLSID_ZARGatrix, static_cast<IZARGatrix*>(manager_.Get())),
-              S_OK);
-    ASSERT_EQ(TestParent::CreateObject(&parent_), S_OK);
-    ASSERT_EQ(TestFrameworkSink::CreateObject(&sink_), S_OK);
-    ASSERT_EQ(PropertyInspector::CreateObject(&inspector_), S_OK);
-  }
-  void TearDown() override {
-    inspector_->Shutdown();
-    if (set_) set_->Shutdown();
-    local_->Shutdown();
-    RevokeHostClasses();
-  }
-
   // Attaches a new set of `kind` with no rights to the group and shows it.
   void Show(const BoolSetKind& kind) {
-    if (set_) {
-      inspector_->Shutdown();
-      set_->Shutdown();
-    }
     set_ = NewBoolSet(kind);
     ASSERT_EQ(set_->Reset(ertDeleted), S_OK);
-    ASSERT_EQ(set_->Initialize(static_cast<IZARFrameWorkSink*>(sink_.Get()),
-                               static_cast<IGdxConnect*>(local_.Get()),
-                               static_cast<IZARACPermsSink*>(parent_.Get())),
-              S_OK);
-    ASSERT_EQ(inspector_->ShowObject(As<IDispatch>(set_.Get()).Get(), nullptr, 0), S_OK);
-  }
-  void UserMayEdit(bool may) {
-    ASSERT_EQ(manager_->answer->put_EditGatrix(may ? VARIANT_TRUE : VARIANT_FALSE), S_OK);
-  }
-  HRESULT Change(DISPID id, VARIANT_BOOL value) {
-    Variant v;
-    v.Get()->vt = VT_BOOL;
-    v.Get()->boolVal = value;
-    return inspector_->SetValue(id, *v.Get());
-  }
-  std::vector<std::string> AuditMessages() {
-    std::vector<AuditEntry> entries;
-    EXPECT_EQ(local_->audit_log().ReadAll(&entries), S_OK);
-    std::vector<std::string> messages;
-    for (const AuditEntry& entry : entries) messages.push_back(entry.message.value_or("(none)"));
-    return messages;
+    AttachAndShow(set_.Get(), As<IDispatch>(set_.Get()).Get());
   }
   HRESULT Save() { return As<IPersistStream>(set_.Get())->Save(StreamOf({}).Get(), TRUE); }
   HRESULT IsDirty() { return As<IPersistStream>(set_.Get())->IsDirty(); }
 
-  LanguageLibrary language_;
-  ScriptedPresenter presenter_;
-  PresenterScope presenter_scope_{presenter_};
-  host_test::HomeFolder home_;
-  ComPtr<GdxLocal> local_;
-  ComPtr<TestManager> manager_;
-  ComPtr<TestParent> parent_;
-  ComPtr<TestFrameworkSink> sink_;
-  ComPtr<PropertyInspector> inspector_;
   ComPtr<IZARACPermsObj> set_;
 };
 

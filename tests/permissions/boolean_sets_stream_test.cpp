@@ -30,7 +30,6 @@ class AttachedSet {
     EXPECT_EQ(set_->Initialize(nullptr, nullptr, static_cast<IZARACPermsSink*>(parent_.Get())),
               S_OK);
     persist_ = As<IPersistStream>(set_.Get());
-    priv_ = As<IZARACPermsObj_Priv>(set_.Get());
   }
   ~AttachedSet() { set_->Shutdown(); }
 
@@ -38,25 +37,13 @@ class AttachedSet {
   HRESULT Load(const std::vector<uint8_t>& bytes) {
     ComPtr<IStream> stream = StreamOf(bytes);
     const HRESULT hr = persist_->Load(stream.Get());
-    ULARGE_INTEGER position{};
-    stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &position);
-    consumed_ = position.QuadPart;
+    consumed_ = StreamPosition(stream.Get());
     return hr;
   }
-  std::vector<uint8_t> Save() {
-    ComPtr<IStream> out = StreamOf({});
-    EXPECT_EQ(persist_->Save(out.Get(), FALSE), S_OK);
-    std::vector<uint8_t> bytes;
-    EXPECT_EQ(GetMemoryStreamBytes(out.Get(), &bytes), S_OK);
-    return bytes;
-  }
+  std::vector<uint8_t> Save() { return SavedBytes(persist_.Get()); }
   Rights rights() { return kind_.read(set_.Get()); }
-  std::u16string name() {
-    Bstr name;
-    EXPECT_EQ(set_->get_Name(name.Out()), S_OK);
-    return name.IsNull() ? u"(null)" : std::u16string(name.View());
-  }
-  HRESULT IsLoaded() { return priv_->IsLoaded(); }
+  std::u16string name() { return NameOf(set_.Get()); }
+  HRESULT IsLoaded() { return perms_test::IsLoaded(set_.Get()); }
   HRESULT IsDirty() { return persist_->IsDirty(); }
   uint64_t consumed() const { return consumed_; }
   const std::vector<std::string>& traced() const { return traced_; }
@@ -68,7 +55,6 @@ class AttachedSet {
   ComPtr<TestParent> parent_;
   ComPtr<IZARACPermsObj> set_;
   ComPtr<IPersistStream> persist_;
-  ComPtr<IZARACPermsObj_Priv> priv_;
   uint64_t consumed_ = 0;
 };
 
@@ -242,11 +228,7 @@ TEST_F(BooleanSetStream, SaveWritesTheCurrentVersionNameAndRightsInStreamOrder) 
     WriteRights(*c.kind, set.Get(), c.rights);
     ComPtr<IPersistStream> persist = As<IPersistStream>(set.Get());
     EXPECT_EQ(persist->IsDirty(), S_OK);
-    ComPtr<IStream> out = StreamOf({});
-    ASSERT_EQ(persist->Save(out.Get(), FALSE), S_OK);
-    std::vector<uint8_t> saved;
-    ASSERT_EQ(GetMemoryStreamBytes(out.Get(), &saved), S_OK);
-    EXPECT_EQ(saved, c.expected);
+    EXPECT_EQ(SavedBytes(persist.Get()), c.expected);
     EXPECT_EQ(persist->IsDirty(), S_FALSE);
     ULARGE_INTEGER size{};
     ASSERT_EQ(persist->GetSizeMax(&size), S_OK);

@@ -12,7 +12,6 @@
 #include "idl/zar_ac_perms_kelvane.h"
 #include "idl/zar_ac_perms_obj.h"
 #include "idl/zar_ac_perms_quend.h"
-#include "module/object_map.h"
 #include "tests/permissions/perms_test_support.h"
 
 namespace perms_test {
@@ -105,26 +104,14 @@ inline const BoolSetKind& KelvaneKind() {
 
 // A new unattached set of the kind's class, made as the extension makes its own objects.
 inline ComPtr<IZARACPermsObj> NewBoolSet(const BoolSetKind& kind) {
-  ComPtr<IZARACPermsObj> set;
-  ClassCreator create = FindObjectMapCreator(kind.clsid);
-  EXPECT_NE(create, nullptr) << kind.label;
-  if (create != nullptr) {
-    EXPECT_EQ(create(nullptr, IidOf<IZARACPermsObj>(), set.ReleaseAndGetVoidAddress()), S_OK);
-  }
-  return set;
+  SCOPED_TRACE(kind.label);
+  return NewFromObjectMap(kind.clsid);
 }
 
 inline void WriteRights(const BoolSetKind& kind, IUnknown* set, const Rights& rights) {
   for (size_t i = 0; i < rights.size(); ++i) {
     ASSERT_EQ(kind.put(set, i, rights[i]), S_OK) << kind.label << " " << i;
   }
-}
-
-template <typename I>
-ComPtr<I> As(IUnknown* set) {
-  ComPtr<I> typed;
-  EXPECT_EQ(ComQuery(set, &typed), S_OK);
-  return typed;
 }
 
 }  // namespace perms_test

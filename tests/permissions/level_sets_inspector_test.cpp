@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "module/resource_strings.h"
 #include "permissions/perms_lm_control.h"
 #include "permissions/perms_project.h"
-#include "platform/text/checked_format.h"
 #include "tests/permissions/inspector_fixture.h"
 
 namespace perms_test {
@@ -38,12 +36,6 @@ class LevelSetInspector : public PermsInspectorTest {
     AttachAndShow(static_cast<IZARACPermsObj*>(set_.Get()), static_cast<I*>(set_.Get()));
   }
 
-  HRESULT SetLevel(DISPID id, LONG level) {
-    Variant v;
-    v.Get()->vt = VT_I4;
-    v.Get()->lVal = level;
-    return inspector_->SetValue(id, *v.Get());
-  }
   std::vector<InspectorRow> Rows() {
     std::vector<InspectorRow> rows;
     for (const PropertyInspector::Property& p : inspector_->properties()) {
@@ -60,39 +52,23 @@ class LevelSetInspector : public PermsInspectorTest {
       EXPECT_TRUE(p.read_only) << p.id;
     }
   }
-  std::vector<std::string> AuditTexts() {
-    std::vector<std::string> texts;
-    for (const AuditEntry& entry : Audit()) {
+  std::vector<std::string> AuditMessages() override {
+    const std::vector<AuditEntry> entries = Audit();
+    for (const AuditEntry& entry : entries) {
       EXPECT_EQ(entry.title, "Access Control Permissions");
-      texts.push_back(entry.message.value_or("(none)"));
     }
-    return texts;
+    return MessagesOf(entries);
   }
-  // Each boolean granted then cleared: the audit names it with its own pair of texts.
-  struct BooleanRight {
-    HRESULT (I::*put)(VARIANT_BOOL);
-    int cleared;
-    int granted;
-  };
+  using BooleanRight = PermsInspectorTest::BooleanRight<I>;
   void ExpectBooleanAudits(std::span<const BooleanRight> rights) {
-    UserMayEdit(true);
-    std::vector<std::string> expected;
-    auto text = [](int id) { return FormatResourceText(LoadResourceString(id), {"Engineers"}); };
-    for (const BooleanRight& right : rights) {
-      I* set = set_.Get();
-      ASSERT_EQ((set->*right.put)(VARIANT_TRUE), S_OK);
-      ASSERT_EQ((set->*right.put)(VARIANT_FALSE), S_OK);
-      expected.push_back(text(right.granted));
-      expected.push_back(text(right.cleared));
-    }
-    EXPECT_EQ(AuditTexts(), expected);
+    PermsInspectorTest::ExpectBooleanAudits<I>(set_.Get(), rights);
   }
   void ExpectRefusedWithAMessage() {
     ASSERT_EQ(presenter_.boxes().size(), 1u);
     EXPECT_EQ(presenter_.boxes()[0].text,
               "You do not have the right to change the access-control settings.");
     EXPECT_EQ(presenter_.boxes()[0].icon, "error");
-    EXPECT_TRUE(AuditTexts().empty());
+    EXPECT_TRUE(AuditMessages().empty());
   }
 
   ComPtr<Set> set_;
@@ -133,7 +109,7 @@ TEST_F(ControlInspector, ALevelChangeIsAuditedWithTheLevelsTexts) {
   LONG level = 0;
   ASSERT_EQ(set_->get_OnlineChanges(&level), S_OK);
   EXPECT_EQ(level, 5);
-  EXPECT_EQ(AuditTexts(),
+  EXPECT_EQ(AuditMessages(),
             (std::vector<std::string>{
                 "The online changes allowed to group Engineers changed from \"None\" to "
                 "\"Variables and logic\".",
@@ -189,7 +165,7 @@ TEST_F(ProjectInspector, ALevelChangeIsAuditedWithTheLevelsTexts) {
   LONG level = 0;
   ASSERT_EQ(set_->get_EditProject(&level), S_OK);
   EXPECT_EQ(level, 7);
-  EXPECT_EQ(AuditTexts(),
+  EXPECT_EQ(AuditMessages(),
             (std::vector<std::string>{
                 "Project editing of group Engineers changed from \"Read only\" to \"Full "
                 "control\".",

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "idl/gatrix_classes.h"
-#include "module/resource_strings.h"
-#include "platform/text/checked_format.h"
 #include "tests/permissions/inspector_fixture.h"
 
 namespace perms_test {
@@ -93,11 +91,7 @@ TEST_F(LMManagerInspector, EachRightAuditsItsOwnMessageForGrantedAndForLost) {
   using I = IZARACPermsLMManager;
   // In stream order: the setter, then the message ids of a cleared and of a granted right. The
   // last four pairs are the other way round.
-  const struct {
-    HRESULT (I::*put)(VARIANT_BOOL);
-    int cleared;
-    int granted;
-  } rights[] = {
+  const BooleanRight<I> rights[] = {
       {&I::put_EditProjectList, 4314, 4315},
       {&I::put_EditGatrix, 4312, 4313},
       {&I::put_EditAuditTrail, 4310, 4311},
@@ -119,21 +113,10 @@ TEST_F(LMManagerInspector, EachRightAuditsItsOwnMessageForGrantedAndForLost) {
       {&I::put_EditReports, 4373, 4372},
       {&I::put_EditSystemConfig, 4375, 4374},
   };
-  UserMayEdit(true);
-  std::vector<std::string> expected;
-  auto text = [](int id) { return FormatResourceText(LoadResourceString(id), {"Engineers"}); };
-  for (const auto& right : rights) {
-    I* set = set_.Get();
-    ASSERT_EQ((set->*right.put)(VARIANT_TRUE), S_OK);
-    ASSERT_EQ((set->*right.put)(VARIANT_FALSE), S_OK);
-    expected.push_back(text(right.granted));
-    expected.push_back(text(right.cleared));
-  }
-  std::vector<std::string> messages;
-  for (const AuditEntry& entry : Audit()) messages.push_back(entry.message.value_or("(none)"));
-  EXPECT_EQ(messages, expected);
+  ASSERT_NO_FATAL_FAILURE(ExpectBooleanAudits<I>(set_.Get(), rights));
   // The two texts of a pair differ, so a swap shows.
-  EXPECT_EQ(text(4368), "Group Engineers was granted the right \"Create Non-Server Projects\".");
+  EXPECT_EQ(GroupText(4368),
+            "Group Engineers was granted the right \"Create Non-Server Projects\".");
 }
 
 }  // namespace

@@ -53,12 +53,6 @@ std::vector<uint8_t> Record(uint32_t version, size_t fields, uint16_t stored) {
   return bytes.get();
 }
 
-uint64_t Position(IStream* stream) {
-  ULARGE_INTEGER position{};
-  stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &position);
-  return position.QuadPart;
-}
-
 class LMManagerStream : public testing::Test {
  protected:
   LanguageLibrary language_;
@@ -83,7 +77,7 @@ TEST_F(LMManagerStream, EachVersionReadsItsOwnFieldsAndLeavesTheOthers) {
       ComPtr<IStream> stream =
           StreamOf(Record(v.version, stored_fields, static_cast<uint16_t>(stored)));
       ASSERT_EQ(set->Load(stream.Get()), S_OK);
-      EXPECT_EQ(Position(stream.Get()), 4u + 18u + 2u * v.fields);
+      EXPECT_EQ(StreamPosition(stream.Get()), 4u + 18u + 2u * v.fields);
       const VARIANT_BOOL kept = preset == ertDeleted ? VARIANT_FALSE : VARIANT_TRUE;
       std::vector<VARIANT_BOOL> expected(20, kept);
       for (size_t i = 0; i < v.fields; ++i) expected[i] = stored;

@@ -14,10 +14,12 @@
 #include "hostapi/framework_sink.h"
 #include "hostapi/help.h"
 #include "idl/gatrix_classes.h"
+#include "idl/zar_ac_perms_obj.h"
 #include "idl/zar_ac_perms_sink.h"
 #include "idl/zar_gatrix.h"
 #include "permissions/perms_lm_manager.h"
 #include "module/extension_module.h"
+#include "module/object_map.h"
 #include "platform/automation/bstr.h"
 #include "platform/com/com_object.h"
 #include "platform/modules/module.h"
@@ -147,6 +149,34 @@ inline uint64_t StreamPosition(IStream* stream) {
   ULARGE_INTEGER position{};
   EXPECT_EQ(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &position), S_OK);
   return position.QuadPart;
+}
+
+template <typename I>
+ComPtr<I> As(IUnknown* set) {
+  ComPtr<I> typed;
+  EXPECT_EQ(ComQuery(set, &typed), S_OK);
+  return typed;
+}
+
+// A new unattached set of class `clsid`, made as the extension makes its own objects (a
+// clone's too): through its object map.
+inline ComPtr<IZARACPermsObj> NewFromObjectMap(const CLSID& clsid) {
+  ComPtr<IZARACPermsObj> set;
+  ClassCreator create = FindObjectMapCreator(clsid);
+  EXPECT_NE(create, nullptr);
+  if (create == nullptr) return set;
+  EXPECT_EQ(create(nullptr, IidOf<IZARACPermsObj>(), set.ReleaseAndGetVoidAddress()), S_OK);
+  return set;
+}
+
+inline std::u16string NameOf(IZARACPermsObj* set) {
+  Bstr name;
+  EXPECT_EQ(set->get_Name(name.Out()), S_OK);
+  return name.IsNull() ? u"(null)" : std::u16string(name.View());
+}
+
+inline HRESULT IsLoaded(IZARACPermsObj* set) {
+  return As<IZARACPermsObj_Priv>(set)->IsLoaded();
 }
 
 // What Save writes.

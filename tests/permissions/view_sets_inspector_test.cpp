@@ -25,25 +25,18 @@ class ViewSetInspector : public PermsInspectorTest {
     ASSERT_EQ(set_->put_Name(name.Get()), S_OK);
     AttachAndShow(set_.Get(), RightsOf(set_.Get()).Get());
   }
-  HRESULT ChangeLevel(LONG level) {
-    Variant v;
-    v.Get()->vt = VT_I4;
-    v.Get()->lVal = level;
-    return inspector_->SetValue(kRuntimeLevel, *v.Get());
-  }
   VARIANT_BOOL Right(DISPID id) {
     Variant value;
     EXPECT_EQ(GetProperty(set_.Get(), id, &value), S_OK);
     return value.Get()->boolVal;
   }
-  std::vector<std::string> AuditMessages() {
-    std::vector<std::string> messages;
-    for (const AuditEntry& entry : Audit()) {
+  std::vector<std::string> AuditMessages() override {
+    const std::vector<AuditEntry> entries = Audit();
+    for (const AuditEntry& entry : entries) {
       EXPECT_EQ(entry.title, "Access Control Permissions");
       EXPECT_EQ(entry.source, "Access Control");
-      messages.push_back(entry.message.value_or("(none)"));
     }
-    return messages;
+    return MessagesOf(entries);
   }
   // The texts of the boxes shown, from the `from`th on.
   std::vector<std::string> Boxes(size_t from = 0) {
@@ -113,7 +106,7 @@ TEST_F(ViewSetInspector, TheAdministratorsGroupsRightsAreReadOnly) {
     Show(*shape);
     for (const auto& p : inspector_->properties()) EXPECT_TRUE(p.read_only) << p.id;
     EXPECT_EQ(Change(1, VARIANT_TRUE), E_ACCESSDENIED);
-    EXPECT_EQ(ChangeLevel(5), E_ACCESSDENIED);
+    EXPECT_EQ(SetLevel(kRuntimeLevel, 5), E_ACCESSDENIED);
   }
 }
 
@@ -124,7 +117,7 @@ TEST_F(ViewSetInspector, TheViewAuditsEachRightByItsDisplayName) {
   ASSERT_EQ(Change(1, VARIANT_FALSE), S_OK);
   ASSERT_EQ(Change(13, VARIANT_TRUE), S_OK);  // _RTViewAlarmLog
   EXPECT_EQ(Right(13), VARIANT_TRUE);
-  ASSERT_EQ(ChangeLevel(5), S_OK);
+  ASSERT_EQ(SetLevel(kRuntimeLevel, 5), S_OK);
   EXPECT_EQ(Level(set_.Get()), 5);
   EXPECT_EQ(AuditMessages(), (std::vector<std::string>{
                                  "Group Engineers was granted the right \"Edit Panels\".",
@@ -143,9 +136,9 @@ TEST_F(ViewSetInspector, OrlithAuditsItsOwnTextsAndAnyLevel) {
   ASSERT_EQ(Change(1, VARIANT_TRUE), S_OK);   // AccessEditor
   ASSERT_EQ(Change(21, VARIANT_TRUE), S_OK);  // RTChangeData
   ASSERT_EQ(Change(21, VARIANT_FALSE), S_OK);
-  ASSERT_EQ(ChangeLevel(5), S_OK);
-  ASSERT_EQ(ChangeLevel(1000), S_OK);  // no range of its own
-  ASSERT_EQ(ChangeLevel(1000), S_OK);  // unchanged: not audited
+  ASSERT_EQ(SetLevel(kRuntimeLevel, 5), S_OK);
+  ASSERT_EQ(SetLevel(kRuntimeLevel, 1000), S_OK);  // no range of its own
+  ASSERT_EQ(SetLevel(kRuntimeLevel, 1000), S_OK);  // unchanged: not audited
   EXPECT_EQ(Level(set_.Get()), 1000);
   EXPECT_EQ(AuditMessages(),
             (std::vector<std::string>{
@@ -165,7 +158,7 @@ TEST_F(ViewSetInspector, AChangeWithoutEditGatrixIsRefusedWithAMessage) {
     UserMayEdit(false);
     EXPECT_EQ(Change(2, VARIANT_TRUE), E_FAIL);
     EXPECT_EQ(Right(2), VARIANT_FALSE);
-    EXPECT_EQ(ChangeLevel(5), E_FAIL);
+    EXPECT_EQ(SetLevel(kRuntimeLevel, 5), E_FAIL);
     EXPECT_EQ(Level(set_.Get()), 1);
     EXPECT_EQ(Boxes(shown), (std::vector<std::string>{kNoRight, kNoRight}));
     EXPECT_TRUE(AuditMessages().empty());
@@ -177,15 +170,15 @@ TEST_F(ViewSetInspector, TheViewRefusesALevelOutOfRangeBeforeAskingForRights) {
   UserMayEdit(true);
   for (LONG level : {0, 1000, -1}) {
     SCOPED_TRACE(level);
-    EXPECT_EQ(ChangeLevel(level), E_FAIL);
+    EXPECT_EQ(SetLevel(kRuntimeLevel, level), E_FAIL);
     EXPECT_EQ(Level(set_.Get()), 1);
   }
   EXPECT_EQ(Boxes(), (std::vector<std::string>{kOutOfRange, kOutOfRange, kOutOfRange}));
   EXPECT_TRUE(manager_->asked.empty());
   EXPECT_TRUE(AuditMessages().empty());
   // The bounds themselves pass.
-  ASSERT_EQ(ChangeLevel(999), S_OK);
-  ASSERT_EQ(ChangeLevel(1), S_OK);
+  ASSERT_EQ(SetLevel(kRuntimeLevel, 999), S_OK);
+  ASSERT_EQ(SetLevel(kRuntimeLevel, 1), S_OK);
 
   // A clone is not attached: it stores what it is given.
   ComPtr<IZARACPermsObj> copy;

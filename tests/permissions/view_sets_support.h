@@ -10,7 +10,6 @@
 
 #include "idl/gatrix_classes.h"
 #include "idl/zar_ac_perms_obj.h"
-#include "module/object_map.h"
 #include "platform/automation/variant.h"
 #include "tests/permissions/perms_test_support.h"
 
@@ -69,19 +68,11 @@ inline ViewRights Pattern(const ViewSetShape& shape, LONG level) {
 }
 
 inline ComPtr<IZARACPermsObj> NewViewSet(const ViewSetShape& shape) {
-  ComPtr<IZARACPermsObj> set;
-  ClassCreator create = FindObjectMapCreator(shape.clsid);
-  EXPECT_NE(create, nullptr);
-  if (create == nullptr) return set;
-  EXPECT_EQ(create(nullptr, IidOf<IZARACPermsObj>(), set.ReleaseAndGetVoidAddress()), S_OK);
-  return set;
+  return NewFromObjectMap(shape.clsid);
 }
 
-inline ComPtr<IDispatch> RightsOf(IZARACPermsObj* set) {
-  ComPtr<IDispatch> rights;  // the set's own interface, not IZARACPermsObj's
-  EXPECT_EQ(ComQuery(static_cast<IUnknown*>(set), &rights), S_OK);
-  return rights;
-}
+// The set's own interface, not IZARACPermsObj's.
+inline ComPtr<IDispatch> RightsOf(IZARACPermsObj* set) { return As<IDispatch>(set); }
 
 inline HRESULT GetProperty(IZARACPermsObj* set, DISPID id, Variant* value) {
   DISPPARAMS none = {nullptr, nullptr, 0, 0};
@@ -133,30 +124,10 @@ inline void WriteRights(const ViewSetShape& shape, IZARACPermsObj* set, const Vi
   ASSERT_EQ(PutLevel(set, rights.level), S_OK);
 }
 
-inline ComPtr<IPersistStream> PersistOf(IZARACPermsObj* set) {
-  ComPtr<IPersistStream> persist;
-  EXPECT_EQ(ComQuery(static_cast<IUnknown*>(set), &persist), S_OK);
-  return persist;
-}
-
-inline HRESULT IsLoaded(IZARACPermsObj* set) {
-  ComPtr<IZARACPermsObj_Priv> priv;
-  EXPECT_EQ(ComQuery(static_cast<IUnknown*>(set), &priv), S_OK);
-  return priv->IsLoaded();
-}
-
-inline std::u16string NameOf(IZARACPermsObj* set) {
-  Bstr name;
-  EXPECT_EQ(set->get_Name(name.Out()), S_OK);
-  return name.IsNull() ? u"(null)" : std::u16string(name.View());
-}
+inline ComPtr<IPersistStream> PersistOf(IZARACPermsObj* set) { return As<IPersistStream>(set); }
 
 inline std::vector<uint8_t> SavedBytes(IZARACPermsObj* set) {
-  ComPtr<IStream> out = StreamOf({});
-  EXPECT_EQ(PersistOf(set)->Save(out.Get(), FALSE), S_OK);
-  std::vector<uint8_t> bytes;
-  EXPECT_EQ(GetMemoryStreamBytes(out.Get(), &bytes), S_OK);
-  return bytes;
+  return SavedBytes(PersistOf(set).Get());
 }
 
 // A version-1 record as a writer of this layout stores it.
