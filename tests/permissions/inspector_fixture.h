@@ -38,10 +38,11 @@ class PermsInspectorTest : public testing::Test {
     ASSERT_EQ(TestFrameworkSink::CreateObject(&sink_), S_OK);
     ASSERT_EQ(PropertyInspector::CreateObject(&inspector_), S_OK);
   }
+  // A set-up that stopped early (no language library) leaves some pieces unmade.
   void TearDown() override {
-    inspector_->Shutdown();
+    if (inspector_) inspector_->Shutdown();
     if (shown_) shown_->Shutdown();
-    local_->Shutdown();
+    if (local_) local_->Shutdown();
     RevokeHostClasses();
   }
 
