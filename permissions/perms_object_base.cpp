@@ -196,13 +196,7 @@ void PermsObjectBase::KeepStoredName(BSTR stored) {
 }
 
 void PermsObjectBase::ReplaceStoredName(BSTR stored) {
-  AssignBSTR(&name_, stored);
-  // A name that starts with a zero unit is cut to an empty one; held as null like any empty
-  // name, it saves as the null name it then loads back as.
-  if (SysStringLen(name_) == 0) {
-    SysFreeString(name_);
-    name_ = nullptr;
-  }
+  AssignStoredBSTR(&name_, stored);
 }
 
 std::string PermsObjectBase::GroupName() {

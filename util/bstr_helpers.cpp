@@ -12,6 +12,14 @@ void AssignBSTR(BSTR* slot, BSTR source) {
   *slot = copy;
 }
 
+void AssignStoredBSTR(BSTR* slot, BSTR source) {
+  AssignBSTR(slot, source);
+  if (slot != nullptr && SysStringLen(*slot) == 0) {
+    SysFreeString(*slot);
+    *slot = nullptr;
+  }
+}
+
 int CompareBSTRNoCase(const OLECHAR* a, const OLECHAR* b) {
   if (a == nullptr) a = u"";
   if (b == nullptr) b = u"";

@@ -16,6 +16,10 @@ struct CABSTR {
 // allocation failure leaves the slot null. The slot must hold null or a string it owns.
 void AssignBSTR(BSTR* slot, BSTR source);
 
+// AssignBSTR for a stored text: a copy that the cut leaves empty is held as null too, so that
+// it saves as the null text it loads back as.
+void AssignStoredBSTR(BSTR* slot, BSTR source);
+
 // Negative, zero or positive, as the C library's case-blind wide comparison in the "C" locale:
 // up to the first zero unit, ASCII letters folded to lower case, units compared as unsigned
 // values. Folding to lower case puts "_" before the letters. Null is the empty string.
