@@ -20,6 +20,9 @@
   X(IDS_RESERVED_USER_NAME, 2052, "")                                     \
   X(IDS_ADMIN_GROUP_NAME, 5606, "")                                       \
   X(IDS_EVERYONE_GROUP_NAME, 5607, "")                                    \
+  /* Descriptions of the built-in groups. */                              \
+  X(IDS_ADMIN_GROUP_DESCRIPTION, 2053, "")                                \
+  X(IDS_EVERYONE_GROUP_DESCRIPTION, 2054, "")                             \
   /* Message boxes. */                                                    \
   X(IDS_NO_RIGHT_TO_EDIT, 3015, "")                                       \
   X(IDS_RUNTIME_LEVEL_OUT_OF_RANGE, 3024, "")                             \
@@ -29,6 +32,10 @@
   X(IDS_DATA_SET_OPEN_CAPTION, 3108, "")                                  \
   X(IDS_ACCOUNT_SERVICE_MISSING, 5468, "")                                \
   X(IDS_ACCOUNT_SERVICE_CAPTION, 5469, "")                                \
+  /* Groups: refused renames and their caption. */                        \
+  X(IDS_ADMIN_GROUP_RENAME_REFUSED, 3002, "")                             \
+  X(IDS_EVERYONE_GROUP_RENAME_REFUSED, 3003, "")                          \
+  X(IDS_GROUP_CAPTION, 3100, "")                                          \
   /* Audit trail: titles, sources and messages. */                        \
   X(IDS_AUDIT_TITLE_PERMISSIONS, 5000, "")                                \
   X(IDS_AUDIT_SOURCE, 5001, "")                                           \
@@ -109,6 +116,10 @@
   X(IDS_AUDIT_UNDO_CHECK_OUT, 4420, "%s")                                 \
   X(IDS_AUDIT_CHECK_IN, 4421, "")                                         \
   X(IDS_AUDIT_CHECK_OUT, 4422, "")                                        \
+  /* Groups: audit messages. */                                           \
+  X(IDS_AUDIT_GROUP_ADDED, 4403, "%s")                                    \
+  X(IDS_AUDIT_GROUP_RENAMED, 4404, "%s%s")                                \
+  X(IDS_AUDIT_GROUP_DELETED, 4405, "%s")                                  \
   /* Display names of the security providers. */                          \
   X(IDS_PROVIDER_OWN_USERS, 65527, "")                                    \
   X(IDS_PROVIDER_WINDOWS, 65529, "")                                      \
