@@ -16,17 +16,6 @@
 #include "util/bstr_helpers.h"
 #include "util/coding.h"
 
-namespace {
-
-// Holds `given` queried for I, or nothing when it is null or does not answer.
-template <typename I>
-void HoldAs(IUnknown* given, ComPtr<I>* slot) {
-  slot->Reset();
-  if (given != nullptr) ComQuery(given, slot);
-}
-
-}  // namespace
-
 ZARACGroupObj::ZARACGroupObj() { CoCreateGuid(&guid_); }
 
 ZARACGroupObj::~ZARACGroupObj() {
@@ -52,9 +41,10 @@ DispatchEntries<ZARACGroupObj> ZARACGroupObj::DispatchMembers() {
 HRESULT ZARACGroupObj::Initialize(IUnknown* framework_sink, IUnknown* extensions,
                                   IUnknown* parent) {
   ModuleStateScope scope(ExtensionModuleState());
-  HoldAs(framework_sink, &framework_sink_);
-  HoldAs(parent, &parent_);
-  HoldAs(extensions, &extensions_);
+  // Each is held only when it is given and answers; a failed query leaves nothing held.
+  ComQuery(framework_sink, &framework_sink_);
+  ComQuery(parent, &parent_);
+  ComQuery(extensions, &extensions_);
   return S_OK;
 }
 

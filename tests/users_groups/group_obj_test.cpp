@@ -16,6 +16,7 @@
 #include "platform/storage/memory_stream.h"
 #include "platform/ui/scripted_presenter.h"
 #include "tests/module/extension_language.h"
+#include "tests/support/framework_sink_double.h"
 
 namespace users_groups_test {
 namespace {
@@ -155,20 +156,6 @@ class TestGroupNode : public ComObject<TestGroupNode, IZARACGroupSink> {
   HRESULT NameChanged(GUID*) override {
     log->push_back("NameChanged");
     return S_OK;
-  }
-};
-
-class TestFrameworkSink : public ComObject<TestFrameworkSink, IZARFrameWorkSink> {
- public:
-  HRESULT FindTool(REFGUID, IUnknown** object) override { return None(object); }
-  HRESULT FindService(REFGUID, IUnknown** object) override { return None(object); }
-  HRESULT FindFrameWorkExtension(REFGUID, IUnknown** object) override { return None(object); }
-  HRESULT FindUtility(REFGUID, IUnknown** object) override { return None(object); }
-
- private:
-  static HRESULT None(IUnknown** object) {
-    *object = nullptr;
-    return E_FAIL;
   }
 };
 
