@@ -19,6 +19,7 @@
 #include "permissions/perms_orlith.h"
 #include "permissions/perms_project.h"
 #include "permissions/perms_quend.h"
+#include "users_groups/group_obj.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZARACGroupList", CLSID_ZARACGroupList, "ZARACGroupList.ZARACGroupList.1",
      "ZARACGroupList.ZARACGroupList", 104, A, false, false, &GroupListStandIn::CreateInstance},
     {"ZARACGroupObj", CLSID_ZARACGroupObj, "ZARACGroupObj.ZARACGroupObj.1",
-     "ZARACGroupObj.ZARACGroupObj", 107, A, false, false, nullptr},
+     "ZARACGroupObj.ZARACGroupObj", 107, A, false, false, &ZARACGroupObj::CreateInstance},
     {"ZARACUser", CLSID_ZARACUser, "ZARACUser.ZARACUser.1", "ZARACUser.ZARACUser", 106, A, false,
      false, nullptr},
     {"ZARACUserList", CLSID_ZARACUserList, "ZARACUserList.ZARACUserList.1",

@@ -19,7 +19,8 @@ TEST(ObjectMap, AggregationAndCreatorsPerClass) {
       "ZARGatrixESigProperties", "ZARGatrixESigApprovalGroupProperties"};
   const std::set<std::string> built = {"ZARGatrix",           "ZARACGroupList",
                                         "ZARACUserList",       "ZARGatrixProperties",
-                                        "ZAROsVersion",        "ZARACWorkstationList"};
+                                        "ZAROsVersion",        "ZARACWorkstationList",
+                                        "ZARACGroupObj"};
   ASSERT_EQ(ObjectMap().size(), 32u);
   for (const ObjectMapEntry& entry : ObjectMap()) {
     EXPECT_EQ(entry.aggregatable, aggregatable.count(entry.class_name) == 1) << entry.class_name;

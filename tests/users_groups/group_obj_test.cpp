@@ -10,6 +10,7 @@
 #include "host/framework_classes.h"
 #include "hostapi/gdx_audit.h"
 #include "idl/gatrix_classes.h"
+#include "module/object_map.h"
 #include "platform/automation/bstr.h"
 #include "platform/automation/utf.h"
 #include "platform/automation/variant.h"
@@ -447,9 +448,16 @@ TEST_F(GroupObjTest, ResetPresetsGoThroughTheNamingRules) {
 }
 
 TEST_F(GroupObjTest, IdentityClassAndDispatch) {
-  ComPtr<ZARACGroupObj> other;
-  ASSERT_EQ(ZARACGroupObj::CreateObject(&other), S_OK);
-  EXPECT_NE(GuidOf(group_.Get()), GuidOf(other.Get()));
+  // Made as the extension makes it, a second record has an identity of its own.
+  ComPtr<IZARGUIDIdentification> other;
+  ClassCreator create = FindObjectMapCreator(CLSID_ZARACGroupObj);
+  ASSERT_NE(create, nullptr);
+  ASSERT_EQ(create(nullptr, IidOf<IZARGUIDIdentification>(), other.ReleaseAndGetVoidAddress()),
+            S_OK);
+  GUID own = GuidOf(group_.Get());
+  EXPECT_EQ(other->IsEqualGUID(&own), S_FALSE);
+  ComPtr<IPersist> persist;
+  EXPECT_EQ(ComQuery(other.Get(), &persist), S_OK);
   CLSID clsid{};
   ASSERT_EQ(group_->GetClassID(&clsid), S_OK);
   EXPECT_EQ(clsid, CLSID_ZARACGroupObj);
