@@ -121,7 +121,8 @@ class NavigatorNode
     ComPtr<Derived> hold(static_cast<Derived*>(this));
     HRESULT hr = state_.AddSelf(NodeUnknown(), tab, parent_id, image_list, AddsSorted());
     // A list whose id came during AddNode shows its children now, else at the first expansion.
-    if (!state_.children_added && (AddsChildrenAtOnce() || state_.node_id != 0)) {
+    if (SUCCEEDED(hr) && !state_.children_added &&
+        (AddsChildrenAtOnce() || state_.node_id != 0)) {
       state_.AddChildren(ShownChildren());
     }
     return hr;

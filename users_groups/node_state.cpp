@@ -1,23 +1,55 @@
 #include "users_groups/node_state.h"
 
+#include "idl/gatrix_classes.h"
+#include "manager/edit_checks.h"
+
+namespace {
+
+// A failed lookup leaves the service absent; every use tests for it.
+template <typename Find, typename... Out>
+void LookUp(Find find, Out*... out) {
+  ComPtr<IUnknown> found;
+  if (FAILED(find(found.GetAddressOf())) || !found) return;
+  (ComQuery(found.Get(), out), ...);
+}
+
+}  // namespace
+
 void NodeState::Keep(HWND owner, IZARFrameWorkSink* sink, IGdxExtensions* extension_list) {
-  window = owner;
   extensions = extension_list;
+  if (extensions) {
+    LookUp([&](IUnknown** found) { return extensions->FindGdxExtension(CLSID_ZARGatrix, found); },
+           &manager, &manager_priv);
+  }
+  window = owner;
   framework = sink;
   if (!framework) return;
-  ComPtr<IUnknown> tool;
-  // A failed lookup leaves the navigator absent; every use tests for it.
-  if (SUCCEEDED(framework->FindTool(kToolNavigator, tool.GetAddressOf())) && tool) {
-    ComQuery(tool.Get(), &navigator);
-    ComQuery(tool.Get(), &tree);
-  }
+  LookUp([&](IUnknown** found) { return framework->FindService(kServiceHelp, found); }, &help);
+  LookUp([&](IUnknown** found) { return framework->FindTool(kToolNavigator, found); }, &navigator,
+         &tree);
+  LookUp([&](IUnknown** found) { return framework->FindTool(kToolPropertyInspector, found); },
+         &inspector);
+  LookUp(
+      [&](IUnknown** found) {
+        return framework->FindFrameWorkExtension(kExtensionToolManager, found);
+      },
+      &tool_manager);
 }
 
 void NodeState::Release() {
+  tool_manager = nullptr;
+  inspector = nullptr;
   tree = nullptr;
   navigator = nullptr;
+  help = nullptr;
+  manager_priv = nullptr;
+  manager = nullptr;
   extensions = nullptr;
   framework = nullptr;
+}
+
+bool NodeState::EditAllowed() const {
+  return CanEditCheckedOut(check_out, manager_priv.Get(), manager.Get());
 }
 
 HRESULT NodeState::AddSelf(IUnknown* self, LONG tab_id, LONG parent, LONG images, bool sorted) {

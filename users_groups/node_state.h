@@ -5,15 +5,26 @@
 #include "hostapi/framework_sink.h"
 #include "hostapi/gdx_extensions.h"
 #include "hostapi/handles.h"
+#include "hostapi/help.h"
+#include "hostapi/host_windows.h"
+#include "hostapi/inspector.h"
 #include "hostapi/navigator.h"
+#include "idl/zar_gatrix.h"
+#include "idl/zar_gatrix_priv.h"
 #include "users_groups/node_link.h"
 
 struct NodeState {
   HWND window = nullptr;
   ComPtr<IZARFrameWorkSink> framework;  // null: no user interface, no host lookups
   ComPtr<IGdxExtensions> extensions;
+  ComPtr<IZARGatrix> manager;
+  ComPtr<IZARGatrix_Priv> manager_priv;
+  // Host services, present only with a framework sink whose lookup succeeded.
+  ComPtr<IZARHelp> help;
   ComPtr<IZARNavigator> navigator;
   ComPtr<IZARNavigatorTree> tree;
+  ComPtr<IZARPropertyDispatch> inspector;
+  ComPtr<IZARToolManager> tool_manager;
 
   LONG tab = 0;
   LONG parent_id = 0;
@@ -23,9 +34,14 @@ struct NodeState {
   bool children_added = false;
   bool refill = false;
 
-  // Keeps what Initialize is given and, with a framework sink, finds the navigator.
+  // Keeps what Initialize is given, finds the manager through the extension list and, with a
+  // framework sink, the host's help, navigator, inspector and tool manager.
   void Keep(HWND owner, IZARFrameWorkSink* sink, IGdxExtensions* extension_list);
   void Release();
+
+  // Whether the user may edit through this node: the data set checked out by the current user,
+  // as the node last read it, and that user granted EditGatrix.
+  bool EditAllowed() const;
 
   // Stores the place in the tree and adds `self`: appended, or sorted among its siblings.
   HRESULT AddSelf(IUnknown* self, LONG tab_id, LONG parent, LONG images, bool sorted);

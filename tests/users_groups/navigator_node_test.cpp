@@ -310,4 +310,16 @@ TEST_F(NavigatorNodeTest, RemovingAListTakesItsChildrenOut) {
   EXPECT_EQ(navigator_->node_count(), 3u);
 }
 
+TEST_F(NavigatorNodeTest, WithoutANavigatorANodeRefusesToBeAddedAndKeepsNoServices) {
+  sink_->navigator = nullptr;  // the host has no such tool
+  MakeList({u"A"});
+  EXPECT_EQ(list_->AddToNavigator(1, 0, 100), E_FAIL);
+  EXPECT_EQ(navigator_->node_count(), 0u);
+  list_->RefreshNodes(1);  // nothing to redraw, no crash
+  EXPECT_EQ(list_->PropChanged(&kFirst, 3), S_OK);
+  const NodeState& state = list_->node_state();
+  EXPECT_FALSE(state.help || state.inspector || state.tool_manager || state.manager);
+  EXPECT_FALSE(state.EditAllowed());
+}
+
 }  // namespace
