@@ -26,6 +26,7 @@
 #include "platform/storage/memory_stream.h"
 #include "tests/module/extension_language.h"
 #include "tests/support/bin_path.h"
+#include "tests/support/framework_sink_double.h"
 #include "tests/support/manager_stubs.h"
 
 namespace perms_test {
@@ -78,21 +79,6 @@ class TestConnection : public ComObject<TestConnection, IGdxConnect, IGdxExtensi
     *extension = static_cast<IZARGatrix*>(manager.Get());
     (*extension)->AddRef();
     return S_OK;
-  }
-};
-
-// A host with its user interface: message boxes may be shown.
-class TestFrameworkSink : public ComObject<TestFrameworkSink, IZARFrameWorkSink> {
- public:
-  HRESULT FindTool(REFGUID, IUnknown** object) override { return None(object); }
-  HRESULT FindService(REFGUID, IUnknown** object) override { return None(object); }
-  HRESULT FindFrameWorkExtension(REFGUID, IUnknown** object) override { return None(object); }
-  HRESULT FindUtility(REFGUID, IUnknown** object) override { return None(object); }
-
- private:
-  static HRESULT None(IUnknown** object) {
-    *object = nullptr;
-    return E_FAIL;
   }
 };
 

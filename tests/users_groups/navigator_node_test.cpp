@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/navigator.h"
+#include "tests/support/framework_sink_double.h"
 
 namespace {
 
@@ -13,7 +14,17 @@ constexpr GUID kOther = {0x9, 0x2, 0x3, {1, 2, 3, 4, 5, 6, 7, 8}};
 struct CheckOutSource {
   int state = 0;
   int reads = 0;
+
+  int Read() {
+    ++reads;
+    return state;
+  }
 };
+
+HRESULT CopyLabel(const std::u16string& label, BSTR* name) {
+  *name = SysAllocStringLen(label.data(), static_cast<UINT>(label.size()));
+  return *name ? S_OK : E_OUTOFMEMORY;
+}
 
 class Leaf : public RenamableNavigatorNode<Leaf> {
  public:
@@ -22,16 +33,10 @@ class Leaf : public RenamableNavigatorNode<Leaf> {
   CheckOutSource* source = nullptr;
 
  protected:
-  HRESULT Label(BSTR* name) override {
-    *name = SysAllocStringLen(label.data(), static_cast<UINT>(label.size()));
-    return *name ? S_OK : E_OUTOFMEMORY;
-  }
+  HRESULT Label(BSTR* name) override { return CopyLabel(label, name); }
   int ImageOffset() const override { return 6; }
   bool AddsSorted() const override { return true; }
-  int ReadCheckOutState() override {
-    ++source->reads;
-    return source->state;
-  }
+  int ReadCheckOutState() override { return source->Read(); }
   LONG OwnPropChanged(const GUID* object, LONG property_id) override {
     return AnswerOwnChange(object != nullptr && *object == record, property_id);
   }
@@ -49,16 +54,10 @@ class List : public NavigatorNode<List> {
   CheckOutSource* source = nullptr;
 
  protected:
-  HRESULT Label(BSTR* name) override {
-    *name = SysAllocString(u"Groups");
-    return *name ? S_OK : E_OUTOFMEMORY;
-  }
+  HRESULT Label(BSTR* name) override { return CopyLabel(u"Groups", name); }
   int ImageOffset() const override { return 1; }
   bool IsListNode() const override { return true; }
-  int ReadCheckOutState() override {
-    ++source->reads;
-    return source->state;
-  }
+  int ReadCheckOutState() override { return source->Read(); }
   NodeList ChildNodes() override {
     NodeList nodes;
     for (const auto& child : children) nodes.emplace_back(child.Get());
@@ -67,26 +66,6 @@ class List : public NavigatorNode<List> {
   void ShutdownParts() override {
     for (auto& child : children) child->ShutdownNode();
     children.clear();
-  }
-};
-
-// The host's framework sink as far as nodes use it: the navigator tool.
-class Sink : public ComObject<Sink, IZARFrameWorkSink> {
- public:
-  ComPtr<IUnknown> navigator;
-  HRESULT FindTool(REFGUID tool, IUnknown** object) override {
-    *object = nullptr;
-    if (tool != kToolNavigator || !navigator) return E_FAIL;
-    return navigator->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(object));
-  }
-  HRESULT FindService(REFGUID, IUnknown** object) override { return Nothing(object); }
-  HRESULT FindFrameWorkExtension(REFGUID, IUnknown** object) override { return Nothing(object); }
-  HRESULT FindUtility(REFGUID, IUnknown** object) override { return Nothing(object); }
-
- private:
-  static HRESULT Nothing(IUnknown** object) {
-    *object = nullptr;
-    return E_FAIL;
   }
 };
 
@@ -133,7 +112,7 @@ class NavigatorNodeTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(Navigator::CreateObject(&navigator_), S_OK);
-    ASSERT_EQ(Sink::CreateObject(&sink_), S_OK);
+    ASSERT_EQ(TestFrameworkSink::CreateObject(&sink_), S_OK);
     sink_->navigator = static_cast<IZARNavigator*>(navigator_.Get());
   }
   void TearDown() override {
@@ -179,7 +158,7 @@ class NavigatorNodeTest : public testing::Test {
   LONG Image(LONG id) const { return navigator_->Find(id)->image; }
 
   ComPtr<Navigator> navigator_;
-  ComPtr<Sink> sink_;
+  ComPtr<TestFrameworkSink> sink_;
   ComPtr<LateIdNavigator> late_;
   ComPtr<List> list_;
   CheckOutSource source_;

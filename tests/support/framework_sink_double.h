@@ -1,0 +1,25 @@
+// The host's framework sink for tests: a host with a user interface (message boxes may be
+// shown) that answers the navigator tool when a test gives one and nothing else.
+#pragma once
+
+#include "hostapi/framework_sink.h"
+#include "platform/com/com_object.h"
+
+class TestFrameworkSink : public ComObject<TestFrameworkSink, IZARFrameWorkSink> {
+ public:
+  ComPtr<IUnknown> navigator;
+
+  HRESULT FindTool(REFGUID tool, IUnknown** object) override {
+    if (tool != kToolNavigator || !navigator) return None(object);
+    return navigator->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(object));
+  }
+  HRESULT FindService(REFGUID, IUnknown** object) override { return None(object); }
+  HRESULT FindFrameWorkExtension(REFGUID, IUnknown** object) override { return None(object); }
+  HRESULT FindUtility(REFGUID, IUnknown** object) override { return None(object); }
+
+ private:
+  static HRESULT None(IUnknown** object) {
+    *object = nullptr;
+    return E_FAIL;
+  }
+};
