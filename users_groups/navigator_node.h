@@ -193,12 +193,17 @@ class NavigatorNode
   NodeState& state() { return state_; }
 
   // The PropChanged result of a record node: 0 for another object, 1 for its own, 17 when its
-  // name changed, after which the label is redrawn once the node is in the tree.
+  // name changed, after which the label is redrawn once the node is in the tree. A change of its
+  // own object also refreshes the inspector.
   LONG AnswerOwnChange(bool own, LONG property_id, LONG name_property = 3) {
     if (!own) return 0;
-    if (property_id != name_property) return 1;
-    if (state_.tab != 0 && state_.node_id != 0) state_.Refresh(kNavigatorRefreshLabel);
-    return 1 | kPropChangedLabel;
+    LONG result = 1;
+    if (property_id == name_property) {
+      if (state_.tab != 0 && state_.node_id != 0) state_.Refresh(kNavigatorRefreshLabel);
+      result |= kPropChangedLabel;
+    }
+    if (state_.inspector) state_.inspector->RefreshObject();
+    return result;
   }
 
  private:

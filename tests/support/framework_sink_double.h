@@ -1,5 +1,5 @@
 // The host's framework sink for tests: a host with a user interface (message boxes may be
-// shown) that answers the navigator tool when a test gives one and nothing else.
+// shown) that answers the navigator and inspector tools when a test gives them, nothing else.
 #pragma once
 
 #include "hostapi/framework_sink.h"
@@ -8,10 +8,14 @@
 class TestFrameworkSink : public ComObject<TestFrameworkSink, IZARFrameWorkSink> {
  public:
   ComPtr<IUnknown> navigator;
+  ComPtr<IUnknown> inspector;
 
   HRESULT FindTool(REFGUID tool, IUnknown** object) override {
-    if (tool != kToolNavigator || !navigator) return None(object);
-    return navigator->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(object));
+    IUnknown* found = tool == kToolNavigator          ? navigator.Get()
+                      : tool == kToolPropertyInspector ? inspector.Get()
+                                                       : nullptr;
+    if (found == nullptr) return None(object);
+    return found->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(object));
   }
   HRESULT FindService(REFGUID, IUnknown** object) override { return None(object); }
   HRESULT FindFrameWorkExtension(REFGUID, IUnknown** object) override { return None(object); }

@@ -69,6 +69,17 @@ class List : public NavigatorNode<List> {
   }
 };
 
+// The inspector as far as nodes call it.
+class CountingInspector : public ComObject<CountingInspector, IZARPropertyDispatch> {
+ public:
+  int refreshes = 0;
+  HRESULT ReleaseObject() override { return S_OK; }
+  HRESULT RefreshObject() override {
+    ++refreshes;
+    return S_OK;
+  }
+};
+
 // A navigator that hands out node ids only when the test says so, as a host may.
 class LateIdNavigator : public ComObject<LateIdNavigator, IZARNavigator, IZARNavigatorTree> {
  public:
@@ -225,6 +236,11 @@ TEST_F(NavigatorNodeTest, PropChangedAnswersAndRebuildsOnlyAfterALabelChange) {
   const std::vector<LONG> before = navigator_->Children(1, ListId());
   Leaf* first = list_->children[0].Get();  // "B", record kFirst
 
+  ComPtr<CountingInspector> inspector;
+  ASSERT_EQ(CountingInspector::CreateObject(&inspector), S_OK);
+  sink_->inspector = static_cast<IZARPropertyDispatch*>(inspector.Get());
+  first->InitializeNode(nullptr, sink_.Get(), nullptr);
+
   struct Case {
     const GUID* object;
     LONG property;
@@ -234,8 +250,10 @@ TEST_F(NavigatorNodeTest, PropChangedAnswersAndRebuildsOnlyAfterALabelChange) {
   for (const Case& c : {Case{&kOther, 3, 0, false}, Case{&kFirst, 1, 1, false},
                         Case{&kFirst, 3, 17, true}}) {
     const size_t refreshes = navigator_->refreshes().size();
+    const int inspector_refreshes = inspector->refreshes;
     EXPECT_EQ(first->PropChanged(c.object, c.property), c.leaf_answer);
     EXPECT_EQ(navigator_->refreshes().size() - refreshes, c.label_redrawn ? 1u : 0u);
+    EXPECT_EQ(inspector->refreshes - inspector_refreshes, c.leaf_answer != 0 ? 1 : 0);
   }
 
   // The list answers S_OK; for another object and a non-name property it rebuilds nothing.
