@@ -1,5 +1,5 @@
-// A host with its user interface, as the objects that show message boxes test for it: a
-// framework sink that finds nothing.
+// The host's framework sink for tests: a host with a user interface (message boxes may be
+// shown) that answers the navigator and inspector tools when a test gives them, nothing else.
 #pragma once
 
 #include "hostapi/framework_sink.h"
@@ -7,7 +7,16 @@
 
 class TestFrameworkSink : public ComObject<TestFrameworkSink, IZARFrameWorkSink> {
  public:
-  HRESULT FindTool(REFGUID, IUnknown** object) override { return None(object); }
+  ComPtr<IUnknown> navigator;
+  ComPtr<IUnknown> inspector;
+
+  HRESULT FindTool(REFGUID tool, IUnknown** object) override {
+    IUnknown* found = tool == kToolNavigator          ? navigator.Get()
+                      : tool == kToolPropertyInspector ? inspector.Get()
+                                                       : nullptr;
+    if (found == nullptr) return None(object);
+    return found->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(object));
+  }
   HRESULT FindService(REFGUID, IUnknown** object) override { return None(object); }
   HRESULT FindFrameWorkExtension(REFGUID, IUnknown** object) override { return None(object); }
   HRESULT FindUtility(REFGUID, IUnknown** object) override { return None(object); }
