@@ -3,6 +3,7 @@
 // whose dispatch names start with an underscore keep them there; their C++ names drop it.
 #pragma once
 
+#include "idl/zar_runtime_rights.h"
 #include "platform/automation/idispatch.h"
 
 struct IZARACPermsLMView : IDispatch {
@@ -20,32 +21,5 @@ struct IZARACPermsLMView : IDispatch {
   virtual HRESULT put_EditPLCDrivers(VARIANT_BOOL value) = 0;
   virtual HRESULT get_RuntimeLevel(LONG* value) = 0;
   virtual HRESULT put_RuntimeLevel(LONG value) = 0;
-  virtual HRESULT get_RTWindowOpen(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTWindowOpen(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTWindowClose(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTWindowClose(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTExitToEditor(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTExitToEditor(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTExit(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTExit(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTViewDb(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTViewDb(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTViewAlarmLog(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTViewAlarmLog(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTViewDriverStatus(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTViewDriverStatus(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTRightClicks(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTRightClicks(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTRuntimeHelp(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTRuntimeHelp(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTViewLinks(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTViewLinks(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTLaunch(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTLaunch(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTAccessRuntime(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTAccessRuntime(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTLaunchWithEdit(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTLaunchWithEdit(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTChangeData(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTChangeData(VARIANT_BOOL value) = 0;
+  GATRIX_RUNTIME_RIGHTS(GATRIX_DECLARE_BOOLEAN_PROPERTY)
 };

@@ -2,6 +2,7 @@
 // screens and scripts (0 not granted, any other value granted) and a runtime level.
 #pragma once
 
+#include "idl/zar_runtime_rights.h"
 #include "platform/automation/idispatch.h"
 
 struct IZARACPermsOrlith : IDispatch {
@@ -21,32 +22,5 @@ struct IZARACPermsOrlith : IDispatch {
   virtual HRESULT put_EditAppScripts(VARIANT_BOOL value) = 0;
   virtual HRESULT get_RuntimeLevel(LONG* value) = 0;
   virtual HRESULT put_RuntimeLevel(LONG value) = 0;
-  virtual HRESULT get_RTWindowOpen(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTWindowOpen(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTWindowClose(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTWindowClose(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTExitToEditor(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTExitToEditor(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTExit(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTExit(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTViewDb(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTViewDb(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTViewAlarmLog(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTViewAlarmLog(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTViewDriverStatus(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTViewDriverStatus(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTRightClicks(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTRightClicks(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTRuntimeHelp(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTRuntimeHelp(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTViewLinks(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTViewLinks(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTLaunch(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTLaunch(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTAccessRuntime(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTAccessRuntime(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTLaunchWithEdit(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTLaunchWithEdit(VARIANT_BOOL value) = 0;
-  virtual HRESULT get_RTChangeData(VARIANT_BOOL* value) = 0;
-  virtual HRESULT put_RTChangeData(VARIANT_BOOL value) = 0;
+  GATRIX_RUNTIME_RIGHTS(GATRIX_DECLARE_BOOLEAN_PROPERTY)
 };

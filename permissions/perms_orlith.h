@@ -16,20 +16,9 @@ class PermsOrlith final : public PermsSet<PermsOrlith, IZARACPermsOrlith> {
     kWindowDelete,
     kEditDatabase,
     kEditAppScripts,
-    kRTWindowOpen,
-    kRTWindowClose,
-    kRTExitToEditor,
-    kRTExit,
-    kRTViewDb,
-    kRTViewAlarmLog,
-    kRTViewDriverStatus,
-    kRTRightClicks,
-    kRTRuntimeHelp,
-    kRTViewLinks,
-    kRTLaunch,
-    kRTAccessRuntime,
-    kRTLaunchWithEdit,
-    kRTChangeData,
+#define GATRIX_RUNTIME_ROW(Name) k##Name,
+    GATRIX_RUNTIME_RIGHTS(GATRIX_RUNTIME_ROW)
+#undef GATRIX_RUNTIME_ROW
     kRuntimeLevel,
     kRightCount
   };
@@ -47,20 +36,9 @@ class PermsOrlith final : public PermsSet<PermsOrlith, IZARACPermsOrlith> {
   GATRIX_PERMS_BOOLEAN(EditDatabase, kEditDatabase)
   GATRIX_PERMS_BOOLEAN(EditAppScripts, kEditAppScripts)
   GATRIX_PERMS_LEVEL(RuntimeLevel, kRuntimeLevel)
-  GATRIX_PERMS_BOOLEAN(RTWindowOpen, kRTWindowOpen)
-  GATRIX_PERMS_BOOLEAN(RTWindowClose, kRTWindowClose)
-  GATRIX_PERMS_BOOLEAN(RTExitToEditor, kRTExitToEditor)
-  GATRIX_PERMS_BOOLEAN(RTExit, kRTExit)
-  GATRIX_PERMS_BOOLEAN(RTViewDb, kRTViewDb)
-  GATRIX_PERMS_BOOLEAN(RTViewAlarmLog, kRTViewAlarmLog)
-  GATRIX_PERMS_BOOLEAN(RTViewDriverStatus, kRTViewDriverStatus)
-  GATRIX_PERMS_BOOLEAN(RTRightClicks, kRTRightClicks)
-  GATRIX_PERMS_BOOLEAN(RTRuntimeHelp, kRTRuntimeHelp)
-  GATRIX_PERMS_BOOLEAN(RTViewLinks, kRTViewLinks)
-  GATRIX_PERMS_BOOLEAN(RTLaunch, kRTLaunch)
-  GATRIX_PERMS_BOOLEAN(RTAccessRuntime, kRTAccessRuntime)
-  GATRIX_PERMS_BOOLEAN(RTLaunchWithEdit, kRTLaunchWithEdit)
-  GATRIX_PERMS_BOOLEAN(RTChangeData, kRTChangeData)
+#define GATRIX_RUNTIME_ACCESSORS(Name) GATRIX_PERMS_BOOLEAN(Name, k##Name)
+  GATRIX_RUNTIME_RIGHTS(GATRIX_RUNTIME_ACCESSORS)
+#undef GATRIX_RUNTIME_ACCESSORS
 
  protected:
   void AfterLoad(uint32_t version, bool admin_group, std::span<LONG> rights) override;
