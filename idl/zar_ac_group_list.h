@@ -1,14 +1,21 @@
 // IZARACGroupList_Priv: how the manager drives the group list it owns (start-up, navigator,
-// the "Groups" stream, permission queries). Implemented by ZARACGroupList.
+// the "Groups" stream, permission queries); IZARACGroupListSink: what a group node asks of its
+// list. Implemented by ZARACGroupList.
 #pragma once
 
 #include "hostapi/framework_sink.h"
 #include "hostapi/gdx_extensions.h"
 #include "hostapi/handles.h"
+#include "platform/automation/idispatch.h"
 #include "platform/storage/stream.h"
 
 struct IZARACGroup_Priv;
 struct IZARACGroupObj;
+
+// The node's own dispatch interface: nothing beyond IDispatch.
+struct IZARACGroupList : IDispatch {
+  GATRIX_IID(0x1B3A3EDD, 0xC5CE, 0x497B, 0xB9, 0x7E, 0x09, 0x77, 0xD2, 0x81, 0x00, 0x70);
+};
 
 struct IZARACGroupList_Priv : IUnknown {
   GATRIX_IID(0x2622DF43, 0xC691, 0x4AF9, 0x91, 0xA1, 0xB8, 0xEF, 0xAA, 0xE3, 0x59, 0x72);
@@ -32,4 +39,14 @@ struct IZARACGroupList_Priv : IUnknown {
   virtual HRESULT RefreshNodes(LONG check_out_state) = 0;
   virtual HRESULT GetGroupPriv(BSTR group, IZARACGroup_Priv** found) = 0;
   virtual HRESULT AddGroupInternal(BSTR group, IUnknown** created) = 0;
+  // The set of the group named `group` (letter case aside) that answers `perm_type`.
+  virtual HRESULT GetPermsForGroup(BSTR group, GUID* perm_type, IUnknown** perms) = 0;
+};
+
+struct IZARACGroupListSink : IUnknown {
+  GATRIX_IID(0x6EBDDB8D, 0xFE2C, 0x49A4, 0xA8, 0x5F, 0x5C, 0x02, 0x34, 0x18, 0xA2, 0x29);
+  // Removes the first group named exactly `group`; E_FAIL when there is none.
+  virtual HRESULT Delete(BSTR group) = 0;
+  // S_OK when a group may take `name`; otherwise E_FAIL after the list's warning.
+  virtual HRESULT CanChangeName(GUID* group, BSTR name) = 0;
 };

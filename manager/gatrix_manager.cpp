@@ -7,6 +7,7 @@
 #include "manager/module_values.h"
 #include "manager/security_update_warning.h"
 #include "module/check_out_state.h"
+#include "module/create_in_process.h"
 #include "module/extension_module.h"
 #include "module/name_tests.h"
 #include "module/resource_strings.h"
@@ -34,12 +35,6 @@ HRESULT Answer(T value, T* out) {
 HRESULT NotImplemented() {
   ModuleStateScope scope(ExtensionModuleState());
   return E_NOTIMPL;
-}
-
-template <typename T>
-HRESULT CreateInProcess(REFCLSID clsid, ComPtr<T>* out) {
-  return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IidOf<T>(),
-                          out->ReleaseAndGetVoidAddress());
 }
 
 // A look-up of the framework sink followed by the query for the interface the manager keeps;

@@ -58,3 +58,8 @@ HRESULT GroupListStandIn::AddGroupInternal(BSTR, IUnknown** created) {
   if (created != nullptr) *created = nullptr;
   return E_NOTIMPL;
 }
+
+HRESULT GroupListStandIn::GetPermsForGroup(BSTR, GUID*, IUnknown** perms) {
+  if (perms != nullptr) *perms = nullptr;
+  return 0x80040227;
+}

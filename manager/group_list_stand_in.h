@@ -29,6 +29,7 @@ class GroupListStandIn : public ComObject<GroupListStandIn, IZARACGroupList_Priv
   HRESULT RefreshNodes(LONG check_out_state) override;
   HRESULT GetGroupPriv(BSTR group, IZARACGroup_Priv** found) override;
   HRESULT AddGroupInternal(BSTR group, IUnknown** created) override;
+  HRESULT GetPermsForGroup(BSTR group, GUID* perm_type, IUnknown** perms) override;
 
  private:
   KeptStreamBytes kept_;

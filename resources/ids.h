@@ -23,6 +23,8 @@
   /* Descriptions of the built-in groups. */                              \
   X(IDS_ADMIN_GROUP_DESCRIPTION, 2053, "")                                \
   X(IDS_EVERYONE_GROUP_DESCRIPTION, 2054, "")                             \
+  /* The default name of a new group (its number). */                     \
+  X(IDS_NEW_GROUP_NAME, 2000, "%d")                                       \
   /* Message boxes. */                                                    \
   X(IDS_NO_RIGHT_TO_EDIT, 3015, "")                                       \
   X(IDS_RUNTIME_LEVEL_OUT_OF_RANGE, 3024, "")                             \
@@ -35,6 +37,10 @@
   /* Groups: refused renames and their caption. */                        \
   X(IDS_ADMIN_GROUP_RENAME_REFUSED, 3002, "")                             \
   X(IDS_EVERYONE_GROUP_RENAME_REFUSED, 3003, "")                          \
+  X(IDS_GROUP_NAME_CHARACTERS, 3000, "")                                  \
+  X(IDS_GROUP_NAME_TAKEN, 3001, "%s")                                     \
+  X(IDS_DELETE_GROUP_CONFIRM, 5102, "")                                   \
+  X(IDS_DELETE_GROUP_CAPTION, 5107, "")                                   \
   X(IDS_GROUP_CAPTION, 3100, "")                                          \
   /* Audit trail: titles, sources and messages. */                        \
   X(IDS_AUDIT_TITLE_PERMISSIONS, 5000, "")                                \

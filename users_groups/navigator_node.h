@@ -5,6 +5,8 @@
 //   class GroupList : public NavigatorNode<GroupList, IZARACGroupList> { ... };
 #pragma once
 
+#include "hostapi/command.h"
+#include "hostapi/dispatch_container.h"
 #include "hostapi/gdx_extensions.h"
 #include "hostapi/navigator_node.h"
 #include "module/check_out_state.h"
@@ -15,10 +17,10 @@
 template <typename Derived, typename... Extra>
 class NavigatorNode
     : public ComObject<Derived, IZARNavigatorNode, Also<IZARNavigatorNode, IDispatch>,
-                       IZARNavigatorNodeEvents, IGdxExtPropNotify, Extra...>,
+                       IZARNavigatorNodeEvents, IZARCommand, IGdxExtPropNotify, Extra...>,
       public NodeLink {
   using Com = ComObject<Derived, IZARNavigatorNode, Also<IZARNavigatorNode, IDispatch>,
-                        IZARNavigatorNodeEvents, IGdxExtPropNotify, Extra...>;
+                        IZARNavigatorNodeEvents, IZARCommand, IGdxExtPropNotify, Extra...>;
 
  public:
   // Counted also as the NodeLink a parent holds.
@@ -88,7 +90,8 @@ class NavigatorNode
   }
   HRESULT OnSelect(LONG) override {
     ModuleStateScope scope(ExtensionModuleState());
-    return Select();
+    SelectedInNavigator();
+    return S_OK;
   }
   HRESULT OnSelChanging(LONG, LONG) override {
     ModuleStateScope scope(ExtensionModuleState());
@@ -96,12 +99,35 @@ class NavigatorNode
   }
   HRESULT OnContextMenu(LONG, LONG x, LONG y) override {
     ModuleStateScope scope(ExtensionModuleState());
+    if (!HasContextMenu()) return S_OK;
     if (ContextMenuReadsState()) state_.check_out = ReadCheckOutState();
-    return ShowContextMenu(x, y);
+    ShowContextMenu(x, y);
+    return S_OK;
   }
   HRESULT OnDrop(LONG, IUnknown*, LONG, LONG) override {
     ModuleStateScope scope(ExtensionModuleState());
     return S_OK;
+  }
+
+  // IZARCommand. The enabling rule is applied again when a command runs: a host may run a
+  // command without asking for its state first.
+  HRESULT OnCommand(LONG command) override {
+    ModuleStateScope scope(ExtensionModuleState());
+    if (!HandlesCommand(command) || !CommandEnabled(command)) return S_FALSE;
+    ComPtr<Derived> hold(static_cast<Derived*>(this));
+    return RunCommand(command);
+  }
+  HRESULT OnUpdateCommandUI(LONG command, IUnknown** state) override {
+    ModuleStateScope scope(ExtensionModuleState());
+    if (!HandlesCommand(command)) return S_FALSE;
+    return MakeCommandState(CommandEnabled(command), state);
+  }
+  HRESULT OnGetCommandText(LONG command, BSTR* text) override {
+    ModuleStateScope scope(ExtensionModuleState());
+    if (text == nullptr) return E_POINTER;
+    *text = nullptr;
+    if (!HasCommandText(command)) return S_FALSE;
+    return LoadCommandText(command, text);
   }
 
   // IGdxExtPropNotify: the answer is the node's result (0, 1 or 17); a list answers S_OK.
@@ -133,11 +159,12 @@ class NavigatorNode
     if (state_.children_added) state_.RemoveChildren(ShownChildren());
     return state_.RemoveSelf();
   }
-  void RefreshNodes(LONG check_out_state) override {
+  HRESULT RefreshNodes(LONG check_out_state) override {
     ModuleStateScope scope(ExtensionModuleState());
     state_.check_out = check_out_state;
     state_.Refresh(kNavigatorRefreshCheckOut);
     for (const auto& child : ShownChildren()) child->RefreshNodes(check_out_state);
+    return S_OK;
   }
   LONG NotifyPropChanged(const GUID* object, LONG property_id) override {
     ComPtr<Derived> hold(static_cast<Derived*>(this));
@@ -182,8 +209,45 @@ class NavigatorNode
   virtual NodeList ShownChildren() { return ChildNodes(); }
 
   virtual int ReadCheckOutState() { return GetCheckOutState(state_.extensions.Get()); }
-  virtual HRESULT Select() { return S_OK; }
-  virtual HRESULT ShowContextMenu(LONG, LONG) { return S_OK; }
+
+  // Help topics: the companion pane's at selection and the help command's.
+  virtual LONG CompanionTopic() { return 0; }
+  virtual LONG CommandHelpTopic() { return CompanionTopic(); }
+  // At selection a list shows its topic and clears the inspector; record nodes show their record.
+  virtual void SelectedInNavigator() {
+    state_.ShowCompanionTopic(CompanionTopic());
+    state_.ClearInspector();
+  }
+
+  // The context menu: sub-menu ContextSubMenu() of the node menu, unless the class builds its own.
+  virtual bool HasContextMenu() const { return true; }
+  virtual int ContextSubMenu() const { return 0; }
+  virtual void ShowContextMenu(LONG x, LONG y) {
+    state_.TrackContextMenu(NodeUnknown(), ContextSubMenu(), x, y);
+  }
+
+  // Commands: which the class handles, when they are enabled, what they do and which have text.
+  // The shared ones run here: rename, properties and help; delete is the class's.
+  virtual bool HandlesCommand(LONG) const { return false; }
+  virtual bool CommandEnabled(LONG command) {
+    if (command == kCommandDelete || command == kCommandRename) {
+      return state_.EditAllowed() && !HasBuiltInName();
+    }
+    return true;
+  }
+  virtual HRESULT RunCommand(LONG command) {
+    switch (command) {
+      case kCommandDelete: return DeleteCommand();
+      case kCommandRename: return state_.StartLabelEdit();
+      case kCommandProperties: return state_.ShowProperties();
+      case kCommandHelp: return state_.ShowHelpTopic(CommandHelpTopic());
+      default: return S_FALSE;
+    }
+  }
+  virtual HRESULT DeleteCommand() { return S_FALSE; }
+  virtual bool HasCommandText(LONG) const { return false; }
+  // The class's built-in names (the administrators and everyone groups) are never renamed.
+  virtual bool HasBuiltInName() const { return false; }
   // A record node's answer for its own object (0, 1 or 17); the class redraws its label.
   virtual LONG OwnPropChanged(const GUID*, LONG) { return 0; }
   virtual void OwnObjectDeleted(const GUID*) {}
@@ -206,6 +270,13 @@ class NavigatorNode
     return result;
   }
 
+ public:
+  // The commands every node class may handle.
+  static constexpr LONG kCommandDelete = 49223;
+  static constexpr LONG kCommandRename = 49226;
+  static constexpr LONG kCommandProperties = 49229;
+  static constexpr LONG kCommandHelp = 49245;
+
  private:
   static HRESULT Answer(LONG value, LONG* out) {
     ModuleStateScope scope(ExtensionModuleState());
@@ -217,16 +288,75 @@ class NavigatorNode
   NodeState state_;
 };
 
-// A node the user may rename in place: only while the data set is checked out by the current
-// user, and never to or from the class's built-in names.
+// A node that shows a record (group, user, permission set, ...) in the inspector: it hands the
+// record over at selection and through the container source, and maps the inspector's property
+// help requests to topics.
 template <typename Derived, typename... Extra>
-class RenamableNavigatorNode : public NavigatorNode<Derived, IZARNavigatorLabelEdit, Extra...> {
+class RecordNavigatorNode
+    : public NavigatorNode<Derived, IZARPropertyContainerSource2,
+                           Also<IZARPropertyContainerSource2, IZARPropertyContainerSource>,
+                           IZARDispatchNotify, Extra...> {
+ public:
+  // IZARPropertyContainerSource
+  HRESULT GetPropertyContainer(IZARIDispatchContainer** container) override {
+    if (container == nullptr) return E_POINTER;
+    *container = nullptr;
+    ComPtr<IDispatch> record;
+    if (HRESULT hr = InspectedRecord(&record); FAILED(hr)) return hr;
+    return MakeRecordContainer(record.Get(), container);
+  }
+  HRESULT GetDispatchNotify(IZARDispatchNotify** notify) override {
+    if (notify == nullptr) return E_POINTER;
+    *notify = OwnNotify();
+    return S_OK;
+  }
+  HRESULT IsReadOnly() override { return this->node_state().check_out == 1 ? S_FALSE : S_OK; }
+
+  // IZARDispatchNotify
+  HRESULT PropertyChanged() override { return S_OK; }
+  HRESULT UpdateContextIdInfo(IDispatch* object, DISPID id) override {
+    ModuleStateScope scope(ExtensionModuleState());
+    ShowPropertyHelp(object, id);
+    return S_OK;
+  }
+
+ protected:
+  // The object the inspector shows, with a new reference.
+  virtual HRESULT InspectedRecord(ComPtr<IDispatch>* record) = 0;
+  // The companion topic of a property; the permission-set node lets its set answer instead.
+  virtual LONG PropertyHelpTopic(DISPID id) { return id; }
+  virtual void ShowPropertyHelp(IDispatch*, DISPID id) {
+    this->state().ShowCompanionTopic(PropertyHelpTopic(id));
+  }
+  // The companion pane at selection; the permission-set node lets its set show its own help.
+  virtual void ShowSelectionHelp() { this->state().ShowCompanionTopic(this->CompanionTopic()); }
+
+  void SelectedInNavigator() override {
+    ShowSelectionHelp();
+    this->state().SelectionChanged();
+    ComPtr<IDispatch> record;
+    if (SUCCEEDED(InspectedRecord(&record)) && record) {
+      this->state().Inspect(record.Get(), OwnNotify());
+    }
+  }
+
+  // The node's own sink, handed out only to a host with a user interface; never counted, as
+  // holding it would keep the node alive.
+  IZARDispatchNotify* OwnNotify() {
+    return this->node_state().framework ? static_cast<IZARDispatchNotify*>(this) : nullptr;
+  }
+};
+
+// A record node the user may rename in place: only while the data set is checked out by the
+// current user, and never to or from the class's built-in names.
+template <typename Derived, typename... Extra>
+class RenamableNavigatorNode : public RecordNavigatorNode<Derived, IZARNavigatorLabelEdit, Extra...> {
  public:
   HRESULT CanEditLabel(LONG, LONG* allow) override {
     ModuleStateScope scope(ExtensionModuleState());
     if (allow == nullptr) return E_POINTER;
     if (this->node_state().check_out != 1) return E_FAIL;
-    *allow = HasBuiltInName() ? 0 : 1;
+    *allow = this->HasBuiltInName() ? 0 : 1;
     return S_OK;
   }
   HRESULT OnLabelEdited(LONG, BSTR label, LONG* accepted) override {
@@ -237,7 +367,6 @@ class RenamableNavigatorNode : public NavigatorNode<Derived, IZARNavigatorLabelE
   }
 
  protected:
-  virtual bool HasBuiltInName() const { return false; }
   // The record's put_Name; it shows its own message when it refuses.
   virtual HRESULT PutName(BSTR name) = 0;
 };

@@ -15,7 +15,7 @@ class NodeLink {
   virtual HRESULT AddToNavigator(LONG tab, LONG parent_id, LONG image_list) = 0;
   virtual HRESULT RemoveFromNavigator() = 0;
   // The manager's folded check-out state after a change; the node redraws and passes it down.
-  virtual void RefreshNodes(LONG state) = 0;
+  virtual HRESULT RefreshNodes(LONG state) = 0;
   // 0: not this node's object; 1: its object; 17: its object's name changed (bit 0x10).
   virtual LONG NotifyPropChanged(const GUID* object, LONG property_id) = 0;
   virtual void NotifyObjectDeleted(const GUID* object) = 0;

@@ -2,6 +2,13 @@
 
 #include "idl/gatrix_classes.h"
 #include "manager/edit_checks.h"
+#include "module/create_in_process.h"
+#include "module/resource_strings.h"
+#include "platform/automation/utf.h"
+#include "platform/automation/bstr.h"
+#include "platform/resources/menu.h"
+#include "platform/resources/module_state.h"
+#include "resources/ids.h"
 
 namespace {
 
@@ -100,4 +107,100 @@ void NodeState::ForwardPropChanged(const NodeList& children, const GUID* object,
   for (const auto& child : children) {
     if (child->NotifyPropChanged(object, property_id) & kPropChangedLabel) refill = true;
   }
+}
+
+HRESULT NodeState::ShowHelpTopic(LONG topic) {
+  if (!help) return S_FALSE;
+  Bstr file(kCommandHelpFile);
+  return FAILED(help->ShowTopic(file.Get(), topic, 2)) ? S_FALSE : S_OK;
+}
+
+void NodeState::ShowCompanionTopic(LONG topic) {
+  if (!help) return;
+  Bstr file(kCompanionHelpFile);
+  help->ShowCompanionTopic(file.Get(), topic);
+}
+
+HRESULT NodeState::ShowProperties() {
+  if (tool_manager) tool_manager->ShowTool(kToolPropertyInspector, 1);
+  return S_OK;
+}
+
+HRESULT NodeState::StartLabelEdit() {
+  if (navigator) navigator->EditLabel(tab, node_id);
+  else if (tree) tree->EditLabel(tab, node_id);
+  return S_OK;
+}
+
+HRESULT NodeState::SelectInNavigator() {
+  if (navigator) navigator->SelectNode(tab, node_id);
+  else if (tree) tree->SelectNode(tab, node_id);
+  return S_OK;
+}
+
+void NodeState::SelectionChanged() {
+  if (tool_manager) tool_manager->SelectionChanged();
+}
+
+void NodeState::ClearInspector() {
+  if (inspector) inspector->ReleaseObject();
+}
+
+HRESULT NodeState::Inspect(IDispatch* record, IZARDispatchNotify* notify) {
+  if (!inspector) return S_OK;
+  ComPtr<IZARIDispatchContainer> container;
+  if (FAILED(MakeRecordContainer(record, container.GetAddressOf()))) return S_OK;
+  inspector->ReleaseObject();
+  ComPtr<IZARPropertyDispatch2> shown;
+  if (SUCCEEDED(ComQuery(inspector.Get(), &shown))) {
+    shown->SetObjectEx(container.Get(), notify, check_out == 1 ? 0 : 1);
+  }
+  return S_OK;
+}
+
+HRESULT NodeState::TrackContextMenu(IUnknown* target, int sub_menu, LONG x, LONG y) {
+  HMENU menu = LoadMenu(AfxGetResourceHandle(), IDR_NODE_MENU);
+  if (menu == nullptr) return S_OK;
+  HMENU popup = GetSubMenu(menu, sub_menu);
+  ComPtr<IZARNavigatorMenu> shown;
+  if (popup != nullptr) {
+    if (navigator) ComQuery(navigator.Get(), &shown);
+    else if (tree) ComQuery(tree.Get(), &shown);
+  }
+  if (shown) shown->TrackPopupMenu(target, popup, x, y);
+  DestroyMenu(menu);
+  return S_OK;
+}
+
+HRESULT MakeRecordContainer(IDispatch* record, IZARIDispatchContainer** container) {
+  if (container == nullptr) return E_POINTER;
+  *container = nullptr;
+  ComPtr<IUnknown> made;
+  HRESULT hr = CreateInProcess(CLSID_ZARDispatchContainer, &made);
+  if (FAILED(hr)) return hr;
+  ComPtr<IZARIDispatchContainer> filled;
+  if (FAILED(ComQuery(made.Get(), &filled))) return E_FAIL;
+  if (HRESULT inserted = filled->InsertAt(0, record); FAILED(inserted)) return inserted;
+  *container = filled.Detach();
+  return S_OK;
+}
+
+HRESULT MakeCommandState(bool enabled, IUnknown** state) {
+  if (state == nullptr) return E_POINTER;
+  *state = nullptr;
+  ComPtr<IUnknown> made;
+  if (FAILED(CreateInProcess(CLSID_ZARCommandUI, &made))) return S_OK;
+  ComPtr<IZARCommandUI> filled;
+  if (SUCCEEDED(ComQuery(made.Get(), &filled))) {
+    filled->SetEnabled(enabled ? 1 : 0);
+    filled->SetChecked(0);
+  }
+  *state = made.Detach();
+  return S_OK;
+}
+
+HRESULT LoadCommandText(LONG command, BSTR* text) {
+  if (text == nullptr) return E_POINTER;
+  *text = BstrFromUtf8(LoadResourceString(static_cast<int>(command))).Detach();
+  return *text != nullptr ? S_OK : E_OUTOFMEMORY;
 }

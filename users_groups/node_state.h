@@ -2,6 +2,8 @@
 // on the node's class: adding, removing, refreshing and refilling in the host's navigator.
 #pragma once
 
+#include "hostapi/command.h"
+#include "hostapi/dispatch_container.h"
 #include "hostapi/framework_sink.h"
 #include "hostapi/gdx_extensions.h"
 #include "hostapi/handles.h"
@@ -54,4 +56,33 @@ struct NodeState {
   void Expand(LONG expanding, const NodeList& children, bool may_refill);
   // Forwards to every child; a child's label change marks the list for a rebuild.
   void ForwardPropChanged(const NodeList& children, const GUID* object, LONG property_id);
+
+  // What the node's commands and selection ask of the host; an absent service does nothing.
+  // The help file's topic: S_FALSE when it was not shown.
+  HRESULT ShowHelpTopic(LONG topic);
+  void ShowCompanionTopic(LONG topic);
+  HRESULT ShowProperties();
+  HRESULT StartLabelEdit();
+  HRESULT SelectInNavigator();
+  // Tells the host that the selection moved to a record node.
+  void SelectionChanged();
+  void ClearInspector();
+  // Hands `record` to the inspector, read-only unless the data set is checked out here; the
+  // inspector is left as it was when no container can be made.
+  HRESULT Inspect(IDispatch* record, IZARDispatchNotify* notify);
+  // Shows sub-menu `sub_menu` of the node menu for `target` and destroys the menu afterwards.
+  HRESULT TrackContextMenu(IUnknown* target, int sub_menu, LONG x, LONG y);
 };
+
+// A new container holding `record` at index 0.
+HRESULT MakeRecordContainer(IDispatch* record, IZARIDispatchContainer** container);
+// A new ZARCommandUI filled with the command's state; null (and still S_OK) when the host has
+// no such class.
+HRESULT MakeCommandState(bool enabled, IUnknown** state);
+
+// The language string whose id is the command's: a new BSTR the caller frees.
+HRESULT LoadCommandText(LONG command, BSTR* text);
+
+// The help file of the command and of the selection's companion pane.
+inline constexpr char16_t kCommandHelpFile[] = u"VIZor.chm";
+inline constexpr char16_t kCompanionHelpFile[] = u"VEDUZar.chm";

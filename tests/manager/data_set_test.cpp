@@ -181,6 +181,7 @@ class TestGroupList : public ComObject<TestGroupList, IZARACGroupList_Priv> {
   HRESULT RefreshNodes(LONG) override { return S_OK; }
   HRESULT GetGroupPriv(BSTR, IZARACGroup_Priv**) override { return E_NOTIMPL; }
   HRESULT AddGroupInternal(BSTR, IUnknown**) override { return E_NOTIMPL; }
+  HRESULT GetPermsForGroup(BSTR, GUID*, IUnknown**) override { return E_NOTIMPL; }
 };
 
 // What a save did to its document, in order ("create Groups", ..., "commit"), and the one call

@@ -41,6 +41,7 @@ class Leaf : public RenamableNavigatorNode<Leaf> {
     return AnswerOwnChange(object != nullptr && *object == record, property_id);
   }
   bool HasBuiltInName() const override { return label == u"Everyone"; }
+  HRESULT InspectedRecord(ComPtr<IDispatch>*) override { return E_NOTIMPL; }
   HRESULT PutName(BSTR name) override {
     if (SysStringLen(name) == 0) return E_INVALIDARG;
     label.assign(name, SysStringLen(name));
