@@ -15,7 +15,9 @@
 #include "permissions/perms_kelvane.h"
 #include "permissions/perms_lm_control.h"
 #include "permissions/perms_lm_manager.h"
+#include "permissions/perms_list.h"
 #include "permissions/perms_lm_view.h"
+#include "permissions/perms_node.h"
 #include "permissions/perms_orlith.h"
 #include "permissions/perms_project.h"
 #include "permissions/perms_quend.h"
@@ -51,9 +53,9 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZARACUserShadow", CLSID_ZARACUserShadow, "ZARACUserShadow.ZARACUserShadow.1",
      "ZARACUserShadow.ZARACUserShadow", 204, A, false, false, nullptr},
     {"ZARACPerms", CLSID_ZARACPerms, "ZARACPerms.ZARACPerms.1", "ZARACPerms.ZARACPerms", 112, A,
-     false, false, nullptr},
+     false, false, &ZARACPerms::CreateInstance},
     {"ZARACPermsList", CLSID_ZARACPermsList, "ZARACPermsList.ZARACPermsList.1",
-     "ZARACPermsList.ZARACPermsList", 113, A, false, false, nullptr},
+     "ZARACPermsList.ZARACPermsList", 113, A, false, false, &ZARACPermsList::CreateInstance},
     {"ZARACGroupShadow", CLSID_ZARACGroupShadow, "ZARACGroupShadow.ZARACGroupShadow.1",
      "ZARACGroupShadow.ZARACGroupShadow", 116, A, false, false, nullptr},
     {"ZARACPermsQuend", CLSID_ZARACPermsQuend, "ZARACPermsQuend.ZARACPermsQuend.1",
