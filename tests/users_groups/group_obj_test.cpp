@@ -305,6 +305,10 @@ TEST_F(GroupObjTest, ARecordOfAnotherVersionIsLeftUnreadAfterItsVersionWord) {
   ComPtr<IStream> in = StreamOf(record);
   EXPECT_EQ(group_->Load(in.Get()), S_OK);
   EXPECT_EQ(StreamPosition(in.Get()), 4u);
+  // Only the outcome tells the owner.
+  LONG outcome = -1;
+  EXPECT_EQ(group_->GetLoadOutcome(&outcome), S_OK);
+  EXPECT_EQ(outcome, kLoadOutcomeOtherVersion);
   EXPECT_EQ(NameOf(group_.Get()), "Kept");
   EXPECT_EQ(GuidOf(group_.Get()), before);
   EXPECT_EQ(group_->IsDirty(), S_OK);
@@ -312,6 +316,11 @@ TEST_F(GroupObjTest, ARecordOfAnotherVersionIsLeftUnreadAfterItsVersionWord) {
   const std::vector<uint8_t> saved = SavedBytes(group_.Get());
   EXPECT_EQ(std::vector<uint8_t>(saved.begin() + 16, saved.begin() + 20),
             (std::vector<uint8_t>{2, 0, 0, 0}));
+  // A later load of its own version reads it and says so.
+  in = StreamOf(Record());
+  EXPECT_EQ(group_->Load(in.Get()), S_OK);
+  EXPECT_EQ(group_->GetLoadOutcome(&outcome), S_OK);
+  EXPECT_EQ(outcome, kLoadOutcomeRead);
 }
 
 TEST_F(GroupObjTest, TheFirstNamingIsNoRename) {
