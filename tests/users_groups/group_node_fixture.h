@@ -299,6 +299,20 @@ class GroupNodeTest : public testing::Test {
     g_log = nullptr;
   }
 
+  // The two built-in groups and "Staff", shown.
+  struct BuiltInsAndStaff {
+    ZARACGroup* admins;
+    ZARACGroup* everyone;
+    ZARACGroup* staff;
+  };
+  BuiltInsAndStaff AddBuiltInsAndStaff() {
+    BuiltInsAndStaff groups{list_->Add(nullptr), list_->Add(nullptr), list_->Add(u"Staff")};
+    groups.admins->Reset(ertAdmin);
+    groups.everyone->Reset(ertEveryone);
+    Show();
+    return groups;
+  }
+
   // The Groups node taken out, shut down with its groups and set up again, empty.
   void Restart(bool with_sink = true) {
     if (list_->node_state().node_id != 0) list_->RemoveFromNavigator();

@@ -5,6 +5,7 @@
 
 #include "platform/storage/fault_stream.h"
 #include "tests/users_groups/group_node_fixture.h"
+#include "tests/users_groups/stream_bytes.h"
 
 namespace group_node_test {
 namespace {
@@ -28,17 +29,8 @@ const std::vector<uint8_t> kRecordPart = Concat({
 });
 const std::vector<uint8_t> kPermsPart = {1, 0, 0, 0, 0, 0, 0, 0};  // version 1, no sets
 
-ComPtr<IStream> StreamOf(const std::vector<uint8_t>& bytes) {
-  ComPtr<IStream> stream;
-  EXPECT_EQ(CreateMemoryStream(bytes.data(), bytes.size(), stream.GetAddressOf()), S_OK);
-  return stream;
-}
-
-uint64_t Position(IStream* stream) {
-  ULARGE_INTEGER position{};
-  EXPECT_EQ(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &position), S_OK);
-  return position.QuadPart;
-}
+using users_groups_test::StreamOf;
+using users_groups_test::StreamPosition;
 
 LONG OutcomeOf(ZARACGroup* group) {
   LONG outcome = -1;
@@ -53,7 +45,7 @@ TEST_F(GroupNodeStreamTest, TheStoredRecordByteForByte) {
   EXPECT_EQ(group->IsDirty(), S_OK);
   ComPtr<IStream> in = StreamOf(Concat({kRecordPart, kPermsPart}));
   ASSERT_EQ(group->Load(in.Get()), S_OK);
-  EXPECT_EQ(Position(in.Get()), kRecordPart.size() + kPermsPart.size());
+  EXPECT_EQ(StreamPosition(in.Get()), kRecordPart.size() + kPermsPart.size());
   EXPECT_EQ(group->IsDirty(), S_FALSE);
   EXPECT_EQ(OutcomeOf(group), kLoadOutcomeRead);
   EXPECT_EQ(NameOf(group), "Ops");
@@ -106,7 +98,7 @@ TEST_F(GroupNodeStreamTest, LoadStopsAtAnotherVersionAndPassesFailuresUp) {
     ZARACGroup* group = list_->Add(nullptr);
     ComPtr<IStream> in = StreamOf(Concat({c.record, kPermsPart}));
     EXPECT_EQ(group->Load(in.Get()), c.expected);
-    EXPECT_EQ(Position(in.Get()), c.position);
+    EXPECT_EQ(StreamPosition(in.Get()), c.position);
     EXPECT_EQ(OutcomeOf(group), c.outcome);
     EXPECT_EQ(group->IsDirty(), SUCCEEDED(c.expected) ? S_FALSE : S_OK);
   }

@@ -190,12 +190,7 @@ TEST_F(GroupNodeTest, TheNodeEditTestGuardsRenameAndDeleteEachTime) {
 }
 
 TEST_F(GroupNodeTest, BuiltInGroupsAreNeitherRenamedNorDeleted) {
-  ZARACGroup* admins = list_->Add(nullptr);
-  admins->Reset(ertAdmin);
-  ZARACGroup* everyone = list_->Add(nullptr);
-  everyone->Reset(ertEveryone);
-  ZARACGroup* staff = list_->Add(u"Staff");
-  Show();
+  auto [admins, everyone, staff] = AddBuiltInsAndStaff();
   list_->RefreshNodes(1);
   for (ZARACGroup* group : {admins, everyone}) {
     SCOPED_TRACE(NameOf(group));
@@ -272,12 +267,7 @@ TEST_F(GroupNodeTest, ARenameResortsTheGroupsAndRedrawsTheLabel) {
 }
 
 TEST_F(GroupNodeTest, SelectionShowsTheTopicAndTheRecordReadOnlyUnlessCheckedOutHere) {
-  ZARACGroup* admins = list_->Add(nullptr);
-  admins->Reset(ertAdmin);
-  ZARACGroup* everyone = list_->Add(nullptr);
-  everyone->Reset(ertEveryone);
-  ZARACGroup* staff = list_->Add(u"Staff");
-  Show();
+  auto [admins, everyone, staff] = AddBuiltInsAndStaff();
   struct Case {
     ZARACGroup* group;
     LONG topic;

@@ -18,6 +18,7 @@
 #include "platform/ui/scripted_presenter.h"
 #include "tests/module/extension_language.h"
 #include "tests/support/framework_sink_double.h"
+#include "tests/users_groups/stream_bytes.h"
 
 namespace users_groups_test {
 namespace {
@@ -58,18 +59,6 @@ class Bytes {
  private:
   std::vector<uint8_t> bytes_;
 };
-
-ComPtr<IStream> StreamOf(const std::vector<uint8_t>& bytes) {
-  ComPtr<IStream> stream;
-  EXPECT_EQ(CreateMemoryStream(bytes.data(), bytes.size(), stream.GetAddressOf()), S_OK);
-  return stream;
-}
-
-uint64_t StreamPosition(IStream* stream) {
-  ULARGE_INTEGER position{};
-  EXPECT_EQ(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &position), S_OK);
-  return position.QuadPart;
-}
 
 std::vector<uint8_t> SavedBytes(ZARACGroupObj* group) {
   ComPtr<IStream> out = StreamOf({});
