@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/navigator.h"
 #include "platform/ui/scripted_presenter.h"
 #include "tests/users_groups/group_list_fixture.h"
 #include "tests/users_groups/group_node_double.h"
@@ -507,6 +508,32 @@ TEST_F(ListWithDoubles, GetPermsIsACloneOfTheFirstSetWithAtMost24Merged) {
   }
 }
 
+TEST_F(ListWithDoubles, GetPermsUnitesRealSetsWithoutChangingThem) {
+  Attach();
+  std::vector<ComPtr<IZARACPermsLMManager>> made;
+  for (auto [name, preset] : {std::pair{u"Plain", ertDeleted}, std::pair{u"Admins", ertAdmin}}) {
+    ASSERT_EQ(AddNamed(name), S_OK);
+    ComPtr<IZARACPermsObj> set;
+    ASSERT_EQ(CreateInProcess(CLSID_ZARACPermsLMManager, &set), S_OK);
+    set->Reset(preset);
+    GroupNodeDouble::sets[name].push_back(ComPtr<IUnknown>(set.Get()));
+    GroupNodeDouble::members[name] = {u"alice"};
+    made.emplace_back();
+    ASSERT_EQ(ComQuery(set.Get(), &made.back()), S_OK);
+  }
+  GUID type = IZARACPermsLMManager::kIID;
+  ComPtr<IUnknown> perms;
+  ASSERT_EQ(list_->GetPerms(Bstr(u"alice").Get(), &type, perms.GetAddressOf()), S_OK);
+  ComPtr<IZARACPermsLMManager> merged;
+  ASSERT_EQ(ComQuery(perms.Get(), &merged), S_OK);
+  EXPECT_NE(merged.Get(), made[0].Get());
+  VARIANT_BOOL edit = VARIANT_FALSE;
+  merged->get_EditGatrix(&edit);
+  EXPECT_NE(edit, VARIANT_FALSE);
+  made[0]->get_EditGatrix(&edit);
+  EXPECT_EQ(edit, VARIANT_FALSE);  // the first group's own set is untouched
+}
+
 TEST_F(ListWithDoubles, GetPermsWithoutASetAnswersNoInterface) {
   Attach();
   AddGroupsWithSets(2, /*member=*/false);
@@ -596,6 +623,50 @@ TEST_F(ListWithDoubles, MembershipChangesReachOnlyTheGroupOfThatGuid) {
   EXPECT_EQ(list_->UserRemovedFromGroup(&group, &user), S_OK);
   EXPECT_EQ(GroupNodeDouble::log,
             (std::vector<std::string>{"Dev: UserAddedToGroup", "Dev: UserRemovedFromGroup"}));
+}
+
+// ---- Navigator and notifications ----
+
+TEST_F(ListWithDoubles, TheListShowsItsGroupsButLeavesItsOwnNodeToTheManager) {
+  ComPtr<Navigator> navigator;
+  ASSERT_EQ(Navigator::CreateObject(&navigator), S_OK);
+  sink_->navigator = static_cast<IZARNavigator*>(navigator.Get());
+  Attach(true);
+  ComPtr<IStream> in = StreamOf(Stream().U32(1).Record(kOps, u"Ops").bytes);
+  ASSERT_EQ(list_->LoadGroups(in.Get()), S_OK);
+  // The navigator gives the id during AddNode: the children come at once.
+  ASSERT_EQ(list_->AddToNavigator(7, 0, 0), S_OK);
+  EXPECT_EQ(navigator->node_count(), 1u);  // the double adds nothing itself
+  EXPECT_EQ(GroupNodeDouble::log, (std::vector<std::string>{"Ops: AddToNavigator"}));
+  GroupNodeDouble::log.clear();
+
+  // A group read later is shown at once; one read again is not added twice.
+  in = StreamOf(Stream().U32(2).Record(kOps, u"Ops").Record(kDev, u"Dev").bytes);
+  ASSERT_EQ(list_->LoadGroups(in.Get()), S_OK);
+  EXPECT_EQ(GroupNodeDouble::log, (std::vector<std::string>{"Dev: AddToNavigator"}));
+  GroupNodeDouble::log.clear();
+
+  list_->RefreshNodes(2);
+  ASSERT_EQ(list_->RemoveFromNavigator(), S_OK);
+  EXPECT_EQ(GroupNodeDouble::log,
+            (std::vector<std::string>{"Ops: RefreshNodes 2", "Dev: RefreshNodes 2",
+                                      "Ops: RemoveFromNavigator", "Dev: RemoveFromNavigator"}));
+  EXPECT_EQ(navigator->node_count(), 1u);
+  list_->Shutdown();
+  navigator->Shutdown();
+}
+
+TEST_F(ListWithDoubles, AGroupLeavingDuringForwardingDoesNotCutTheWalkShort) {
+  Attach();
+  ComPtr<IStream> in = StreamOf(Stream().U32(2).Record(kOps, u"Ops").Record(kDev, u"Dev").bytes);
+  ASSERT_EQ(list_->LoadGroups(in.Get()), S_OK);
+  GroupNodeDouble::leave_on_delete = {u"Ops"};
+  GroupNodeDouble::log.clear();
+  GUID deleted = kOps;
+  EXPECT_EQ(list_->ObjectDeleted(&deleted), S_OK);
+  EXPECT_EQ(GroupNodeDouble::log, (std::vector<std::string>{"Ops: ObjectDeleted", "Ops: Shutdown",
+                                                            "Dev: ObjectDeleted"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Dev"}));
 }
 
 }  // namespace

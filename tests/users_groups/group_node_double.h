@@ -36,6 +36,8 @@ class GroupNodeDouble
   static inline std::set<std::u16string> damaged;
   // A save fails for a group of this name.
   static inline std::u16string failing_save;
+  // Groups that take themselves out of the list when any object is reported deleted.
+  static inline std::set<std::u16string> leave_on_delete;
 
   static void Clear() {
     log.clear();
@@ -43,6 +45,7 @@ class GroupNodeDouble
     sets.clear();
     damaged.clear();
     failing_save.clear();
+    leave_on_delete.clear();
   }
 
   GroupNodeDouble() { CreateInProcess(CLSID_ZARACGroupObj, &record_); }
@@ -151,6 +154,10 @@ class GroupNodeDouble
   }
   HRESULT ObjectDeleted(const GUID*) override {
     Note("ObjectDeleted");
+    if (leave_on_delete.count(Name())) {
+      ComPtr<IZARACGroupListRemoval> removal = removal_;
+      if (removal) removal->RemoveGroupNode(static_cast<IZARACGroup_Priv*>(this));
+    }
     return S_OK;
   }
 
