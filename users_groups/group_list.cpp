@@ -160,26 +160,25 @@ HRESULT ZARACGroupList::GetGroupPriv(BSTR group, IZARACGroup_Priv** found) {
 
 HRESULT ZARACGroupList::UserAddedToGroup(GUID* group, GUID* user) {
   ModuleStateScope scope(ExtensionModuleState());
-  if (group == nullptr) return S_OK;
-  for (const auto& link : Groups()) {
-    GUID guid{};
-    if (SUCCEEDED(GroupGuid(link->node(), &guid)) && guid == *group) {
-      link->node()->UserAddedToGroup(group, user);
-    }
-  }
+  ForwardMembership(&IZARACGroup_Priv::UserAddedToGroup, group, user);
   return S_OK;
 }
 
 HRESULT ZARACGroupList::UserRemovedFromGroup(GUID* group, GUID* user) {
   ModuleStateScope scope(ExtensionModuleState());
-  if (group == nullptr) return S_OK;
+  ForwardMembership(&IZARACGroup_Priv::UserRemovedFromGroup, group, user);
+  return S_OK;
+}
+
+void ZARACGroupList::ForwardMembership(HRESULT (IZARACGroup_Priv::*change)(GUID*, GUID*),
+                                       GUID* group, GUID* user) {
+  if (group == nullptr) return;
   for (const auto& link : Groups()) {
     GUID guid{};
     if (SUCCEEDED(GroupGuid(link->node(), &guid)) && guid == *group) {
-      link->node()->UserRemovedFromGroup(group, user);
+      (link->node()->*change)(group, user);
     }
   }
-  return S_OK;
 }
 
 HRESULT ZARACGroupList::Delete(BSTR group) {

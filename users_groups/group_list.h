@@ -94,6 +94,9 @@ class ZARACGroupList final
   ComPtr<GroupLink> FindByName(std::string_view name) const;
   bool NameTaken(std::string_view name) const;
   std::string NextDefaultName();
+  // Passes a membership change to the group of that GUID.
+  void ForwardMembership(HRESULT (IZARACGroup_Priv::*change)(GUID*, GUID*), GUID* group,
+                         GUID* user);
   HRESULT NewGroup();
   void Audit(int message_id, std::string_view name);
   void Warn(const std::string& message);

@@ -112,6 +112,46 @@ class TestHost
   }
 };
 
+// Stream bytes written out field by field: little-endian words, GUIDs with their first three
+// fields little-endian, stream strings with their byte count and terminator.
+class Bytes {
+ public:
+  Bytes& U32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    return *this;
+  }
+  Bytes& Guid(const GUID& g) {
+    U32(g.Data1);
+    bytes.push_back(static_cast<uint8_t>(g.Data2));
+    bytes.push_back(static_cast<uint8_t>(g.Data2 >> 8));
+    bytes.push_back(static_cast<uint8_t>(g.Data3));
+    bytes.push_back(static_cast<uint8_t>(g.Data3 >> 8));
+    bytes.insert(bytes.end(), g.Data4, g.Data4 + 8);
+    return *this;
+  }
+  Bytes& Text(std::u16string_view text) {
+    U32(static_cast<uint32_t>((text.size() + 1) * 2));
+    for (char16_t c : text) {
+      bytes.push_back(static_cast<uint8_t>(c));
+      bytes.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    bytes.push_back(0);
+    bytes.push_back(0);
+    return *this;
+  }
+  Bytes& Raw(const std::vector<uint8_t>& raw) {
+    bytes.insert(bytes.end(), raw.begin(), raw.end());
+    return *this;
+  }
+  // A group's record part: leading GUID, version 1, name, no description, the GUID again.
+  Bytes& Record(const GUID& leading, std::u16string_view name, const GUID& inner) {
+    return Guid(leading).U32(1).Text(name).U32(0).Guid(inner);
+  }
+  Bytes& Record(const GUID& guid, std::u16string_view name) { return Record(guid, name, guid); }
+
+  std::vector<uint8_t> bytes;
+};
+
 inline ComPtr<IStream> StreamOf(const std::vector<uint8_t>& bytes) {
   ComPtr<IStream> stream;
   EXPECT_EQ(CreateMemoryStream(bytes.data(), bytes.size(), stream.GetAddressOf()), S_OK);

@@ -8,7 +8,6 @@
 #include "platform/ui/scripted_presenter.h"
 #include "tests/users_groups/group_list_fixture.h"
 #include "tests/users_groups/group_node_double.h"
-#include "util/coding.h"
 
 namespace group_list_test {
 namespace {
@@ -313,39 +312,8 @@ TEST_F(ListWithDoubles, DefaultGroupsAreAddedAndResetWithoutAudit) {
 constexpr GUID kOps = {0x11, 0x2, 0x3, {1, 2, 3, 4, 5, 6, 7, 8}};
 constexpr GUID kDev = {0x22, 0x2, 0x3, {1, 2, 3, 4, 5, 6, 7, 8}};
 
-class Stream {
- public:
-  Stream& U32(uint32_t v) {
-    uint8_t b[4];
-    EncodeFixed32(b, v);
-    bytes.insert(bytes.end(), b, b + 4);
-    return *this;
-  }
-  Stream& Guid(const GUID& g) {
-    ComPtr<IStream> s = StreamOf({});
-    WriteGuid(s.Get(), g);
-    auto raw = BytesOf(s.Get());
-    bytes.insert(bytes.end(), raw.begin(), raw.end());
-    return *this;
-  }
-  Stream& Text(std::u16string_view text) {
-    U32(static_cast<uint32_t>((text.size() + 1) * 2));
-    for (char16_t c : text) {
-      bytes.push_back(static_cast<uint8_t>(c));
-      bytes.push_back(static_cast<uint8_t>(c >> 8));
-    }
-    bytes.push_back(0);
-    bytes.push_back(0);
-    return *this;
-  }
-  // The record as the double stores it: leading GUID, version 1, name, description, GUID.
-  Stream& Record(const GUID& leading, std::u16string_view name, const GUID& inner) {
-    return Guid(leading).U32(1).Text(name).U32(0).Guid(inner);  // no description
-  }
-  Stream& Record(const GUID& guid, std::u16string_view name) { return Record(guid, name, guid); }
-
-  std::vector<uint8_t> bytes;
-};
+// The double stores the record part alone.
+using Stream = Bytes;
 
 TEST_F(ListWithDoubles, LoadStops) {
   struct Case {
