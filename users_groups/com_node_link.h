@@ -1,11 +1,10 @@
-// A child node that its parent reaches only through the child's COM interfaces (its _Priv
-// interface for the navigator steps and shut-down, IGdxExtPropNotify for notifications), so that
-// a child of another class, module or a test's double takes part in the node protocol.
+// A child node that its parent made in process by class id, held as the NodeLink the parent
+// walks. The parent reaches it only through COM, so a class registered in the child's place
+// serves as well: the child's _Priv interface (every node class gives it the same
+// AddToNavigator, RemoveFromNavigator, RefreshNodes and Shutdown) and its IGdxExtPropNotify.
 //
-//   ComPtr<ComNodeLink<IZARACGroup_Priv>> link = ComNodeLink<IZARACGroup_Priv>::Make(group);
+//   ComPtr<ComNodeLink<IZARACPerms_Priv>> link = ComNodeLink<IZARACPerms_Priv>::Make(node.Get());
 #pragma once
-
-#include <atomic>
 
 #include "hostapi/gdx_extensions.h"
 #include "platform/com/com_ptr.h"
@@ -14,27 +13,31 @@
 template <typename Priv>
 class ComNodeLink final : public NodeLink {
  public:
-  static ComPtr<ComNodeLink> Make(Priv* node) { return ComPtr<ComNodeLink>(new ComNodeLink(node)); }
-
-  ULONG AddRef() override { return ++count_; }
-  ULONG Release() override {
-    const ULONG left = --count_;
-    if (left == 0) delete this;
-    return left;
+  static ComPtr<ComNodeLink> Make(Priv* node) {
+    ComPtr<ComNodeLink> link;
+    link.Attach(new ComNodeLink(node));
+    return link;
   }
 
   Priv* node() const { return node_.Get(); }
-  // The child's identity: the pointer its QueryInterface gives for IUnknown.
-  IUnknown* identity() const { return identity_; }
+
+  ULONG AddRef() override { return ++references_; }
+  ULONG Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
 
   HRESULT AddToNavigator(LONG tab, LONG parent_id, LONG image_list) override {
     return node_->AddToNavigator(tab, parent_id, image_list);
   }
   HRESULT RemoveFromNavigator() override { return node_->RemoveFromNavigator(); }
   HRESULT RefreshNodes(LONG state) override { return node_->RefreshNodes(state); }
-  // A child without the notification interface owns no object that could change.
+  // A child without notifications, or one whose call fails, has no part in the change.
   LONG NotifyPropChanged(const GUID* object, LONG property_id) override {
-    return notify_ ? static_cast<LONG>(notify_->PropChanged(object, property_id)) : 0;
+    if (!notify_) return 0;
+    const HRESULT result = notify_->PropChanged(object, property_id);
+    return FAILED(result) ? 0 : static_cast<LONG>(result);
   }
   void NotifyObjectDeleted(const GUID* object) override {
     if (notify_) notify_->ObjectDeleted(object);
@@ -42,23 +45,10 @@ class ComNodeLink final : public NodeLink {
   void ShutdownNode() override { node_->Shutdown(); }
 
  private:
-  explicit ComNodeLink(Priv* node) : node_(node) {
-    ComQuery(node, &notify_);
-    ComPtr<IUnknown> unknown;
-    if (SUCCEEDED(ComQuery(node, &unknown))) identity_ = unknown.Get();
-  }
+  explicit ComNodeLink(Priv* node) : node_(node) { ComQuery(node, &notify_); }
   ~ComNodeLink() = default;
 
-  std::atomic<ULONG> count_{0};
+  ULONG references_ = 1;
   ComPtr<Priv> node_;
   ComPtr<IGdxExtPropNotify> notify_;
-  // Not counted: node_ keeps the object alive.
-  IUnknown* identity_ = nullptr;
 };
-
-// The canonical IUnknown of any interface pointer, for identity comparisons; null when it has none.
-inline IUnknown* IdentityOf(IUnknown* object) {
-  ComPtr<IUnknown> unknown;
-  if (object == nullptr || FAILED(ComQuery(object, &unknown))) return nullptr;
-  return unknown.Get();
-}

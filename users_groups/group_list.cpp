@@ -15,6 +15,18 @@
 #include "platform/ui/message_box.h"
 #include "resources/ids.h"
 
+namespace {
+
+// The pointer an object's QueryInterface gives for IUnknown: the same for every interface of one
+// object. Not counted; null when there is none.
+IUnknown* IdentityOf(IUnknown* object) {
+  ComPtr<IUnknown> unknown;
+  if (object == nullptr || FAILED(ComQuery(object, &unknown))) return nullptr;
+  return unknown.Get();
+}
+
+}  // namespace
+
 HRESULT ZARACGroupList::Initialize(HWND window, IZARFrameWorkSink* sink,
                                    IGdxExtensions* extensions, IUnknown*) {
   ModuleStateScope scope(ExtensionModuleState());
@@ -198,7 +210,7 @@ HRESULT ZARACGroupList::RemoveGroupNode(IUnknown* node) {
   IUnknown* identity = IdentityOf(node);
   if (identity == nullptr) return E_FAIL;
   for (const auto& link : Groups()) {
-    if (link->identity() == identity) return Remove(link);
+    if (IdentityOf(link->node()) == identity) return Remove(link);
   }
   return E_FAIL;
 }
