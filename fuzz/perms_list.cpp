@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "idl/gatrix_classes.h"
-#include "idl/zar_ac_group.h"
 #include "idl/zar_ac_perms_list.h"
 #include "idl/zar_load_outcome.h"
 #include "module/create_in_process.h"
@@ -17,63 +16,20 @@
 #include "platform/com/module_counts.h"
 #include "platform/storage/memory_stream.h"
 #include "resources/ids.h"
+#include "tests/permissions/perms_nodes_support.h"
 #include "tests/support/extension_classes.h"
-#include "tests/support/manager_stubs.h"
 
 namespace {
+
+using perms_nodes_test::FakeExtensions;
+using perms_nodes_test::FakeGroup;
+using perms_nodes_test::FakeManager;
 
 void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-class Group : public ComObject<Group, IZARACGroup_Priv> {
- public:
-  bool administrators = false;
-  HRESULT GetName(BSTR* name) override {
-    *name = administrators ? BstrFromUtf8(LoadResourceString(IDS_ADMIN_GROUP_NAME)).Detach()
-                           : SysAllocString(u"Engineers");
-    return S_OK;
-  }
-  HRESULT Initialize(HWND, IZARFrameWorkSink*, IGdxExtensions*, IUnknown*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT Shutdown() override { return E_NOTIMPL; }
-  HRESULT Select() override { return E_NOTIMPL; }
-  HRESULT SetName(BSTR) override { return E_NOTIMPL; }
-  HRESULT AddToNavigator(LONG, LONG, LONG) override { return E_NOTIMPL; }
-  HRESULT RemoveFromNavigator() override { return E_NOTIMPL; }
-  HRESULT GetGroupObject(IZARACGroupObj**) override { return E_NOTIMPL; }
-  HRESULT UserAddedToGroup(GUID*, GUID*) override { return E_NOTIMPL; }
-  HRESULT UserRemovedFromGroup(GUID*, GUID*) override { return E_NOTIMPL; }
-  HRESULT GetPermsList(GUID*, LONG, LONG*, IUnknown**) override { return E_NOTIMPL; }
-  HRESULT IsUserInGroup(BSTR) override { return E_NOTIMPL; }
-  HRESULT Reset(eResetType) override { return E_NOTIMPL; }
-  HRESULT RefreshNodes(LONG) override { return E_NOTIMPL; }
-  HRESULT GetUsersInGroup(LONG, LONG*, IZARACUserObj**) override { return E_NOTIMPL; }
-};
-
-class Manager : public ComObject<Manager, ZARGatrixStubs, ZARGatrixPrivStubs> {
- public:
-  int bad_file_calls = 0;
-  HRESULT SetBadFile() override {
-    ++bad_file_calls;
-    return S_OK;
-  }
-};
-
-class Extensions : public ComObject<Extensions, IGdxExtensions> {
- public:
-  ComPtr<Manager> manager;
-  HRESULT FindGdxExtension(REFCLSID clsid, IUnknown** extension) override {
-    *extension = nullptr;
-    if (clsid != CLSID_ZARGatrix || !manager) return E_FAIL;
-    *extension = static_cast<IZARGatrix*>(manager.Get());
-    (*extension)->AddRef();
-    return S_OK;
-  }
-};
-
-ComPtr<IZARACPermsList_Priv> NewList(Extensions* extensions, Group* group) {
+ComPtr<IZARACPermsList_Priv> NewList(FakeExtensions* extensions, FakeGroup* group) {
   ComPtr<IZARACPermsList_Priv> list;
   Check(CreateInProcess(CLSID_ZARACPermsList, &list) == S_OK);
   Check(list->Initialize(nullptr, nullptr, extensions, static_cast<IZARACGroup_Priv*>(group)) ==
@@ -114,12 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)classes;
   const long objects = ThisModule().objects.load();
   {
-    ComPtr<Group> group;
-    ComPtr<Extensions> extensions;
-    Check(Group::CreateObject(&group) == S_OK);
-    Check(Extensions::CreateObject(&extensions) == S_OK);
-    group->administrators = (start & 1) != 0;
-    if ((start & 2) != 0) Check(Manager::CreateObject(&extensions->manager) == S_OK);
+    ComPtr<FakeGroup> group;
+    ComPtr<FakeExtensions> extensions;
+    Check(FakeGroup::CreateObject(&group) == S_OK);
+    Check(FakeExtensions::CreateObject(&extensions) == S_OK);
+    if ((start & 1) != 0) group->name = Utf8ToUtf16(LoadResourceString(IDS_ADMIN_GROUP_NAME));
+    if ((start & 2) != 0) Check(FakeManager::CreateObject(&extensions->manager) == S_OK);
 
     ComPtr<IZARACPermsList_Priv> list = NewList(extensions.Get(), group.Get());
     uint64_t position = 0;
