@@ -21,7 +21,8 @@ TEST(ObjectMap, AggregationAndCreatorsPerClass) {
                                         "ZARACUserList",       "ZARGatrixProperties",
                                         "ZAROsVersion",        "ZARACWorkstationList",
                                         "ZARACGroupObj",       "ZARACPerms",
-                                        "ZARACPermsList"};
+                                        "ZARACPermsList",      "ZARACGroup",
+                                        "ZARACUserListShadow"};
   ASSERT_EQ(ObjectMap().size(), 32u);
   for (const ObjectMapEntry& entry : ObjectMap()) {
     EXPECT_EQ(entry.aggregatable, aggregatable.count(entry.class_name) == 1) << entry.class_name;
