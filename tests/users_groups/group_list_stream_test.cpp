@@ -6,7 +6,6 @@
 
 #include "idl/zar_ac_perms_lm_manager.h"
 #include "permissions/perm_type_table.h"
-#include "platform/storage/fault_stream.h"
 #include "tests/support/users_node_double.h"
 #include "tests/users_groups/group_list_fixture.h"
 
@@ -185,23 +184,14 @@ TEST_F(RealGroupsTest, AStaleGroupIsDeletedAndAnnounced) {
 TEST_F(RealGroupsTest, ASaveFailingAtAnyWriteAnswersFailure) {
   Attach();
   ASSERT_EQ(Load(OneGroup()), S_OK);
-  ComPtr<IFaultStream> counting;
-  ASSERT_EQ(CreateFaultStream(StreamOf({}).Get(), counting.GetAddressOf()), S_OK);
-  ASSERT_EQ(list_->SaveGroups(counting.Get()), S_OK);
-  const uint64_t writes = counting->Counts(StreamOp::kWrite).calls;
-  ASSERT_GT(writes, 10u);
   for (auto action : {StreamFault::Action::kFail, StreamFault::Action::kShort}) {
-    for (uint64_t after = 0; after < writes; ++after) {
-      SCOPED_TRACE(after);
-      ComPtr<IFaultStream> faulty;
-      ASSERT_EQ(CreateFaultStream(StreamOf({}).Get(), faulty.GetAddressOf()), S_OK);
-      StreamFault fault;
-      fault.after = after;
-      fault.action = action;
-      fault.error = STG_E_MEDIUMFULL;
-      ASSERT_EQ(faulty->Plan(StreamOp::kWrite, fault), S_OK);
-      EXPECT_TRUE(FAILED(list_->SaveGroups(faulty.Get())));
-    }
+    StreamFault fault;
+    fault.action = action;
+    fault.error = STG_E_MEDIUMFULL;
+    const uint64_t writes = users_groups_test::ForEachWriteFault(
+        [&](IStream* stream) { return list_->SaveGroups(stream); }, fault,
+        [](uint64_t after, HRESULT hr) { EXPECT_TRUE(FAILED(hr)) << after; });
+    EXPECT_GT(writes, 10u);
   }
 }
 
