@@ -37,13 +37,8 @@
 #include "platform/storage/fault_stream.h"
 #include "platform/ui/scripted_presenter.h"
 #include "tests/manager/manager_fixture.h"
+#include "tests/manager/manager_test_access.h"
 #include "tests/support/bin_path.h"
-
-class ZARGatrixTestAccess {
- public:
-  static HRESULT Load(ZARGatrix* manager) { return manager->LoadDataSet(); }
-  static HRESULT Save(ZARGatrix* manager) { return manager->SaveDataSet(); }
-};
 
 namespace manager_test {
 namespace {
