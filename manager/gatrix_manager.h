@@ -230,6 +230,9 @@ class ZARGatrix final
   IZARACGroupList_Priv* ActiveGroupList() const;
   // The manager's own GetGroupList, at most 1024 groups, each a counted reference.
   HRESULT CollectGroups(std::vector<ComPtr<IZARACGroupObj>>* groups);
+  // The first group named exactly like the administrators group: S_OK, or S_FALSE when there
+  // is none; the list query's failure.
+  HRESULT FindAdminGroup(ComPtr<IZARACGroupObj>* found);
   // Calls `notify` on each list's IGdxExtPropNotify, then on the host's notifier.
   template <typename Notify>
   void ForwardNotification(Notify notify);

@@ -83,21 +83,28 @@ HRESULT ZARGatrix::GetPerms(BSTR user, GUID* perm_type, IUnknown** perms) {
   return list->GetPerms(user, perm_type, perms);
 }
 
+HRESULT ZARGatrix::FindAdminGroup(ComPtr<IZARACGroupObj>* found) {
+  std::vector<ComPtr<IZARACGroupObj>> groups;
+  if (HRESULT hr = CollectGroups(&groups); FAILED(hr)) return hr;
+  for (ComPtr<IZARACGroupObj>& group : groups) {
+    if (!group) continue;
+    Bstr name;
+    if (FAILED(group->get_Name(name.Out())) || !IsAdminGroupName(name.Get())) continue;
+    *found = std::move(group);
+    return S_OK;
+  }
+  return S_FALSE;
+}
+
 HRESULT ZARGatrix::GetAdminGroupGuid(GUID* admin_group) {
   ModuleStateScope scope(ExtensionModuleState());
   if (admin_group == nullptr) return E_POINTER;
   return NothingThrown([&] {
-    std::vector<ComPtr<IZARACGroupObj>> groups;
-    if (FAILED(CollectGroups(&groups))) return E_FAIL;
-    for (const ComPtr<IZARACGroupObj>& group : groups) {
-      if (!group) continue;
-      Bstr name;
-      if (FAILED(group->get_Name(name.Out())) || !IsAdminGroupName(name.Get())) continue;
-      ComPtr<IZARGUIDIdentification> identity;
-      if (FAILED(ComQuery(group.Get(), &identity)) || !identity) return E_FAIL;
-      return identity->GetGUID(admin_group);
-    }
-    return E_FAIL;
+    ComPtr<IZARACGroupObj> admins;
+    if (FindAdminGroup(&admins) != S_OK) return E_FAIL;
+    ComPtr<IZARGUIDIdentification> identity;
+    if (FAILED(ComQuery(admins.Get(), &identity)) || !identity) return E_FAIL;
+    return identity->GetGUID(admin_group);
   });
 }
 
@@ -106,22 +113,16 @@ HRESULT ZARGatrix::GetAdminGroupGuid(GUID* admin_group) {
 HRESULT ZARGatrix::IsUserAdministrator(BSTR user) {
   ModuleStateScope scope(ExtensionModuleState());
   return NothingThrown([&] {
-    std::vector<ComPtr<IZARACGroupObj>> groups;
+    ComPtr<IZARACGroupObj> admins;
     // A list that cannot be read has no administrators group to be a member of.
-    if (FAILED(CollectGroups(&groups))) return S_FALSE;
-    for (const ComPtr<IZARACGroupObj>& group : groups) {
-      if (!group) continue;
-      Bstr name;
-      if (FAILED(group->get_Name(name.Out())) || !IsAdminGroupName(name.Get())) continue;
-      IZARACGroupObj* only = group.Get();
-      GUID perm_type = IidOf<IZARACPermsLMManager>();
-      ComPtr<IUnknown> perms;
-      const HRESULT hr = GetPermsFromGroups(user, 1, &only, &perm_type, perms.GetAddressOf());
-      // E_NOINTERFACE is the union's answer when the user is no member: no set was collected.
-      if (perms) return hr;
-      return SUCCEEDED(hr) || hr == E_NOINTERFACE ? S_FALSE : hr;
-    }
-    return S_FALSE;
+    if (FindAdminGroup(&admins) != S_OK) return S_FALSE;
+    IZARACGroupObj* only = admins.Get();
+    GUID perm_type = IidOf<IZARACPermsLMManager>();
+    ComPtr<IUnknown> perms;
+    const HRESULT hr = GetPermsFromGroups(user, 1, &only, &perm_type, perms.GetAddressOf());
+    if (perms) return hr;
+    // E_NOINTERFACE is the union's answer when the user is no member: no set was collected.
+    return SUCCEEDED(hr) || hr == E_NOINTERFACE ? S_FALSE : hr;
   });
 }
 

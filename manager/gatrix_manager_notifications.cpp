@@ -19,6 +19,18 @@ void AddTarget(T* object, NotificationTargets* targets, size_t* count) {
   (*targets)[(*count)++] = std::move(target);
 }
 
+// The user list hears of a membership change before the group list; both are held for the
+// calls, as either may let go of the manager.
+void TellMembershipChange(IZARACUserList_Priv* user_list, IZARACGroupList_Priv* group_list,
+                          HRESULT (IZARACUserList_Priv::*tell_users)(GUID*, GUID*),
+                          HRESULT (IZARACGroupList_Priv::*tell_groups)(GUID*, GUID*), GUID* group,
+                          GUID* user) {
+  ComPtr<IZARACUserList_Priv> users(user_list);
+  ComPtr<IZARACGroupList_Priv> groups(group_list);
+  if (users) (users.Get()->*tell_users)(group, user);
+  if (groups) (groups.Get()->*tell_groups)(group, user);
+}
+
 }  // namespace
 
 // Counted references taken before the first call: a list told of a deletion may shut the
@@ -56,20 +68,19 @@ HRESULT ZARGatrix::ObjectDeleted(const GUID* object) {
 
 HRESULT ZARGatrix::UserAddedToGroup(GUID* group, GUID* user) {
   ModuleStateScope scope(ExtensionModuleState());
-  if (inactive_) return S_OK;
-  ComPtr<IZARACUserList_Priv> users(user_list_);
-  ComPtr<IZARACGroupList_Priv> groups(group_list_);
-  if (users) users->UserAddedToGroup(group, user);
-  if (groups) groups->UserAddedToGroup(group, user);
+  if (!inactive_) {
+    TellMembershipChange(user_list_.Get(), group_list_.Get(), &IZARACUserList_Priv::UserAddedToGroup,
+                         &IZARACGroupList_Priv::UserAddedToGroup, group, user);
+  }
   return S_OK;
 }
 
 HRESULT ZARGatrix::UserRemovedFromGroup(GUID* group, GUID* user) {
   ModuleStateScope scope(ExtensionModuleState());
-  if (inactive_) return S_OK;
-  ComPtr<IZARACUserList_Priv> users(user_list_);
-  ComPtr<IZARACGroupList_Priv> groups(group_list_);
-  if (users) users->UserRemovedFromGroup(group, user);
-  if (groups) groups->UserRemovedFromGroup(group, user);
+  if (!inactive_) {
+    TellMembershipChange(user_list_.Get(), group_list_.Get(),
+                         &IZARACUserList_Priv::UserRemovedFromGroup,
+                         &IZARACGroupList_Priv::UserRemovedFromGroup, group, user);
+  }
   return S_OK;
 }

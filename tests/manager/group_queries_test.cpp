@@ -16,16 +16,13 @@
 #include "platform/automation/utf.h"
 #include "platform/com/guid.h"
 #include "platform/storage/memory_stream.h"
-#include "platform/ui/scripted_presenter.h"
 #include "tests/manager/list_doubles.h"
-#include "tests/manager/manager_fixture.h"
 #include "tests/support/extension_classes.h"
 #include "users_groups/group_obj.h"
 
 namespace manager_test {
 namespace {
 
-constexpr LONG kTab = 1;
 constexpr HRESULT kNoSuchGroup = static_cast<HRESULT>(0x80040227);
 
 ComPtr<IZARACGroupObj> GroupRecord(const char* name) {
@@ -46,44 +43,7 @@ std::vector<uint8_t> SavedBytes(IUnknown* set) {
   return bytes;
 }
 
-class GroupQueriesTest : public ManagerTest {
- protected:
-  void SetUp() override {
-    ManagerTest::SetUp();
-    list_calls.clear();
-    GroupListDouble::Reset();
-    ReplaceClass(CLSID_ZARACGroupList, &GroupListDouble::CreateInstance);
-    ReplaceClass(CLSID_ZARACUserList, &CreateDerived<NotifiedUserList>);
-    ReplaceClass(CLSID_ZARACWorkstationList, &CreateDerived<NotifiedWorkstationList>);
-  }
-  void TearDown() override {
-    if (manager_) manager_->Shutdown();
-    manager_.Reset();
-    framework_.reset();
-    login_.Reset();
-    GroupListDouble::Reset();
-    list_calls.clear();
-    ManagerTest::TearDown();
-  }
-
-  // Starts the manager in framework mode as a host does; at login state 0 it is inactive.
-  void Start(LONG login_state = kGdxLoggedInOnline) {
-    login_ = MakeLogin(login_state);
-    framework_ = MakeFramework(login_.Get());
-    ASSERT_EQ(ZARGatrix::CreateObject(&manager_), S_OK);
-    HWND window = nullptr;
-    framework_->main_window()->GetHwnd(&window);
-    ASSERT_EQ(manager_->Initialize(framework_->sink(), nullptr, kTab, window), S_OK);
-    ASSERT_EQ(manager_->Initialize2(), S_OK);
-    list_calls.clear();
-  }
-
-  ScriptedPresenter presenter_;
-  PresenterScope presenter_scope_{presenter_};
-  ComPtr<TestLogin> login_;
-  std::unique_ptr<Framework> framework_;
-  ComPtr<ZARGatrix> manager_;
-};
+using GroupQueriesTest = ListDoublesTest;
 
 TEST_F(GroupQueriesTest, AnInactiveManagerAllowsEveryProductAreaFully) {
   ExtensionClasses classes;
@@ -356,8 +316,7 @@ TEST_F(GroupQueriesTest, SupportedPermTypesAreTheRegisteredRowsInTableOrder) {
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(expected.size(), 8u) << "nine built sets but one taken away";
     EXPECT_EQ(VariantClear(&perms), S_OK);
-    manager_->Shutdown();
-    manager_.Reset();
+    StopManager();
   }
 }
 

@@ -4,18 +4,23 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "hostapi/gdx_extensions.h"
 #include "hostapi/host_framework.h"
+#include "idl/gatrix_classes.h"
 #include "idl/zar_ac_group_list.h"
 #include "idl/zar_ac_group_obj.h"
+#include "manager/gatrix_manager.h"
 #include "manager/user_list_stand_in.h"
 #include "manager/workstation_list_stand_in.h"
 #include "platform/automation/bstr.h"
 #include "platform/automation/utf.h"
 #include "platform/com/com_object.h"
+#include "platform/ui/scripted_presenter.h"
+#include "tests/manager/manager_fixture.h"
 
 namespace manager_test {
 
@@ -224,6 +229,59 @@ class HostFrameworkDouble : public ComObject<HostFrameworkDouble, IHostFramework
     *out = nullptr;
     return S_FALSE;
   }
+};
+
+// A manager over the list doubles: the group list double, and the user and workstation
+// stand-ins that listen to notifications.
+class ListDoublesTest : public ManagerTest {
+ protected:
+  void SetUp() override {
+    ManagerTest::SetUp();
+    list_calls.clear();
+    GroupListDouble::Reset();
+    ReplaceClass(CLSID_ZARACGroupList, &GroupListDouble::CreateInstance);
+    ReplaceClass(CLSID_ZARACUserList, &CreateDerived<NotifiedUserList>);
+    ReplaceClass(CLSID_ZARACWorkstationList, &CreateDerived<NotifiedWorkstationList>);
+  }
+  void TearDown() override {
+    StopManager();
+    GroupListDouble::Reset();
+    list_calls.clear();
+    ManagerTest::TearDown();
+  }
+
+  // Starts the manager as a host does (Initialize, then Initialize2), in framework mode unless
+  // `stand_alone`; at login state 0 it is inactive. The log starts empty afterwards.
+  void Start(LONG login_state = kGdxLoggedInOnline, bool stand_alone = false) {
+    login_ = MakeLogin(login_state);
+    ASSERT_EQ(ZARGatrix::CreateObject(&manager_), S_OK);
+    if (stand_alone) {
+      ASSERT_TRUE(SUCCEEDED(manager_->Initialize(static_cast<IGdxConnect*>(login_.Get()))));
+    } else {
+      framework_ = MakeFramework(login_.Get());
+      HWND window = nullptr;
+      framework_->main_window()->GetHwnd(&window);
+      ASSERT_EQ(manager_->Initialize(framework_->sink(), nullptr, 1, window), S_OK);
+    }
+    ASSERT_EQ(manager_->Initialize2(), S_OK);
+    list_calls.clear();
+  }
+
+  void StopManager() {
+    if (manager_) manager_->Shutdown();
+    manager_.Reset();
+    framework_.reset();
+    login_.Reset();
+  }
+
+  ScriptedPresenter presenter_;
+  PresenterScope presenter_scope_{presenter_};
+  ComPtr<TestLogin> login_;
+  std::unique_ptr<Framework> framework_;
+
+ public:
+  // Reached from tests' case tables.
+  ComPtr<ZARGatrix> manager_;
 };
 
 }  // namespace manager_test

@@ -8,60 +8,33 @@
 #include <string>
 #include <vector>
 
-#include "idl/gatrix_classes.h"
-#include "manager/gatrix_manager.h"
-#include "platform/ui/scripted_presenter.h"
 #include "tests/manager/list_doubles.h"
-#include "tests/manager/manager_fixture.h"
 #include "tests/manager/manager_test_access.h"
 
 namespace manager_test {
 namespace {
 
-constexpr LONG kTab = 1;
 const GUID kObject = {0x0BADF00D, 0x1, 0x2, {3, 4, 5, 6, 7, 8, 9, 10}};
 
 using Calls = std::vector<std::string>;
 
-class NotificationForwardingTest : public ManagerTest {
+class NotificationForwardingTest : public ListDoublesTest {
  protected:
   void SetUp() override {
-    ManagerTest::SetUp();
-    list_calls.clear();
-    GroupListDouble::Reset();
-    ReplaceClass(CLSID_ZARACGroupList, &GroupListDouble::CreateInstance);
-    ReplaceClass(CLSID_ZARACUserList, &CreateDerived<NotifiedUserList>);
-    ReplaceClass(CLSID_ZARACWorkstationList, &CreateDerived<NotifiedWorkstationList>);
+    ListDoublesTest::SetUp();
     ASSERT_EQ(HostFrameworkDouble::CreateObject(&host_), S_OK);
     ASSERT_EQ(HostNotifierDouble::CreateObject(&host_->notifier), S_OK);
   }
   void TearDown() override {
-    if (manager_) manager_->Shutdown();
-    manager_.Reset();
-    framework_.reset();
-    login_.Reset();
+    StopManager();
     host_.Reset();
-    GroupListDouble::Reset();
-    list_calls.clear();
-    ManagerTest::TearDown();
+    ListDoublesTest::TearDown();
   }
 
-  // Starts the manager as a host does and gives it the host framework double.
+  // Starts the manager and gives it the host framework double.
   void Start(bool stand_alone = false, LONG login_state = kGdxLoggedInOnline) {
-    login_ = MakeLogin(login_state);
-    ASSERT_EQ(ZARGatrix::CreateObject(&manager_), S_OK);
-    if (stand_alone) {
-      const HRESULT started = manager_->Initialize(static_cast<IGdxConnect*>(login_.Get()));
-      ASSERT_TRUE(SUCCEEDED(started));
-    } else {
-      framework_ = MakeFramework(login_.Get());
-      HWND window = nullptr;
-      framework_->main_window()->GetHwnd(&window);
-      ASSERT_EQ(manager_->Initialize(framework_->sink(), nullptr, kTab, window), S_OK);
-    }
-    ASSERT_EQ(manager_->Initialize2(), S_OK);
+    ListDoublesTest::Start(login_state, stand_alone);
     ZARGatrixTestAccess::SetHostFramework(manager_.Get(), host_.Get());
-    list_calls.clear();
   }
 
   // Both notifications, each with the calls it made.
@@ -77,15 +50,10 @@ class NotificationForwardingTest : public ManagerTest {
     return calls;
   }
 
-  ScriptedPresenter presenter_;
-  PresenterScope presenter_scope_{presenter_};
 
  public:
   // Reached from the case table's functions.
   ComPtr<HostFrameworkDouble> host_;
-  ComPtr<TestLogin> login_;
-  std::unique_ptr<Framework> framework_;
-  ComPtr<ZARGatrix> manager_;
 };
 
 TEST_F(NotificationForwardingTest, ListsAreToldInOrderThenTheHost) {
@@ -137,8 +105,7 @@ TEST_F(NotificationForwardingTest, WhatIsAbsentOrDoesNotListenIsSkipped) {
     Start(c.stand_alone, c.login_state);
     if (c.after_start) c.after_start(*this);
     EXPECT_EQ(Notify(), c.expected);
-    manager_->Shutdown();
-    manager_.Reset();
+    StopManager();
     ReplaceClass(CLSID_ZARACUserList, &CreateDerived<NotifiedUserList>);
     if (!host_->notifier) {
       ASSERT_EQ(HostNotifierDouble::CreateObject(&host_->notifier), S_OK);
@@ -173,8 +140,7 @@ TEST_F(NotificationForwardingTest, MembershipChangesGoToTheUsersThenTheGroups) {
             : Calls{"users UserAddedToGroup", "groups UserAddedToGroup",
                     "users UserRemovedFromGroup", "groups UserRemovedFromGroup"};
     EXPECT_EQ(list_calls, expected);
-    manager_->Shutdown();
-    manager_.Reset();
+    StopManager();
   }
 }
 
