@@ -17,7 +17,6 @@
 #include "platform/com/guid.h"
 #include "platform/storage/memory_stream.h"
 #include "tests/manager/list_doubles.h"
-#include "tests/support/extension_classes.h"
 #include "users_groups/group_obj.h"
 
 namespace manager_test {
@@ -46,7 +45,6 @@ std::vector<uint8_t> SavedBytes(IUnknown* set) {
 using GroupQueriesTest = ListDoublesTest;
 
 TEST_F(GroupQueriesTest, AnInactiveManagerAllowsEveryProductAreaFully) {
-  ExtensionClasses classes;
   Start(kGdxLoggedOut);
   Bstr user = BstrFromUtf8("alice");
   for (int row = 0; row < GetPermTypeCount(); ++row) {
@@ -288,8 +286,7 @@ TEST_F(GroupQueriesTest, DeleteGroupInternalNamesAMissingGroupAndSavesOtherwise)
 }
 
 TEST_F(GroupQueriesTest, SupportedPermTypesAreTheRegisteredRowsInTableOrder) {
-  ExtensionClasses classes;
-  classes.Remove(CLSID_ZARACPermsKelvane);
+  classes_->Remove(CLSID_ZARACPermsKelvane);
   for (LONG login_state : {kGdxLoggedOut, kGdxLoggedInOnline}) {
     SCOPED_TRACE(login_state);
     Start(login_state);
