@@ -6,7 +6,6 @@
 #include "idl/gatrix_classes.h"
 #include "manager/gatrix_manager.h"
 #include "manager/gatrix_properties_stand_in.h"
-#include "manager/group_list_stand_in.h"
 #include "manager/user_list_stand_in.h"
 #include "manager/workstation_list_stand_in.h"
 #include "module/os_version.h"
@@ -21,6 +20,7 @@
 #include "permissions/perms_orlith.h"
 #include "permissions/perms_project.h"
 #include "permissions/perms_quend.h"
+#include "users_groups/group_list.h"
 #include "users_groups/group_node.h"
 #include "users_groups/group_obj.h"
 #include "users_groups/user_list_shadow_stand_in.h"
@@ -39,7 +39,7 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZARACGroup", CLSID_ZARACGroup, "ZARACGroup.ZARACGroup.1", "ZARACGroup.ZARACGroup", 103, A,
      false, false, &ZARACGroup::CreateInstance},
     {"ZARACGroupList", CLSID_ZARACGroupList, "ZARACGroupList.ZARACGroupList.1",
-     "ZARACGroupList.ZARACGroupList", 104, A, false, false, &GroupListStandIn::CreateInstance},
+     "ZARACGroupList.ZARACGroupList", 104, A, false, false, &ZARACGroupList::CreateInstance},
     {"ZARACGroupObj", CLSID_ZARACGroupObj, "ZARACGroupObj.ZARACGroupObj.1",
      "ZARACGroupObj.ZARACGroupObj", 107, A, false, false, &ZARACGroupObj::CreateInstance},
     {"ZARACUser", CLSID_ZARACUser, "ZARACUser.ZARACUser.1", "ZARACUser.ZARACUser", 106, A, false,
