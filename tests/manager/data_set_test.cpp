@@ -498,7 +498,9 @@ TEST_F(DataSetTest, AKillAtAnyStreamWriteOfASaveLeavesTheLastCommittedDataSet) {
   Commit(home_, "alice", earlier_);
   int kills = 0;
   bool saved = false;
-  for (int n = 1; n <= 64 && !saved; ++n) {
+  // The two default groups with every set take about 400 writes; the bound only stops a save
+  // that never ends.
+  for (int n = 1; n <= 1024 && !saved; ++n) {
     SCOPED_TRACE("kill after write " + std::to_string(n));
     const pid_t child = fork();
     ASSERT_GE(child, 0);
