@@ -410,6 +410,9 @@ class DataSetTest : public ManagerTest {
     TestGroupList::fail_half_way = false;
     earlier_ = kEarlierButGroups;
     earlier_["Groups"] = ValidGroupsStream();
+    ASSERT_GE(earlier_["Groups"].size(), 4u);
+    ASSERT_EQ(earlier_["Groups"].substr(0, 4), std::string("\x02\x00\x00\x00", 4))
+        << "the two default groups";
   }
   void TearDown() override {
     Stop();

@@ -19,17 +19,6 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-// The error output without the extension's debugger trace, which goes to stderr when the host
-// installs no trace sink of its own (a Durodode set traces every load).
-std::string WithoutTraceLines(const std::string& err) {
-  std::istringstream lines(err);
-  std::string kept;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("[AC] ", 0) != 0) kept += line + "\n";
-  }
-  return kept;
-}
-
 class StatusCommand : public testing::Test {
  protected:
   void SetUp() override {
@@ -70,7 +59,7 @@ TEST_F(StatusCommand, StartsTheRegisteredManagerAndPrintsItsState) {
     const HostRun run = Host(c.arguments);
     EXPECT_EQ(run.exit_code, 0) << c.arguments << "\n" << run.err;
     EXPECT_EQ(run.out, c.expected) << c.arguments;
-    EXPECT_EQ(WithoutTraceLines(run.err), "") << c.arguments;
+    EXPECT_EQ(run.err, "") << c.arguments;
   }
   // The first run registered the extension in the home, which the later runs loaded it from.
   const std::string registry = ReadFile(dir_ + "/home/registry.reg");
