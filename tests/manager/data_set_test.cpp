@@ -143,25 +143,27 @@ std::string SavedGroups(IZARACGroupList_Priv* list) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// A group list of the registered class, started without a manager.
+ComPtr<IZARACGroupList_Priv> NewGroupList() {
+  ComPtr<IZARACGroupList_Priv> list;
+  EXPECT_EQ(CoCreateInstance(CLSID_ZARACGroupList, nullptr, CLSCTX_INPROC_SERVER,
+                             IidOf<IZARACGroupList_Priv>(), list.ReleaseAndGetVoidAddress()),
+            S_OK);
+  if (list) list->Initialize(nullptr, nullptr, nullptr, nullptr);
+  return list;
+}
+
 // "Groups" as the registered group list writes its default groups, read back and written again
 // once, so that every later load and save gives the same bytes.
 std::string ValidGroupsStream() {
-  ComPtr<IZARACGroupList_Priv> made;
-  EXPECT_EQ(CoCreateInstance(CLSID_ZARACGroupList, nullptr, CLSCTX_INPROC_SERVER,
-                             IidOf<IZARACGroupList_Priv>(), made.ReleaseAndGetVoidAddress()),
-            S_OK);
+  ComPtr<IZARACGroupList_Priv> made = NewGroupList();
   if (!made) return {};
-  made->Initialize(nullptr, nullptr, nullptr, nullptr);
   made->CreateDefaultGroups();
   const std::string first = SavedGroups(made.Get());
   made->Shutdown();
 
-  ComPtr<IZARACGroupList_Priv> read;
-  EXPECT_EQ(CoCreateInstance(CLSID_ZARACGroupList, nullptr, CLSCTX_INPROC_SERVER,
-                             IidOf<IZARACGroupList_Priv>(), read.ReleaseAndGetVoidAddress()),
-            S_OK);
+  ComPtr<IZARACGroupList_Priv> read = NewGroupList();
   if (!read) return {};
-  read->Initialize(nullptr, nullptr, nullptr, nullptr);
   ComPtr<IStream> stream;
   EXPECT_EQ(CreateMemoryStream(first.data(), first.size(), stream.GetAddressOf()), S_OK);
   EXPECT_EQ(read->LoadGroups(stream.Get()), S_OK);
