@@ -18,6 +18,7 @@
 #include "platform/com/module_counts.h"
 #include "platform/modules/module.h"
 #include "platform/storage/memory_stream.h"
+#include "platform/system/trace.h"
 #include "tests/support/extension_classes.h"
 #include "tests/support/manager_stubs.h"
 #include "users_groups/group_list.h"
@@ -62,9 +63,12 @@ std::string BinFolder() {
   return exe.substr(0, exe.rfind('/'));
 }
 
-// The classes and the language library, in place for the whole run.
+// The classes and the language library, in place for the whole run; the sets' load messages
+// are not wanted in the fuzzer's output.
 void Prepare() {
   static ExtensionClasses classes;
+  static const bool quiet = (SetTraceSink([](std::string_view) {}), true);
+  (void)quiet;
   static HMODULE language = [] {
     HMODULE library = LoadLibrary((BinFolder() + "/Gatrix.ENU").c_str());
     ExtensionModuleState()->resource_handle = library;
