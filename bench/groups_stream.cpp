@@ -1,0 +1,147 @@
+// Cost of reading and writing the "Groups" stream of a data set that holds the most groups a
+// list takes (1,024), each with a set of every product area: the group list made by the
+// extension loaded through the registry, as a host loads it, over memory streams.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/registered_extension.h"
+#include "hostapi/gdx_extensions.h"
+#include "idl/gatrix_classes.h"
+#include "idl/zar_ac_group.h"
+#include "idl/zar_ac_group_list.h"
+#include "platform/com/com_object.h"
+#include "platform/storage/memory_stream.h"
+#include "platform/system/trace.h"
+#include "tests/support/manager_stubs.h"
+
+namespace {
+
+constexpr int kGroups = 1024;
+
+// The host's extension list and the manager it finds, which counts SetBadFile: a load that
+// marks damage would not measure the whole read.
+class Host : public ComObject<Host, IGdxExtensions, ZARGatrixStubs, ZARGatrixPrivStubs> {
+ public:
+  int bad_file = 0;
+
+  HRESULT FindGdxExtension(REFCLSID clsid, IUnknown** extension) override {
+    *extension = nullptr;
+    if (clsid != CLSID_ZARGatrix) return E_FAIL;
+    *extension = static_cast<IGdxExtensions*>(this);
+    AddRef();
+    return S_OK;
+  }
+  HRESULT SetBadFile() override {
+    ++bad_file;
+    return S_OK;
+  }
+};
+
+ComPtr<IZARACGroupList_Priv> NewList(Host* host) {
+  ComPtr<IZARACGroupList_Priv> list;
+  if (FAILED(CreateRegistered(CLSID_ZARACGroupList, &list)) ||
+      FAILED(list->Initialize(nullptr, nullptr, static_cast<IGdxExtensions*>(host), nullptr))) {
+    return nullptr;
+  }
+  return list;
+}
+
+// A list of kGroups groups, whose sets alternate between everyone's and the administrators'.
+ComPtr<IZARACGroupList_Priv> FullList(Host* host) {
+  ComPtr<IZARACGroupList_Priv> list = NewList(host);
+  if (!list) return nullptr;
+  for (int i = 0; i < kGroups; ++i) {
+    std::u16string name = u"Group";
+    for (char digit : std::to_string(i)) name += static_cast<char16_t>(digit);
+    Bstr group(name);
+    ComPtr<IUnknown> record;
+    ComPtr<IZARACGroup_Priv> node;
+    if (FAILED(list->AddGroupInternal(group.Get(), record.GetAddressOf())) ||
+        list->GetGroupPriv(group.Get(), node.GetAddressOf()) != S_OK ||
+        FAILED(node->Reset(i % 2 == 0 ? ertEveryone : ertAdmin))) {
+      list->Shutdown();
+      return nullptr;
+    }
+  }
+  return list;
+}
+
+bool Save(IZARACGroupList_Priv* list, std::vector<uint8_t>* bytes) {
+  ComPtr<IStream> stream;
+  return SUCCEEDED(CreateMemoryStream(nullptr, 0, stream.GetAddressOf())) &&
+         list->SaveGroups(stream.Get()) == S_OK &&
+         SUCCEEDED(GetMemoryStreamBytes(stream.Get(), bytes));
+}
+
+void BM_SaveGroups(benchmark::State& state) {
+  ScopedTraceSink quiet([](std::string_view) {});
+  ComPtr<Host> host;
+  if (!RegisterExtension() || FAILED(Host::CreateObject(&host))) {
+    state.SkipWithError("the extension could not be registered");
+    return;
+  }
+  ComPtr<IZARACGroupList_Priv> list = FullList(host.Get());
+  if (!list) {
+    state.SkipWithError("the groups could not be made");
+    return;
+  }
+  size_t bytes = 0;
+  for (auto _ : state) {
+    ComPtr<IStream> stream;
+    CreateMemoryStream(nullptr, 0, stream.GetAddressOf());
+    if (list->SaveGroups(stream.Get()) != S_OK) {
+      state.SkipWithError("the save failed");
+      break;
+    }
+    ULARGE_INTEGER end{};
+    stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &end);
+    bytes = end.QuadPart;
+  }
+  state.counters["stream_bytes"] = static_cast<double>(bytes);
+  list->Shutdown();
+}
+BENCHMARK(BM_SaveGroups)->Unit(benchmark::kMillisecond);
+
+void BM_LoadGroups(benchmark::State& state) {
+  // The sets' load messages would be measured too.
+  ScopedTraceSink quiet([](std::string_view) {});
+  ComPtr<Host> host;
+  if (!RegisterExtension() || FAILED(Host::CreateObject(&host))) {
+    state.SkipWithError("the extension could not be registered");
+    return;
+  }
+  std::vector<uint8_t> bytes;
+  {
+    ComPtr<IZARACGroupList_Priv> full = FullList(host.Get());
+    const bool saved = full && Save(full.Get(), &bytes);
+    if (full) full->Shutdown();
+    if (!saved) {
+      state.SkipWithError("the stream could not be made");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    ComPtr<IZARACGroupList_Priv> list = NewList(host.Get());
+    ComPtr<IStream> stream;
+    CreateMemoryStream(bytes.data(), bytes.size(), stream.GetAddressOf());
+    state.ResumeTiming();
+    const HRESULT loaded = list ? list->LoadGroups(stream.Get()) : E_FAIL;
+    state.PauseTiming();
+    if (list) list->Shutdown();
+    list.Reset();
+    state.ResumeTiming();
+    if (loaded != S_OK || host->bad_file != 0) {
+      state.SkipWithError("the load failed or marked damage");
+      break;
+    }
+  }
+  state.counters["stream_bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_LoadGroups)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
