@@ -56,6 +56,7 @@ void ZARACPermsList::BuildSets(HWND window, IZARFrameWorkSink* sink,
     node->PutVisible(entry.installed);
     node->Initialize(window, sink, extensions, NodeUnknown(), set.Get());
     nodes_.push_back(SetNode::Make(node.Get()));
+    SetNodesChanged();
   }
 }
 
@@ -68,6 +69,7 @@ HRESULT ZARACPermsList::Shutdown() {
 void ZARACPermsList::ShutdownParts() {
   std::vector<ComPtr<SetNode>> nodes = std::move(nodes_);
   nodes_.clear();
+  SetNodesChanged();
   for (const auto& node : nodes) node->ShutdownNode();
   parent_ = nullptr;
 }
@@ -89,8 +91,9 @@ HRESULT ZARACPermsList::GetPermsList(GUID* perm_type, LONG max_size, LONG* actua
   if (perm_type == nullptr || actual_size == nullptr) return E_POINTER;
   *actual_size = 0;
   if (max_size > 0 && perms == nullptr) return E_POINTER;
-  const std::vector<ComPtr<SetNode>> nodes = nodes_;
+  const std::vector<ComPtr<SetNode>> nodes = NodesAnswering(*perm_type);
   for (const auto& node : nodes) {
+    // A set shut down since it answered answers no more.
     ComPtr<IZARACPermsObj> set = SetOf(node->node());
     ComPtr<IUnknown> found;
     if (!set || set->QueryInterface(*perm_type, found.ReleaseAndGetVoidAddress()) != S_OK) {
@@ -102,6 +105,24 @@ HRESULT ZARACPermsList::GetPermsList(GUID* perm_type, LONG max_size, LONG* actua
     if (*actual_size == max_size) return kListSizeReached;
   }
   return S_OK;
+}
+
+std::vector<ComPtr<ZARACPermsList::SetNode>> ZARACPermsList::NodesAnswering(const GUID& iid) {
+  for (const Answering& known : answering_) {
+    if (known.iid == iid) return known.nodes;
+  }
+  Answering found{iid, {}};
+  const std::vector<ComPtr<SetNode>> nodes = nodes_;
+  for (const auto& node : nodes) {
+    ComPtr<IZARACPermsObj> set = SetOf(node->node());
+    ComPtr<IUnknown> answer;
+    if (set && set->QueryInterface(iid, answer.ReleaseAndGetVoidAddress()) == S_OK) {
+      found.nodes.push_back(node);
+    }
+  }
+  // The walk calls out; nodes changed meanwhile make what it found stale.
+  if (nodes == nodes_) answering_.push_back(found);
+  return found.nodes;
 }
 
 HRESULT ZARACPermsList::Reset(eResetType type) {
@@ -320,6 +341,7 @@ LONG ZARACPermsList::RemoveSetNodeByClassId(REFCLSID clsid) {
     // Shut down before the last release: the node and its set hold each other.
     removed->ShutdownNode();
     nodes_.erase(it);
+    SetNodesChanged();
     return 1;
   }
   return 0;

@@ -81,8 +81,18 @@ class ZARACPermsList final
   void MarkDamaged(IZARGatrix_Priv* manager);
   // Resets every set not read from the stream, as the administrators group's or as everyone's.
   void ResetUnloadedSets();
+  // The set nodes whose sets answer `iid`, in list order. A set's interfaces never change, so
+  // the walk over every set is made once per interface until the set nodes change.
+  std::vector<ComPtr<SetNode>> NodesAnswering(const GUID& iid);
+  void SetNodesChanged() { answering_.clear(); }
+
+  struct Answering {
+    GUID iid;
+    std::vector<ComPtr<SetNode>> nodes;
+  };
 
   std::vector<ComPtr<SetNode>> nodes_;
+  std::vector<Answering> answering_;
   ComPtr<IUnknown> parent_;
   uint32_t version_ = kVersion;
   bool dirty_ = true;

@@ -414,6 +414,21 @@ TEST_F(PermsListTest, GetPermsListNeverWritesPastTheRoomGiven) {
   }
 }
 
+// The list remembers which sets answered an interface; sets built after a query still answer.
+TEST_F(PermsListTest, GetPermsListAnswersSetsBuiltAfterAnEarlierQuery) {
+  ComPtr<IZARACPermsList_Priv> list;
+  ASSERT_EQ(CreateInProcess(CLSID_ZARACPermsList, &list), S_OK);
+  lists_.push_back(list);
+  EXPECT_TRUE(Sets(list.Get()).empty());
+  ComPtr<FakeGroup> owner;
+  ASSERT_EQ(FakeGroup::CreateObject(&owner), S_OK);
+  ASSERT_EQ(list->Initialize(nullptr, nullptr, extensions_.Get(),
+                             static_cast<IZARACGroup_Priv*>(owner.Get())),
+            S_OK);
+  EXPECT_EQ(Sets(list.Get()).size(), Sets(MakeList().Get()).size());
+  EXPECT_NE(SetOfClass(list.Get(), CLSID_ZARACPermsLMManager), nullptr);
+}
+
 TEST_F(PermsListTest, InTheNavigatorShowsOnlyInstalledAreasAndHasNoMenu) {
   ASSERT_EQ(Navigator::CreateObject(&navigator_), S_OK);
   ComPtr<TestFrameworkSink> sink;
