@@ -43,12 +43,12 @@ HRESULT ZARACGroupList::AppendGroupSets(IZARACGroup_Priv* group, GUID* perm_type
   std::array<IUnknown*, kMaxSets> found{};
   LONG count = 0;
   group->GetPermsList(perm_type, kMaxSets, &count, found.data());
-  const auto owned = TakeOver(found);
+  auto owned = TakeOver(found);
   count = std::clamp<LONG>(count, 0, kMaxSets);
   for (LONG i = 0; i < count; ++i) {
     if (!owned[i]) continue;
     if (static_cast<LONG>(sets->size()) >= max_size) return ZAR_E_ARRAY_FULL;
-    sets->push_back(owned[i]);
+    sets->push_back(std::move(owned[i]));
     if (static_cast<LONG>(sets->size()) == max_size) return ZAR_E_ARRAY_FULL;
   }
   return S_OK;
@@ -98,6 +98,7 @@ HRESULT ZARACGroupList::GetPerms(BSTR user, GUID* perm_type, IUnknown** perms) {
   if (perms == nullptr) return E_POINTER;
   *perms = nullptr;
   std::vector<ComPtr<IUnknown>> sets;
+  sets.reserve(kMaxSets);
   // Beyond the first kMaxSets sets the others are left out.
   CollectSets(user, perm_type, kMaxSets, &sets);
   return MergeSets(sets, perms);
