@@ -91,25 +91,21 @@ HRESULT ZARACPermsList::GetPermsList(GUID* perm_type, LONG max_size, LONG* actua
   if (perm_type == nullptr || actual_size == nullptr) return E_POINTER;
   *actual_size = 0;
   if (max_size > 0 && perms == nullptr) return E_POINTER;
-  const std::vector<ComPtr<SetNode>> nodes = NodesAnswering(*perm_type);
-  for (const auto& node : nodes) {
-    // A set shut down since it answered answers no more.
-    ComPtr<IZARACPermsObj> set = SetOf(node->node());
-    ComPtr<IUnknown> found;
-    if (!set || set->QueryInterface(*perm_type, found.ReleaseAndGetVoidAddress()) != S_OK) {
-      continue;
-    }
+  std::vector<ComPtr<IUnknown>> unkept;
+  // Handing a set out only counts it, so nothing here can change the sets remembered.
+  for (const auto& set : SetsAnswering(*perm_type, &unkept)) {
     // A caller without room for this set learns it from the answer; the set is not handed out.
     if (*actual_size >= max_size) return kListSizeReached;
-    perms[(*actual_size)++] = found.Detach();
+    set.CopyTo(&perms[(*actual_size)++]);
     if (*actual_size == max_size) return kListSizeReached;
   }
   return S_OK;
 }
 
-std::vector<ComPtr<ZARACPermsList::SetNode>> ZARACPermsList::NodesAnswering(const GUID& iid) {
+const std::vector<ComPtr<IUnknown>>& ZARACPermsList::SetsAnswering(
+    const GUID& iid, std::vector<ComPtr<IUnknown>>* unkept) {
   for (const Answering& known : answering_) {
-    if (known.iid == iid) return known.nodes;
+    if (known.iid == iid) return known.sets;
   }
   Answering found{iid, {}};
   const std::vector<ComPtr<SetNode>> nodes = nodes_;
@@ -117,12 +113,16 @@ std::vector<ComPtr<ZARACPermsList::SetNode>> ZARACPermsList::NodesAnswering(cons
     ComPtr<IZARACPermsObj> set = SetOf(node->node());
     ComPtr<IUnknown> answer;
     if (set && set->QueryInterface(iid, answer.ReleaseAndGetVoidAddress()) == S_OK) {
-      found.nodes.push_back(node);
+      found.sets.push_back(std::move(answer));
     }
   }
-  // The walk calls out; nodes changed meanwhile make what it found stale.
-  if (nodes == nodes_) answering_.push_back(found);
-  return found.nodes;
+  // The walk calls out; set nodes changed meanwhile make what it found stale.
+  if (nodes != nodes_) {
+    *unkept = std::move(found.sets);
+    return *unkept;
+  }
+  answering_.push_back(std::move(found));
+  return answering_.back().sets;
 }
 
 HRESULT ZARACPermsList::Reset(eResetType type) {

@@ -81,14 +81,16 @@ class ZARACPermsList final
   void MarkDamaged(IZARGatrix_Priv* manager);
   // Resets every set not read from the stream, as the administrators group's or as everyone's.
   void ResetUnloadedSets();
-  // The set nodes whose sets answer `iid`, in list order. A set's interfaces never change, so
-  // the walk over every set is made once per interface until the set nodes change.
-  std::vector<ComPtr<SetNode>> NodesAnswering(const GUID& iid);
+  // The sets that answer `iid`, as that interface, in list order. A set's interfaces never
+  // change, so the walk over every set is made once per interface until the set nodes change;
+  // a walk during which they changed is answered from `unkept`.
+  const std::vector<ComPtr<IUnknown>>& SetsAnswering(const GUID& iid,
+                                                     std::vector<ComPtr<IUnknown>>* unkept);
   void SetNodesChanged() { answering_.clear(); }
 
   struct Answering {
     GUID iid;
-    std::vector<ComPtr<SetNode>> nodes;
+    std::vector<ComPtr<IUnknown>> sets;
   };
 
   std::vector<ComPtr<SetNode>> nodes_;
