@@ -1,0 +1,22 @@
+// `set perms GROUP AREA RIGHT VALUE`: changes one right of the group's set of the product area
+// through the host's inspector, as a person typing into its row would.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/gatrix-host/command.h"
+#include "apps/gatrix-host/framework_session.h"
+#include "apps/gatrix-host/inspector_rows.h"
+
+int RunSetPermsCommand(const HostOptions& options, const std::vector<std::string>& args) {
+  constexpr char kName[] = "set perms";
+  const std::optional<PermArea> area = FindPermArea(kName, args[1]);
+  if (!area) return kExitUsage;
+  return RunInFramework(options, {kName, true, true}, [&](FrameworkView& view) {
+    const LONG group = FindGroupNode(view, kName, args[0]);
+    if (group == 0) return kExitFailed;
+    const LONG set = FindSetNode(view, kName, group, *area);
+    if (set == 0) return kExitFailed;
+    return PutThroughInspector(view, kName, set, args[2], args[3]);
+  });
+}
