@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -190,6 +191,11 @@ class PermsSet : public PermsObjectBase, public PermsComObject<Set, I, Extra...>
  public:
   // The set's IUnknown is ComObject's, for the base's interfaces too.
   HRESULT QueryInterface(REFIID riid, void** object) override {
+    if (object != nullptr && riid == SameClassIid()) {
+      AddRef();
+      *object = this;
+      return S_OK;
+    }
     return Com::QueryInterface(riid, object);
   }
   ULONG AddRef() override { return Com::AddRef(); }
@@ -208,7 +214,16 @@ class PermsSet : public PermsObjectBase, public PermsComObject<Set, I, Extra...>
     ComPtr<IZARACPermsObj> created;
     ComPtr<I> rights;
     if (HRESULT hr = NewClone(*family_.clsid, &created, &rights); FAILED(hr)) return hr;
-    // The clone is not attached: its setters store every value unchecked.
+    // The clone is not attached: its setters store every value unchecked, which for a set of
+    // this very class is a copy of the values.
+    if (ComPtr<PermsSet> same = SameClass(created.Get()); same && same->AccessorsShowStoredValues()) {
+      for (size_t i = 0; i < Rows(); ++i) {
+        const RightKind kind = family_.rights[i].kind;
+        if (kind == RightKind::kBoolean || kind == RightKind::kLevel) same->values_[i] = values_[i];
+      }
+      *copy = created.Detach();
+      return S_OK;
+    }
     for (size_t i = 0; i < Rows(); ++i) {
       const PermsRight<I>& right = family_.rights[i];
       if (right.kind == RightKind::kBoolean) {
@@ -223,9 +238,26 @@ class PermsSet : public PermsObjectBase, public PermsComObject<Set, I, Extra...>
 
   HRESULT Merge(IZARACPermsObj* target) override {
     ModuleStateScope scope(ExtensionModuleState());
+    if (target == nullptr) return S_OK;
+    // Merging only ever grants: a cleared boolean or a lower level leaves the target alone. An
+    // unattached target of this class (the clone of a permission query) takes the values as its
+    // setters would, without going through them.
+    if (ComPtr<PermsSet> same = SameClass(target);
+        same && !same->attached() && same->AccessorsShowStoredValues()) {
+      bool put = false;
+      for (size_t i = 0; i < Rows(); ++i) {
+        const RightKind kind = family_.rights[i].kind;
+        if ((kind == RightKind::kBoolean && values_[i] != 0) ||
+            (kind == RightKind::kLevel && same->values_[i] < values_[i])) {
+          same->values_[i] = values_[i];
+          put = true;
+        }
+      }
+      if (put && family_.setters_mark_dirty) same->dirty_ = 1;
+      return S_OK;
+    }
     ComPtr<I> rights;
-    if (target == nullptr || FAILED(ComQuery(target, &rights))) return S_OK;
-    // Merging only ever grants: a cleared boolean or a lower level leaves the target alone.
+    if (FAILED(ComQuery(target, &rights))) return S_OK;
     for (size_t i = 0; i < Rows(); ++i) {
       const PermsRight<I>& right = family_.rights[i];
       if (right.kind == RightKind::kBoolean && values_[i] != 0) {
@@ -373,6 +405,10 @@ class PermsSet : public PermsObjectBase, public PermsComObject<Set, I, Extra...>
     return S_OK;
   }
 
+  // Whether the rights' getters, and the setters of an unattached set, only read and store the
+  // values; Clone and Merge then copy values between sets of this class directly.
+  virtual bool AccessorsShowStoredValues() const { return true; }
+
   // Whether a setter may store `new_value` in `row`: the family's check with the row's message
   // (a boolean's by its value).
   virtual bool ApproveChange(size_t row, LONG new_value, LONG old_value) {
@@ -394,6 +430,24 @@ class PermsSet : public PermsObjectBase, public PermsComObject<Set, I, Extra...>
   }
 
  private:
+  // Only sets of this class in this module answer this interface id: it carries the address of
+  // the class's table. The answer is the set itself.
+  IID SameClassIid() const {
+    IID iid = {0x5A3E9C71, 0x2B4D, 0x4C8F, {}};
+    const auto address = reinterpret_cast<uintptr_t>(&family_);
+    static_assert(sizeof(address) <= sizeof(iid.Data4));
+    std::memcpy(iid.Data4, &address, sizeof(address));
+    return iid;
+  }
+  ComPtr<PermsSet> SameClass(IUnknown* other) const {
+    ComPtr<PermsSet> same;
+    void* found = nullptr;
+    if (other != nullptr && SUCCEEDED(other->QueryInterface(SameClassIid(), &found))) {
+      same.Attach(static_cast<PermsSet*>(found));
+    }
+    return same;
+  }
+
   // Rows past the most a set may have are never touched.
   size_t Rows() const { return std::min(family_.rights.size(), kMaxPermsRights); }
 

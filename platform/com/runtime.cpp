@@ -37,6 +37,11 @@ struct Runtime {
   std::recursive_mutex mutex;
   std::unordered_map<CLSID, OwnClass> classes;
   std::vector<LoadedModule> modules;
+  // InprocServer32 paths looked up (nullopt: not registered), valid while the registry's
+  // content version is `paths_version`: objects made by class id by the thousand would
+  // otherwise each walk the registry.
+  std::unordered_map<CLSID, std::optional<std::string>> paths;
+  uint64_t paths_version = 0;
 };
 
 // Never destroyed: modules unloaded at exit must not find it gone.
@@ -139,7 +144,16 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void*, REFIID riid, void
   if (auto it = runtime.classes.find(clsid); it != runtime.classes.end()) {
     return it->second.factory->QueryInterface(riid, object);
   }
-  const std::optional<std::string> path = ReadClassesText(ClassKey(clsid, "InprocServer32"));
+  const uint64_t version = RegistryContentVersion();
+  if (version != runtime.paths_version) {
+    runtime.paths.clear();
+    runtime.paths_version = version;
+  }
+  auto cached = runtime.paths.find(clsid);
+  if (cached == runtime.paths.end()) {
+    cached = runtime.paths.emplace(clsid, ReadClassesText(ClassKey(clsid, "InprocServer32"))).first;
+  }
+  const std::optional<std::string> path = cached->second;
   if (!path) return REGDB_E_CLASSNOTREG;
   if (path->empty()) return CO_E_DLLNOTFOUND;
   LoadedModule* module = nullptr;

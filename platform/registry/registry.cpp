@@ -50,6 +50,7 @@ HKEY NewHandle(RegistryState& registry, RegistryKey* key, REGSAM access) {
 
 void Record(RegistryState& registry, const RegistryKey* key, RegistryChange::Kind kind,
             std::string_view value_name = {}, const RegistryValue& value = {}) {
+  registry.content_version.fetch_add(1);
   if (key->is_volatile) return;
   RegistryChange change;
   change.kind = kind;
@@ -97,6 +98,8 @@ RegistryState& TheRegistry() {
   static RegistryState* registry = new RegistryState;
   return *registry;
 }
+
+uint64_t RegistryContentVersion() { return TheRegistry().content_version.load(); }
 
 LONG RegOpenKeyEx(HKEY handle, LPCSTR sub_key, DWORD, REGSAM desired, PHKEY result) {
   if (result == nullptr) return ERROR_INVALID_PARAMETER;

@@ -100,6 +100,10 @@ LONG RegQueryInfoKey(HKEY key, LPSTR key_class, LPDWORD class_size, LPDWORD rese
                      LPDWORD values, LPDWORD max_value_name_length, LPDWORD max_value_length,
                      LPDWORD security_descriptor_size, PFILETIME last_write_time);
 
+// A number that changes with every change of the registry's content (loads and clears too), so
+// that a reader may keep what it looked up until the number moves.
+uint64_t RegistryContentVersion();
+
 // The multibyte names under which Win32 code calls the same functions.
 inline LONG RegOpenKeyExA(HKEY k, LPCSTR s, DWORD o, REGSAM d, PHKEY r) {
   return RegOpenKeyEx(k, s, o, d, r);

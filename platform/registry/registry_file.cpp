@@ -58,6 +58,7 @@ LONG RegistryLoadFile(const std::string& path, RegistryFileError* error) {
   registry.changes.clear();
   registry.file = path;
   ++registry.generation;
+  registry.content_version.fetch_add(1);
   return ERROR_SUCCESS;
 }
 
@@ -104,4 +105,5 @@ void RegistryClear() {
   registry.changes.clear();
   registry.file.clear();
   ++registry.generation;
+  registry.content_version.fetch_add(1);
 }

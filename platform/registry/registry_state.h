@@ -2,6 +2,7 @@
 // save: the tree, the open handles, this process's changes since load and the bound file.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,8 @@ struct RegistryState {
   uintptr_t next_handle = 0x1000;
   std::vector<RegistryChange> changes;
   uint64_t generation = 0;  // counts loads and clears, which drop the changes
+  // Counts every change of the content, volatile keys included; read without the lock.
+  std::atomic<uint64_t> content_version{0};
   std::string file;
 };
 

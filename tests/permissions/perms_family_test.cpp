@@ -42,6 +42,7 @@ class TestSet final : public PermsSet<TestSet, ITestRights> {
     return level_getter_fails ? E_FAIL : GetLevel(kLevel, value);
   }
   HRESULT put_Level(LONG value) override { return PutRight(kLevel, value); }
+  bool AccessorsShowStoredValues() const override { return !level_getter_fails; }
 };
 
 constexpr PermsRight<ITestRights> kRights[] = {

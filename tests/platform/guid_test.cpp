@@ -1,6 +1,8 @@
 #include "platform/com/guid.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <unordered_set>
@@ -79,6 +81,33 @@ TEST(Guid, CreatedGuidsAreVersion4AndDistinct) {
     EXPECT_TRUE(seen.insert(g).second);
   }
   EXPECT_EQ(CoCreateGuid(nullptr), E_POINTER);
+}
+
+// GUIDs are drawn from blocks of random bytes kept per thread: a child process must not hand out
+// the same GUIDs as its parent from a copied block.
+TEST(Guid, ForkedChildDoesNotRepeatTheParentsGuids) {
+  GUID first{};
+  ASSERT_EQ(CoCreateGuid(&first), S_OK);  // the block is now filled and partly used
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    GUID made{};
+    CoCreateGuid(&made);
+    const ssize_t written = write(pipe_ends[1], &made, sizeof(made));
+    _exit(written == sizeof(made) ? 0 : 1);
+  }
+  GUID from_child{};
+  ASSERT_EQ(read(pipe_ends[0], &from_child, sizeof(from_child)),
+            static_cast<ssize_t>(sizeof(from_child)));
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(pipe_ends[0]);
+  close(pipe_ends[1]);
+  GUID next{};
+  ASSERT_EQ(CoCreateGuid(&next), S_OK);
+  EXPECT_NE(from_child, next);
 }
 
 }  // namespace

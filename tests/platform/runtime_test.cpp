@@ -233,6 +233,21 @@ TEST_F(RuntimeTest, BrokenRegistrationsAndContexts) {
             E_POINTER);
 }
 
+// Lookups are remembered between creations; every change of the registry must still reach them.
+TEST_F(RuntimeTest, RegistryChangesReachTheNextCreation) {
+  ComPtr<IFixtureProbe> probe;
+  const std::string key = "CLSID\\" + FormatGuid(kFixtureClassTwo);
+  EXPECT_EQ(Create(kFixtureClassTwo, &probe), 2);
+  probe = nullptr;
+  ASSERT_EQ(RegDeleteTree(HKEY_CLASSES_ROOT, key.c_str()), ERROR_SUCCESS);
+  EXPECT_EQ(Create(kFixtureClassTwo, &probe), REGDB_E_CLASSNOTREG);
+  SetDefault(key + "\\InprocServer32", module_);
+  EXPECT_EQ(Create(kFixtureClassTwo, &probe), 2);
+  probe = nullptr;
+  RegistryClear();
+  EXPECT_EQ(Create(kFixtureClassTwo, &probe), REGDB_E_CLASSNOTREG);
+}
+
 struct IOuterMarker : IUnknown {
   GATRIX_IID(0x6A1D52E5, 0x3C1B, 0x4F7A, 0x9E, 0x11, 0x52, 0x0B, 0x8C, 0x44, 0x70, 0x01);
 };
