@@ -22,14 +22,8 @@ int RunAddGroupCommand(const HostOptions& options, const std::vector<std::string
     const std::vector<LONG> before =
         ChildrenAnswering(view.navigator, view.tab, groups, IidOf<IZARACGroup>());
     const std::u16string name = Utf8ToUtf16(args[0]);
-    bool enabled = false;
     HRESULT hr = S_OK;
-    {
-      LabelAnswer answer(view.navigator, name);
-      hr = ClickCommand(view.navigator, view.tab, groups, kCommandNewGroup, &enabled);
-    }
-    if (!enabled) {
-      ReportDisabled(kName, "the Groups node");
+    if (!ClickEnabled(view, kName, groups, kCommandNewGroup, name, "the Groups node", &hr)) {
       return kExitFailed;
     }
     LONG added = 0;

@@ -16,10 +16,9 @@ int RunDeleteGroupCommand(const HostOptions& options, const std::vector<std::str
     const LONG group = FindGroupNode(view, kName, args[0]);
     if (group == 0) return kExitFailed;
     const std::string label = EscapeField(NodeLabel(view.navigator, group));
-    bool enabled = false;
-    const HRESULT hr = ClickCommand(view.navigator, view.tab, group, kCommandDelete, &enabled);
-    if (!enabled) {
-      ReportDisabled(kName, "\"" + label + "\"");
+    HRESULT hr = S_OK;
+    if (!ClickEnabled(view, kName, group, kCommandDelete, std::nullopt, "\"" + label + "\"",
+                      &hr)) {
       return kExitFailed;
     }
     if (view.navigator.Find(group)) {

@@ -26,6 +26,26 @@ void AskCheckOutStateAgain(IUnknown* manager) {
   if (SUCCEEDED(ComQuery(manager, &priv))) priv->IsCheckedOut(&state);
 }
 
+// Answers the next label edit the navigator starts with `text`, and no later one; the navigator
+// has no answer again once the scope ends.
+class LabelAnswer {
+ public:
+  LabelAnswer(Navigator& navigator, std::u16string text) : navigator_(navigator) {
+    navigator_.SetLabelEditor(
+        [text = std::move(text), used = false](LONG) mutable -> std::optional<std::u16string> {
+          if (used) return std::nullopt;
+          used = true;
+          return text;
+        });
+  }
+  ~LabelAnswer() { navigator_.SetLabelEditor(nullptr); }
+  LabelAnswer(const LabelAnswer&) = delete;
+  LabelAnswer& operator=(const LabelAnswer&) = delete;
+
+ private:
+  Navigator& navigator_;
+};
+
 }  // namespace
 
 int RunInFramework(const HostOptions& options, const FrameworkCommand& command,
@@ -56,17 +76,6 @@ int RunInFramework(const HostOptions& options, const FrameworkCommand& command,
   });
 }
 
-LabelAnswer::LabelAnswer(Navigator& navigator, std::u16string text) : navigator_(navigator) {
-  navigator_.SetLabelEditor(
-      [text = std::move(text), used = false](LONG) mutable -> std::optional<std::u16string> {
-        if (used) return std::nullopt;
-        used = true;
-        return text;
-      });
-}
-
-LabelAnswer::~LabelAnswer() { navigator_.SetLabelEditor(nullptr); }
-
 LONG FindGroupsNode(FrameworkView& view, const char* command) {
   const LONG groups =
       FindNodeAnswering(view.navigator, view.tab, 0, IidOf<IZARACGroupList>());
@@ -86,7 +95,10 @@ LONG FindGroupNode(FrameworkView& view, const char* command, const std::string& 
   return group;
 }
 
-LONG FindSetNode(FrameworkView& view, const char* command, LONG group, const PermArea& area) {
+LONG FindSetNode(FrameworkView& view, const char* command, const std::string& group_name,
+                 const PermArea& area) {
+  const LONG group = FindGroupNode(view, command, group_name);
+  if (group == 0) return 0;
   const LONG permissions =
       FindNodeAnswering(view.navigator, view.tab, group, IidOf<IZARACPermsList>());
   const LONG set = permissions == 0 ? 0
@@ -112,10 +124,21 @@ std::optional<PermArea> FindPermArea(const char* command, const std::string& nam
   return std::nullopt;
 }
 
-void ReportDisabled(const char* command, const std::string& what) {
-  std::fprintf(stderr,
-               "gatrix-host: %s: the navigator does not enable it for %s (it needs the data set"
-               " checked out to --user and that user's right to edit access control; the"
-               " built-in groups are never renamed or deleted)\n",
-               command, what.c_str());
+bool ClickEnabled(FrameworkView& view, const char* command, LONG node, LONG id,
+                  const std::optional<std::u16string>& label, const std::string& what,
+                  HRESULT* result) {
+  bool enabled = false;
+  {
+    std::optional<LabelAnswer> answer;
+    if (label) answer.emplace(view.navigator, *label);
+    *result = ClickCommand(view.navigator, view.tab, node, id, &enabled);
+  }
+  if (!enabled) {
+    std::fprintf(stderr,
+                 "gatrix-host: %s: the navigator does not enable it for %s (it needs the data set"
+                 " checked out to --user and that user's right to edit access control; the"
+                 " built-in groups are never renamed or deleted)\n",
+                 command, what.c_str());
+  }
+  return enabled;
 }

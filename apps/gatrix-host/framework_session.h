@@ -31,29 +31,21 @@ struct FrameworkCommand {
 int RunInFramework(const HostOptions& options, const FrameworkCommand& command,
                    const FrameworkJob& job);
 
-// Answers the next label edit the navigator starts with `text`, and no later one; the navigator
-// has no answer again once the scope ends.
-class LabelAnswer {
- public:
-  LabelAnswer(Navigator& navigator, std::u16string text);
-  ~LabelAnswer();
-  LabelAnswer(const LabelAnswer&) = delete;
-  LabelAnswer& operator=(const LabelAnswer&) = delete;
-
- private:
-  Navigator& navigator_;
-};
-
 // The Groups node and a group node below it by name (ASCII letter case aside); 0 after a
 // message on stderr naming what was missing.
 LONG FindGroupsNode(FrameworkView& view, const char* command);
 LONG FindGroupNode(FrameworkView& view, const char* command, const std::string& name);
-// The set node of `area` below the group's Permissions node; 0 after a message when the area
-// is not installed here (no node shows it).
-LONG FindSetNode(FrameworkView& view, const char* command, LONG group, const PermArea& area);
+// The set node of `area` below the named group's Permissions node; 0 after a message when the
+// group is missing or the area is not installed here (no node shows it).
+LONG FindSetNode(FrameworkView& view, const char* command, const std::string& group_name,
+                 const PermArea& area);
 
 // The area whose display name is `name`, ASCII letter case aside; none after a usage message.
 std::optional<PermArea> FindPermArea(const char* command, const std::string& name);
 
-// The message of a command the node did not enable.
-void ReportDisabled(const char* command, const std::string& what);
+// Sends the navigator command `id` to the node as a click, with the label edit it starts
+// answered `label` when given; false after a message naming `what` when the node did not enable
+// it. `*result` receives the node's answer.
+bool ClickEnabled(FrameworkView& view, const char* command, LONG node, LONG id,
+                  const std::optional<std::u16string>& label, const std::string& what,
+                  HRESULT* result);

@@ -18,14 +18,9 @@ int RunRenameGroupCommand(const HostOptions& options, const std::vector<std::str
     if (group == 0) return kExitFailed;
     const std::u16string old_label = NodeLabel(view.navigator, group);
     const std::u16string name = Utf8ToUtf16(args[1]);
-    bool enabled = false;
     HRESULT hr = S_OK;
-    {
-      LabelAnswer answer(view.navigator, name);
-      hr = ClickCommand(view.navigator, view.tab, group, kCommandRename, &enabled);
-    }
-    if (!enabled) {
-      ReportDisabled(kName, "\"" + EscapeField(old_label) + "\"");
+    if (!ClickEnabled(view, kName, group, kCommandRename, name,
+                      "\"" + EscapeField(old_label) + "\"", &hr)) {
       return kExitFailed;
     }
     const std::u16string label = NodeLabel(view.navigator, group);

@@ -13,10 +13,7 @@ int RunSetPermsCommand(const HostOptions& options, const std::vector<std::string
   const std::optional<PermArea> area = FindPermArea(kName, args[1]);
   if (!area) return kExitUsage;
   return RunInFramework(options, {kName, true, true}, [&](FrameworkView& view) {
-    const LONG group = FindGroupNode(view, kName, args[0]);
-    if (group == 0) return kExitFailed;
-    const LONG set = FindSetNode(view, kName, group, *area);
-    if (set == 0) return kExitFailed;
-    return PutThroughInspector(view, kName, set, args[2], args[3]);
+    const LONG set = FindSetNode(view, kName, args[0], *area);
+    return set == 0 ? kExitFailed : PutThroughInspector(view, kName, set, args[2], args[3]);
   });
 }

@@ -14,10 +14,7 @@ int RunShowPermsCommand(const HostOptions& options, const std::vector<std::strin
   const std::optional<PermArea> area = FindPermArea(kName, args[1]);
   if (!area) return kExitUsage;
   return RunInFramework(options, {kName, true, false}, [&](FrameworkView& view) {
-    const LONG group = FindGroupNode(view, kName, args[0]);
-    if (group == 0) return kExitFailed;
-    const LONG set = FindSetNode(view, kName, group, *area);
-    if (set == 0) return kExitFailed;
-    return ShowSelected(view, kName, set, ShownRows::kAll);
+    const LONG set = FindSetNode(view, kName, args[0], *area);
+    return set == 0 ? kExitFailed : ShowSelected(view, kName, set, ShownRows::kAll);
   });
 }
