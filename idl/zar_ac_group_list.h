@@ -50,3 +50,12 @@ struct IZARACGroupListSink : IUnknown {
   // S_OK when a group may take `name`; otherwise E_FAIL after the list's warning.
   virtual HRESULT CanChangeName(GUID* group, BSTR name) = 0;
 };
+
+// Results of the group list beyond the common ones.
+inline constexpr HRESULT ZAR_E_GROUP_LIMIT = MakeHresult(0x80040300);       // 1024 groups held
+inline constexpr HRESULT ZAR_E_GROUP_NAME_CHARACTERS = MakeHresult(0x80040301);
+inline constexpr HRESULT ZAR_E_GROUP_NAME_LENGTH = MakeHresult(0x80040302);  // over 20 characters
+inline constexpr HRESULT ZAR_E_GROUP_EXISTS = MakeHresult(0x80040226);
+inline constexpr HRESULT ZAR_E_NO_SUCH_GROUP_SET = MakeHresult(0x80040227);
+// An output array filled up to the size the caller gave.
+inline constexpr HRESULT ZAR_E_ARRAY_FULL = MakeHresult(0x800A03E8);

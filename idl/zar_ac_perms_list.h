@@ -8,6 +8,9 @@
 #include "idl/zar_ac_perms_obj.h"
 #include "platform/automation/idispatch.h"
 
+// What the list queries answer once they handed out as many entries as the caller has room for.
+inline constexpr HRESULT kListSizeReached = static_cast<HRESULT>(0x800A03E8);
+
 // The node's own dispatch interface: nothing beyond IDispatch.
 struct IZARACPermsList : IDispatch {
   GATRIX_IID(0xF01E6D06, 0x1431, 0x4E5B, 0xA3, 0xF8, 0x9B, 0x16, 0x1D, 0xD6, 0x64, 0x81);

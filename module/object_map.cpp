@@ -6,7 +6,6 @@
 #include "idl/gatrix_classes.h"
 #include "manager/gatrix_manager.h"
 #include "manager/gatrix_properties_stand_in.h"
-#include "manager/group_list_stand_in.h"
 #include "manager/user_list_stand_in.h"
 #include "manager/workstation_list_stand_in.h"
 #include "module/os_version.h"
@@ -15,11 +14,16 @@
 #include "permissions/perms_kelvane.h"
 #include "permissions/perms_lm_control.h"
 #include "permissions/perms_lm_manager.h"
+#include "permissions/perms_list.h"
 #include "permissions/perms_lm_view.h"
+#include "permissions/perms_node.h"
 #include "permissions/perms_orlith.h"
 #include "permissions/perms_project.h"
 #include "permissions/perms_quend.h"
+#include "users_groups/group_list.h"
+#include "users_groups/group_node.h"
 #include "users_groups/group_obj.h"
+#include "users_groups/user_list_shadow_stand_in.h"
 
 namespace {
 
@@ -33,9 +37,9 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZARGatrix", CLSID_ZARGatrix, "ZARGatrix.ZARGatrix.1", "ZARGatrix.ZARGatrix", 102, A, false,
      false, &ZARGatrix::CreateInstance},
     {"ZARACGroup", CLSID_ZARACGroup, "ZARACGroup.ZARACGroup.1", "ZARACGroup.ZARACGroup", 103, A,
-     false, false, nullptr},
+     false, false, &ZARACGroup::CreateInstance},
     {"ZARACGroupList", CLSID_ZARACGroupList, "ZARACGroupList.ZARACGroupList.1",
-     "ZARACGroupList.ZARACGroupList", 104, A, false, false, &GroupListStandIn::CreateInstance},
+     "ZARACGroupList.ZARACGroupList", 104, A, false, false, &ZARACGroupList::CreateInstance},
     {"ZARACGroupObj", CLSID_ZARACGroupObj, "ZARACGroupObj.ZARACGroupObj.1",
      "ZARACGroupObj.ZARACGroupObj", 107, A, false, false, &ZARACGroupObj::CreateInstance},
     {"ZARACUser", CLSID_ZARACUser, "ZARACUser.ZARACUser.1", "ZARACUser.ZARACUser", 106, A, false,
@@ -46,14 +50,14 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
      "ZARACUserObj.ZARACUserObj", 108, A, false, false, nullptr},
     {"ZARACUserListShadow", CLSID_ZARACUserListShadow,
      "ZARACUserListShadow.ZARACUserListShadow.1", "ZARACUserListShadow.ZARACUserListShadow", 110,
-     A, false, false, nullptr},
+     A, false, false, &UserListShadowStandIn::CreateInstance},
     // Its script number lies outside the range of its form, but the keys are form A's.
     {"ZARACUserShadow", CLSID_ZARACUserShadow, "ZARACUserShadow.ZARACUserShadow.1",
      "ZARACUserShadow.ZARACUserShadow", 204, A, false, false, nullptr},
     {"ZARACPerms", CLSID_ZARACPerms, "ZARACPerms.ZARACPerms.1", "ZARACPerms.ZARACPerms", 112, A,
-     false, false, nullptr},
+     false, false, &ZARACPerms::CreateInstance},
     {"ZARACPermsList", CLSID_ZARACPermsList, "ZARACPermsList.ZARACPermsList.1",
-     "ZARACPermsList.ZARACPermsList", 113, A, false, false, nullptr},
+     "ZARACPermsList.ZARACPermsList", 113, A, false, false, &ZARACPermsList::CreateInstance},
     {"ZARACGroupShadow", CLSID_ZARACGroupShadow, "ZARACGroupShadow.ZARACGroupShadow.1",
      "ZARACGroupShadow.ZARACGroupShadow", 116, A, false, false, nullptr},
     {"ZARACPermsQuend", CLSID_ZARACPermsQuend, "ZARACPermsQuend.ZARACPermsQuend.1",

@@ -170,11 +170,14 @@ HRESULT ZARACGroupObj::IsDirty() { return dirty_ ? S_OK : S_FALSE; }
 HRESULT ZARACGroupObj::Load(IStream* stream) {
   ModuleStateScope scope(ExtensionModuleState());
   if (stream == nullptr) return E_POINTER;
+  load_outcome_ = kLoadOutcomeRead;
   uint32_t version = 0;
   if (HRESULT hr = ReadU32(stream, &version); FAILED(hr)) return hr;
-  // A record of another version is left unread: the group list decides what it means.
+  // A record of another version is left unread: the owner learns of it through the outcome and
+  // decides what it means.
   if (version != kVersion) {
     version_ = version;
+    load_outcome_ = kLoadOutcomeOtherVersion;
     return S_OK;
   }
   // Everything is read before anything is taken, so that a failed load changes nothing.
@@ -208,6 +211,12 @@ HRESULT ZARACGroupObj::Save(IStream* stream, BOOL) {
 HRESULT ZARACGroupObj::GetSizeMax(ULARGE_INTEGER* size) {
   if (size == nullptr) return E_POINTER;
   size->QuadPart = 52 + SysStringLen(name_) + SysStringLen(description_);
+  return S_OK;
+}
+
+HRESULT ZARACGroupObj::GetLoadOutcome(LONG* outcome) {
+  if (outcome == nullptr) return E_POINTER;
+  *outcome = load_outcome_;
   return S_OK;
 }
 

@@ -11,6 +11,7 @@
 #include "idl/zar_ac_group_obj.h"
 #include "idl/zar_ac_group_sink.h"
 #include "idl/zar_guid_identification.h"
+#include "idl/zar_load_outcome.h"
 #include "platform/automation/dispatch_table.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
@@ -19,7 +20,7 @@
 class ZARACGroupObj final
     : public ComObject<ZARACGroupObj, DualDispatch<ZARACGroupObj, IZARACGroupObj>,
                        Also<IZARACGroupObj, IDispatch>, IZARGUIDIdentification, IPersistStream,
-                       Also<IPersistStream, IPersist>> {
+                       Also<IPersistStream, IPersist>, IZARLoadOutcome> {
  public:
   static constexpr bool kAggregatable = false;
   // The property ids that PropChanged reports.
@@ -54,6 +55,9 @@ class ZARACGroupObj final
   HRESULT Save(IStream* stream, BOOL clear_dirty) override;
   HRESULT GetSizeMax(ULARGE_INTEGER* size) override;
 
+  // IZARLoadOutcome: whether the last Load met a record of another version.
+  HRESULT GetLoadOutcome(LONG* outcome) override;
+
  private:
   // Tells the other extensions through the host's extension list.
   void NotifyPropChanged(LONG property_id);
@@ -63,6 +67,7 @@ class ZARACGroupObj final
   BSTR description_ = nullptr;
   uint32_t version_ = kVersion;
   bool dirty_ = true;
+  LONG load_outcome_ = kLoadOutcomeRead;
   ComPtr<IZARFrameWorkSink> framework_sink_;
   ComPtr<IZARACGroupSink> parent_;
   ComPtr<IGdxExtensions> extensions_;

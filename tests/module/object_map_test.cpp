@@ -20,7 +20,9 @@ TEST(ObjectMap, AggregationAndCreatorsPerClass) {
   const std::set<std::string> built = {"ZARGatrix",           "ZARACGroupList",
                                         "ZARACUserList",       "ZARGatrixProperties",
                                         "ZAROsVersion",        "ZARACWorkstationList",
-                                        "ZARACGroupObj"};
+                                        "ZARACGroupObj",       "ZARACPerms",
+                                        "ZARACPermsList",      "ZARACGroup",
+                                        "ZARACUserListShadow"};
   ASSERT_EQ(ObjectMap().size(), 32u);
   for (const ObjectMapEntry& entry : ObjectMap()) {
     EXPECT_EQ(entry.aggregatable, aggregatable.count(entry.class_name) == 1) << entry.class_name;

@@ -1,5 +1,6 @@
 // The host's framework sink for tests: a host with a user interface (message boxes may be
-// shown) that answers the navigator and inspector tools when a test gives them, nothing else.
+// shown) that answers the navigator and inspector tools and the help service when a test gives
+// them, nothing else.
 #pragma once
 
 #include "hostapi/framework_sink.h"
@@ -9,6 +10,7 @@ class TestFrameworkSink : public ComObject<TestFrameworkSink, IZARFrameWorkSink>
  public:
   ComPtr<IUnknown> navigator;
   ComPtr<IUnknown> inspector;
+  ComPtr<IUnknown> help;
 
   HRESULT FindTool(REFGUID tool, IUnknown** object) override {
     IUnknown* found = tool == kToolNavigator          ? navigator.Get()
@@ -17,7 +19,10 @@ class TestFrameworkSink : public ComObject<TestFrameworkSink, IZARFrameWorkSink>
     if (found == nullptr) return None(object);
     return found->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(object));
   }
-  HRESULT FindService(REFGUID, IUnknown** object) override { return None(object); }
+  HRESULT FindService(REFGUID service, IUnknown** object) override {
+    if (service != kServiceHelp || !help) return None(object);
+    return help->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(object));
+  }
   HRESULT FindFrameWorkExtension(REFGUID, IUnknown** object) override { return None(object); }
   HRESULT FindUtility(REFGUID, IUnknown** object) override { return None(object); }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/scripted_presenter.h"
 #include "tests/module/extension_language.h"
 #include "tests/support/framework_sink_double.h"
+#include "tests/users_groups/stream_bytes.h"
 
 namespace users_groups_test {
 namespace {
@@ -58,18 +59,6 @@ class Bytes {
  private:
   std::vector<uint8_t> bytes_;
 };
-
-ComPtr<IStream> StreamOf(const std::vector<uint8_t>& bytes) {
-  ComPtr<IStream> stream;
-  EXPECT_EQ(CreateMemoryStream(bytes.data(), bytes.size(), stream.GetAddressOf()), S_OK);
-  return stream;
-}
-
-uint64_t StreamPosition(IStream* stream) {
-  ULARGE_INTEGER position{};
-  EXPECT_EQ(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &position), S_OK);
-  return position.QuadPart;
-}
 
 std::vector<uint8_t> SavedBytes(ZARACGroupObj* group) {
   ComPtr<IStream> out = StreamOf({});
@@ -305,6 +294,10 @@ TEST_F(GroupObjTest, ARecordOfAnotherVersionIsLeftUnreadAfterItsVersionWord) {
   ComPtr<IStream> in = StreamOf(record);
   EXPECT_EQ(group_->Load(in.Get()), S_OK);
   EXPECT_EQ(StreamPosition(in.Get()), 4u);
+  // Only the outcome tells the owner.
+  LONG outcome = -1;
+  EXPECT_EQ(group_->GetLoadOutcome(&outcome), S_OK);
+  EXPECT_EQ(outcome, kLoadOutcomeOtherVersion);
   EXPECT_EQ(NameOf(group_.Get()), "Kept");
   EXPECT_EQ(GuidOf(group_.Get()), before);
   EXPECT_EQ(group_->IsDirty(), S_OK);
@@ -312,6 +305,11 @@ TEST_F(GroupObjTest, ARecordOfAnotherVersionIsLeftUnreadAfterItsVersionWord) {
   const std::vector<uint8_t> saved = SavedBytes(group_.Get());
   EXPECT_EQ(std::vector<uint8_t>(saved.begin() + 16, saved.begin() + 20),
             (std::vector<uint8_t>{2, 0, 0, 0}));
+  // A later load of its own version reads it and says so.
+  in = StreamOf(Record());
+  EXPECT_EQ(group_->Load(in.Get()), S_OK);
+  EXPECT_EQ(group_->GetLoadOutcome(&outcome), S_OK);
+  EXPECT_EQ(outcome, kLoadOutcomeRead);
 }
 
 TEST_F(GroupObjTest, TheFirstNamingIsNoRename) {

@@ -1,0 +1,116 @@
+// The "Groups" stream: a 32-bit count, then one record per group in list order, each led by the
+// group's GUID, which the list reads to find the group it belongs to; the group node reads the
+// rest. A stream the list cannot follow stops the load and marks the data set bad, so that
+// nothing is saved over it; damage a group could read past marks it and the load goes on.
+#include "users_groups/group_list.h"
+
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "idl/gatrix_classes.h"
+#include "idl/zar_load_outcome.h"
+#include "module/create_in_process.h"
+#include "util/coding.h"
+
+namespace {
+
+struct GuidLess {
+  bool operator()(const GUID& a, const GUID& b) const {
+    return std::memcmp(&a, &b, sizeof(GUID)) < 0;
+  }
+};
+
+bool ReportsDamage(IUnknown* group) {
+  ComPtr<IZARLoadOutcome> outcome;
+  LONG value = kLoadOutcomeRead;
+  return SUCCEEDED(ComQuery(group, &outcome)) && SUCCEEDED(outcome->GetLoadOutcome(&value)) &&
+         value == kLoadOutcomeDamaged;
+}
+
+}  // namespace
+
+void ZARACGroupList::MarkBadFile() {
+  if (node_state().manager_priv) node_state().manager_priv->SetBadFile();
+}
+
+HRESULT ZARACGroupList::LoadGroups(IStream* stream) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (stream == nullptr) return E_POINTER;
+  ComPtr<ZARACGroupList> hold(this);
+  bool marked = false;
+  auto stop = [&](HRESULT hr) {
+    if (!marked) MarkBadFile();
+    return hr;
+  };
+  uint32_t count = 0;
+  if (HRESULT hr = ReadU32(stream, &count); FAILED(hr)) return stop(hr);
+
+  // The groups held before the load, by GUID; a stream names each group once, so the groups it
+  // adds are never looked up.
+  std::map<GUID, ComPtr<GroupLink>, GuidLess> held;
+  for (const auto& link : Groups()) {
+    GUID guid{};
+    if (SUCCEEDED(GroupGuid(link->node(), &guid))) held.emplace(guid, link);
+  }
+  std::set<GUID, GuidLess> read;
+  // Each pass reads at least the 16 bytes of a GUID, so a count larger than the stream ends at
+  // its first short read.
+  for (uint32_t i = 0; i < count; ++i) {
+    GUID leading{};
+    if (HRESULT hr = ReadGuid(stream, &leading); FAILED(hr)) return stop(hr);
+    if (!read.insert(leading).second) return stop(STG_E_DOCFILECORRUPT);
+    ComPtr<GroupLink> link;
+    if (auto found = held.find(leading); found != held.end()) link = found->second;
+    const bool created = !link;
+    if (created) {
+      ComPtr<IZARACGroup_Priv> group;
+      if (FAILED(CreateInProcess(CLSID_ZARACGroup, &group)) || !group) return stop(E_FAIL);
+      link = Append(group.Get());
+      InitializeGroup(group.Get());
+    }
+    HRESULT loaded = E_NOINTERFACE;
+    ComPtr<IPersistStream> persist;
+    if (SUCCEEDED(ComQuery(link->node(), &persist))) loaded = persist->Load(stream);
+    GUID inner{};
+    if (SUCCEEDED(loaded) &&
+        (FAILED(GroupGuid(link->node(), &inner)) || inner != leading)) {
+      loaded = STG_E_DOCFILECORRUPT;
+    }
+    if (FAILED(loaded)) {
+      // A group made for a record that could not be read holds nothing of it.
+      if (created) Drop(link);
+      return stop(loaded);
+    }
+    if (!marked && ReportsDamage(link->node())) {
+      MarkBadFile();
+      marked = true;
+    }
+    const NodeState& node = node_state();
+    if (created && node.children_added) {
+      link->AddToNavigator(node.tab, node.node_id, node.image_list);
+    }
+  }
+
+  // Groups the stream no longer holds were deleted elsewhere.
+  for (const auto& [guid, link] : held) {
+    if (read.count(guid) != 0) continue;
+    ComPtr<IZARACGroupRemoval> removal;
+    if (SUCCEEDED(ComQuery(link->node(), &removal))) removal->DeleteStale();
+  }
+  return S_OK;
+}
+
+HRESULT ZARACGroupList::SaveGroups(IStream* stream) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (stream == nullptr) return E_POINTER;
+  const auto links = Groups();
+  if (HRESULT hr = WriteU32(stream, static_cast<uint32_t>(links.size())); FAILED(hr)) return hr;
+  // The first failure ends the save: a short stream must never be committed.
+  for (const auto& link : links) {
+    ComPtr<IPersistStream> persist;
+    if (HRESULT hr = ComQuery(link->node(), &persist); FAILED(hr)) return hr;
+    if (HRESULT hr = persist->Save(stream, TRUE); FAILED(hr)) return hr;
+  }
+  return S_OK;
+}
