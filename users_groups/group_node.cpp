@@ -9,8 +9,8 @@
 #include "platform/automation/bstr.h"
 #include "platform/ui/message_box.h"
 #include "resources/ids.h"
-#include "users_groups/group_obj.h"
 #include "users_groups/com_node_link.h"
+#include "users_groups/group_obj.h"
 
 namespace {
 
@@ -50,10 +50,8 @@ HRESULT ZARACGroup::Initialize(HWND window, IZARFrameWorkSink* sink, IGdxExtensi
     result = hr;
   }
   children_.clear();
-  if (users_) {
-    children_.emplace_back(ComNodeLink<IZARACUserListShadow_Priv>::Make(users_.Get()).Get());
-  }
-  if (perms_) children_.emplace_back(ComNodeLink<IZARACPermsList_Priv>::Make(perms_.Get()).Get());
+  if (users_) children_.emplace_back(ComNodeLink<IZARACUserListShadow_Priv>::Make(users_.Get()));
+  if (perms_) children_.emplace_back(ComNodeLink<IZARACPermsList_Priv>::Make(perms_.Get()));
   if (users_) users_->Initialize(window, sink, extensions, NodeUnknown());
   if (perms_) perms_->Initialize(window, sink, extensions, NodeUnknown());
   return SUCCEEDED(result) ? S_OK : result;

@@ -58,6 +58,10 @@ class FakeManager : public ComObject<FakeManager, ZARGatrixStubs, ZARGatrixPrivS
     *name = user.empty() ? nullptr : Bstr(user).Detach();
     return S_OK;
   }
+  HRESULT SetBadFile() override {
+    Note("SetBadFile");
+    return S_OK;
+  }
   HRESULT GetPerms(BSTR, GUID* perm_type, IUnknown** perms) override {
     *perms = nullptr;
     if (!rights) return E_NOINTERFACE;
