@@ -68,6 +68,7 @@ HRESULT ZARGatrix::Initialize(IUnknown* framework_sink, IUnknown* /*extensions*/
   ModuleStateScope scope(ExtensionModuleState());
   no_ui_ = false;
   owner_window_ = window;
+  host_framework_ = ExtensionHostFramework();
   try {
     return StartFrameworkMode(framework_sink, tab_id);
   } catch (...) {
@@ -265,6 +266,7 @@ void ZARGatrix::ReleaseServices() {
   manager_extension_.Reset();
   projects_.Reset();
   tool_manager_.Reset();
+  host_framework_.Reset();
 }
 
 LONG ZARGatrix::QueryLoginState(std::string* server) {
@@ -398,8 +400,6 @@ HRESULT ZARGatrix::GetCurrentUser(BSTR* user) {
   return S_OK;
 }
 
-HRESULT ZARGatrix::UserAddedToGroup(GUID*, GUID*) { return NotImplemented(); }
-HRESULT ZARGatrix::UserRemovedFromGroup(GUID*, GUID*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetCheckinCommentRequired(VARIANT_BOOL*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetCheckoutCommentRequired(VARIANT_BOOL*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetMinimumPasswordLength(LONG*) { return NotImplemented(); }
@@ -435,14 +435,7 @@ HRESULT ZARGatrix::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
 // ---- Operations whose behaviour comes with the data set, the commands and the queries ----
 
 HRESULT ZARGatrix::GetUserList(LONG, LONG*, IZARACUserObj**) { return NotImplemented(); }
-HRESULT ZARGatrix::GetGroupList(LONG, LONG*, IZARACGroupObj**) { return NotImplemented(); }
-HRESULT ZARGatrix::GetPermsList(BSTR, GUID*, LONG, LONG*, IUnknown**) { return NotImplemented(); }
-HRESULT ZARGatrix::GetPermsFromGroups(BSTR, LONG, IZARACGroupObj**, GUID*, IUnknown**) {
-  return NotImplemented();
-}
-HRESULT ZARGatrix::GetPerms(BSTR, GUID*, IUnknown**) { return NotImplemented(); }
 HRESULT ZARGatrix::GetAdminGuid(GUID*) { return NotImplemented(); }
-HRESULT ZARGatrix::GetAdminGroupGuid(GUID*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) {
   return NotImplemented();
 }
@@ -454,7 +447,6 @@ HRESULT ZARGatrix::CanLogonDisconnected(BSTR) { return NotImplemented(); }
 HRESULT ZARGatrix::IsSSPIUserValid(BSTR, BSTR, BSTR) { return NotImplemented(); }
 HRESULT ZARGatrix::IsRemoteUserOnLocal(BSTR, BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetSSPIError(BSTR*) { return NotImplemented(); }
-HRESULT ZARGatrix::IsUserAdministrator(BSTR) { return NotImplemented(); }
 HRESULT ZARGatrix::IsUserInGroup(BSTR, BSTR) { return NotImplemented(); }
 HRESULT ZARGatrix::GetAutoLockOutParams(LONG*, LONG*, BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetPlantAreas(LONG, LONG*, BSTR*) { return NotImplemented(); }
@@ -492,14 +484,9 @@ HRESULT ZARGatrix::GetEMailAddress(BSTR, BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::ChangePassword2(BSTR, BSTR, LONG, HWND) { return NotImplemented(); }
 HRESULT ZARGatrix::ChangePasswordSilent(BSTR, BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }
 
-HRESULT ZARGatrix::GetPermsForGroup(BSTR, GUID*, IUnknown**) { return NotImplemented(); }
 HRESULT ZARGatrix::GetUserList(VARIANT*) { return NotImplemented(); }
-HRESULT ZARGatrix::GetGroupList(VARIANT*) { return NotImplemented(); }
 HRESULT ZARGatrix::AddUserInternal(BSTR, BSTR, BSTR, BSTR, IUnknown**) { return NotImplemented(); }
 HRESULT ZARGatrix::DeleteUserInternal(BSTR) { return NotImplemented(); }
-HRESULT ZARGatrix::AddGroupInternal(BSTR, IUnknown**) { return NotImplemented(); }
-HRESULT ZARGatrix::DeleteGroupInternal(BSTR) { return NotImplemented(); }
-HRESULT ZARGatrix::GetAllSupportedPerms(VARIANT*) { return NotImplemented(); }
 
 HRESULT ZARGatrix::OnCommand(LONG) { return NotImplemented(); }
 HRESULT ZARGatrix::OnUpdateCommandUI(LONG, IUnknown** state) {
@@ -513,5 +500,3 @@ HRESULT ZARGatrix::OnGetCommandText(LONG, BSTR* text) {
   return E_NOTIMPL;
 }
 
-HRESULT ZARGatrix::PropChanged(const GUID*, LONG) { return NotImplemented(); }
-HRESULT ZARGatrix::ObjectDeleted(const GUID*) { return NotImplemented(); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "hostapi/command.h"
 #include "hostapi/framework_sink.h"
@@ -16,6 +17,7 @@
 #include "hostapi/gdx_projects.h"
 #include "hostapi/gdx_storage.h"
 #include "hostapi/help.h"
+#include "hostapi/host_framework.h"
 #include "hostapi/host_windows.h"
 #include "hostapi/inspector.h"
 #include "hostapi/navigator.h"
@@ -224,6 +226,17 @@ class ZARGatrix final
 
   IUnknown* SelfUnknown();
 
+  // The group list unless the manager is inactive or shut down.
+  IZARACGroupList_Priv* ActiveGroupList() const;
+  // The manager's own GetGroupList, at most 1024 groups, each a counted reference.
+  HRESULT CollectGroups(std::vector<ComPtr<IZARACGroupObj>>* groups);
+  // The first group named exactly like the administrators group: S_OK, or S_FALSE when there
+  // is none; the list query's failure.
+  HRESULT FindAdminGroup(ComPtr<IZARACGroupObj>* found);
+  // Calls `notify` on each list's IGdxExtPropNotify, then on the host's notifier.
+  template <typename Notify>
+  void ForwardNotification(Notify notify);
+
   HWND owner_window_ = nullptr;
   LONG tab_id_ = 0;
   LONG first_image_ = 0;
@@ -258,6 +271,9 @@ class ZARGatrix final
   ComPtr<IZARRequiredTool> required_tool_;
   ComPtr<IZARHelp> help_;
   ComPtr<IZARToolManager> tool_manager_;
+  // The module's host framework object, taken at framework start-up: where the host's
+  // extension notifier is found.
+  ComPtr<IHostFramework> host_framework_;
 
   Bstr current_user_;
   FrameWorkSinkConnectionPoint sink_point_;

@@ -26,7 +26,6 @@
 #include "idl/gatrix_classes.h"
 #include "manager/gatrix_manager.h"
 #include "manager/gatrix_properties_stand_in.h"
-#include "manager/group_list_stand_in.h"
 #include "manager/user_list_stand_in.h"
 #include "manager/workstation_list_stand_in.h"
 #include "module/extension_module.h"
@@ -35,15 +34,11 @@
 #include "platform/com/runtime.h"
 #include "platform/resources/module_state.h"
 #include "platform/storage/fault_stream.h"
+#include "platform/storage/memory_stream.h"
 #include "platform/ui/scripted_presenter.h"
 #include "tests/manager/manager_fixture.h"
+#include "tests/manager/manager_test_access.h"
 #include "tests/support/bin_path.h"
-
-class ZARGatrixTestAccess {
- public:
-  static HRESULT Load(ZARGatrix* manager) { return manager->LoadDataSet(); }
-  static HRESULT Save(ZARGatrix* manager) { return manager->SaveDataSet(); }
-};
 
 namespace manager_test {
 namespace {
@@ -61,10 +56,10 @@ const Streams kEmptyLists = {
     {"Workstations", std::string("\x01\x00\x00\x00\x00\x00\x00\x00", 8)},
 };
 
-// A data set as some earlier save left it. The manager's saves need the check-out state asked
-// first, as every node of the navigator does.
-const Streams kEarlier = {
-    {"Groups", std::string("\x01\x00\x00\x00G1", 6)},
+// A data set as some earlier save left it, but for "Groups", which the fixture adds as the group
+// list writes it (earlier_). The manager's saves need the check-out state asked first, as every
+// node of the navigator does.
+const Streams kEarlierButGroups = {
     {"Users", std::string("\x02\x00\x00\x00U", 5)},
     {"ACProperties", std::string("\x08\x00\x00\x00", 4)},
     {"Workstations", std::string("\x01\x00\x00\x00\x03\x00\x00\x00", 8)},
@@ -137,6 +132,44 @@ void Commit(const std::string& home, const std::string& user, const Streams& str
         S_OK);
   }
   ASSERT_EQ(document->Commit(0), S_OK);
+}
+
+std::string SavedGroups(IZARACGroupList_Priv* list) {
+  ComPtr<IStream> stream;
+  EXPECT_EQ(CreateMemoryStream(nullptr, 0, stream.GetAddressOf()), S_OK);
+  EXPECT_EQ(list->SaveGroups(stream.Get()), S_OK);
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(GetMemoryStreamBytes(stream.Get(), &bytes), S_OK);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A group list of the registered class, started without a manager.
+ComPtr<IZARACGroupList_Priv> NewGroupList() {
+  ComPtr<IZARACGroupList_Priv> list;
+  EXPECT_EQ(CoCreateInstance(CLSID_ZARACGroupList, nullptr, CLSCTX_INPROC_SERVER,
+                             IidOf<IZARACGroupList_Priv>(), list.ReleaseAndGetVoidAddress()),
+            S_OK);
+  if (list) list->Initialize(nullptr, nullptr, nullptr, nullptr);
+  return list;
+}
+
+// "Groups" as the registered group list writes its default groups, read back and written again
+// once, so that every later load and save gives the same bytes.
+std::string ValidGroupsStream() {
+  ComPtr<IZARACGroupList_Priv> made = NewGroupList();
+  if (!made) return {};
+  made->CreateDefaultGroups();
+  const std::string first = SavedGroups(made.Get());
+  made->Shutdown();
+
+  ComPtr<IZARACGroupList_Priv> read = NewGroupList();
+  if (!read) return {};
+  ComPtr<IStream> stream;
+  EXPECT_EQ(CreateMemoryStream(first.data(), first.size(), stream.GetAddressOf()), S_OK);
+  EXPECT_EQ(read->LoadGroups(stream.Get()), S_OK);
+  const std::string again = SavedGroups(read.Get());
+  read->Shutdown();
+  return again;
 }
 
 std::string FileBytes(const std::string& path) {
@@ -295,19 +328,19 @@ class RecordingStorage : public ForwardingStorage<RecordingStorage, IGdxSourceCo
 // The calls the manager made on its lists and settings, in order.
 std::vector<std::string> g_stand_in_calls;
 
-class OrderGroups : public GroupListStandIn {
+class OrderGroups : public TestGroupList {
  public:
   HRESULT Initialize(HWND w, IZARFrameWorkSink* s, IGdxExtensions* e, IUnknown* p) override {
     g_stand_in_calls.push_back("groups initialize");
-    return GroupListStandIn::Initialize(w, s, e, p);
+    return TestGroupList::Initialize(w, s, e, p);
   }
   HRESULT LoadGroups(IStream* stream) override {
     g_stand_in_calls.push_back("groups load");
-    return GroupListStandIn::LoadGroups(stream);
+    return TestGroupList::LoadGroups(stream);
   }
   HRESULT AddToNavigator(LONG tab, LONG parent, LONG images) override {
     g_stand_in_calls.push_back("groups navigator");
-    return GroupListStandIn::AddToNavigator(tab, parent, images);
+    return TestGroupList::AddToNavigator(tab, parent, images);
   }
 };
 
@@ -377,6 +410,11 @@ class DataSetTest : public ManagerTest {
     TestGroupList::loads = 0;
     TestGroupList::saves = 0;
     TestGroupList::fail_half_way = false;
+    earlier_ = kEarlierButGroups;
+    earlier_["Groups"] = ValidGroupsStream();
+    ASSERT_GE(earlier_["Groups"].size(), 4u);
+    ASSERT_EQ(earlier_["Groups"].substr(0, 4), std::string("\x02\x00\x00\x00", 4))
+        << "the two default groups";
   }
   void TearDown() override {
     Stop();
@@ -436,6 +474,8 @@ class DataSetTest : public ManagerTest {
 
   std::vector<std::string> AuditMessages() { return AuditMessagesOf(login_->local.Get()); }
 
+  // A data set as an earlier save left it.
+  Streams earlier_;
   // When set, the manager started next reaches the store through it.
   ComPtr<RecordingStorage> recording_;
   ScriptedPresenter presenter_;
@@ -446,7 +486,7 @@ class DataSetTest : public ManagerTest {
 };
 
 TEST_F(DataSetTest, AGroupWriterFailingHalfWayLeavesTheStoredDocumentAsItWas) {
-  Commit(home_, "alice", kEarlier);
+  Commit(home_, "alice", earlier_);
   UseTestGroupList();
   TestGroupList::fail_half_way = true;
   ASSERT_EQ(Start(), S_OK);
@@ -456,14 +496,16 @@ TEST_F(DataSetTest, AGroupWriterFailingHalfWayLeavesTheStoredDocumentAsItWas) {
   EXPECT_EQ(TestGroupList::saves, 1);
   const Stored stored = ReadStored(home_);
   EXPECT_EQ(stored.version, 1);
-  EXPECT_EQ(stored.streams, kEarlier);
+  EXPECT_EQ(stored.streams, earlier_);
 }
 
 TEST_F(DataSetTest, AKillAtAnyStreamWriteOfASaveLeavesTheLastCommittedDataSet) {
-  Commit(home_, "alice", kEarlier);
+  Commit(home_, "alice", earlier_);
   int kills = 0;
   bool saved = false;
-  for (int n = 1; n <= 64 && !saved; ++n) {
+  // The two default groups with every set take about 400 writes; the bound only stops a save
+  // that never ends.
+  for (int n = 1; n <= 1024 && !saved; ++n) {
     SCOPED_TRACE("kill after write " + std::to_string(n));
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -480,13 +522,13 @@ TEST_F(DataSetTest, AKillAtAnyStreamWriteOfASaveLeavesTheLastCommittedDataSet) {
       ASSERT_EQ(WTERMSIG(status), SIGKILL);
       ++kills;
       EXPECT_EQ(stored.version, 1);
-      EXPECT_EQ(stored.streams, kEarlier);
+      EXPECT_EQ(stored.streams, earlier_);
       continue;
     }
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     saved = true;
     EXPECT_EQ(stored.version, 2);
-    EXPECT_EQ(stored.streams, kEarlier) << "the save wrote back what was loaded";
+    EXPECT_EQ(stored.streams, earlier_) << "the save wrote back what was loaded";
   }
   EXPECT_TRUE(saved);
   EXPECT_GE(kills, 4) << "every stream is written at least once";
@@ -566,7 +608,7 @@ TEST_F(DataSetTest, AStoreThatCannotBeReadFailsTheLoadWithItsMessage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(home_ + "/store.db");
-    Commit(home_, "alice", kEarlier);
+    Commit(home_, "alice", earlier_);
     const std::function<void()> undo = c.spoil(home_ + "/store.db");
     const std::string bytes = FileBytes(home_ + "/store.db");
     const size_t boxes = presenter_.boxes().size();
@@ -644,7 +686,7 @@ TEST_F(DataSetTest, AMissingDataSetIsCreatedLeftAloneOrReportedByTheLoginState) 
 }
 
 TEST_F(DataSetTest, AnOlderDataSetWithoutWorkstationsLoadsAndIsSavedWhole) {
-  Streams older = kEarlier;
+  Streams older = earlier_;
   older.erase("Workstations");
   Commit(home_, "alice", older);
   ASSERT_EQ(RecordingStorage::CreateObject(&recording_), S_OK);
@@ -675,7 +717,7 @@ TEST_F(DataSetTest, ASaveStopsAtItsFirstFailureAndCommitsNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fail);
     std::filesystem::remove(home_ + "/store.db");
-    Commit(home_, "alice", kEarlier);
+    Commit(home_, "alice", earlier_);
     ASSERT_EQ(RecordingStorage::CreateObject(&recording_), S_OK);
     recording_->log.fail = c.fail;
     ASSERT_EQ(Start(), S_OK);
@@ -684,20 +726,20 @@ TEST_F(DataSetTest, ASaveStopsAtItsFirstFailureAndCommitsNothing) {
     EXPECT_EQ(recording_->log.calls.size(), c.calls);
     const Stored stored = ReadStored(home_);
     EXPECT_EQ(stored.version, 1);
-    EXPECT_EQ(stored.streams, kEarlier);
+    EXPECT_EQ(stored.streams, earlier_);
     Stop();
     recording_.Reset();
   }
 }
 
 TEST_F(DataSetTest, AHoldersShutDownWritesTheStoredDataSetBackUnchanged) {
-  Commit(home_, "alice", kEarlier);
+  Commit(home_, "alice", earlier_);
   ASSERT_EQ(Start(), S_OK);
   ASSERT_EQ(CheckOutState(), kCheckOutByCurrentUser);
   Stop();
   const Stored stored = ReadStored(home_);
   EXPECT_EQ(stored.version, 2) << "the shut-down saved";
-  EXPECT_EQ(stored.streams, kEarlier);
+  EXPECT_EQ(stored.streams, earlier_);
 }
 
 // Bytes that differ from one offset to the next, zero bytes included.
@@ -708,11 +750,12 @@ std::string Pattern(size_t size, unsigned seed) {
 }
 
 TEST_F(DataSetTest, ALoadFollowedByASaveKeepsEveryStreamByteForByte) {
-  // Streams longer than one read, one byte long, and present but empty (not the empty form).
+  // The group list's own bytes, and kept bytes one byte long, present but empty (not the
+  // empty form), and longer than one read.
   const Streams stored_first = {
-      {"Groups", ""},
-      {"Users", Pattern(70001, 7)},
-      {"ACProperties", Pattern(1, 0)},
+      {"Groups", earlier_.at("Groups")},
+      {"Users", Pattern(1, 0)},
+      {"ACProperties", ""},
       {"Workstations", Pattern(200000, 3)},
   };
   Commit(home_, "alice", stored_first);
@@ -734,7 +777,7 @@ TEST_F(DataSetTest, AStreamThatCannotBeReadWholeIsNeverWrittenBack) {
   for (const char* stream_name : kStreamNames) {
     SCOPED_TRACE(stream_name);
     std::filesystem::remove(home_ + "/store.db");
-    Commit(home_, "alice", kEarlier);
+    Commit(home_, "alice", earlier_);
     ASSERT_EQ(RecordingStorage::CreateObject(&recording_), S_OK);
     recording_->log.cut_short = stream_name;
     const size_t boxes = presenter_.boxes().size();
@@ -746,7 +789,7 @@ TEST_F(DataSetTest, AStreamThatCannotBeReadWholeIsNeverWrittenBack) {
     Stop();
     const Stored stored = ReadStored(home_);
     EXPECT_EQ(stored.version, 1);
-    EXPECT_EQ(stored.streams, kEarlier);
+    EXPECT_EQ(stored.streams, earlier_);
     recording_.Reset();
   }
 }
@@ -785,7 +828,7 @@ TEST_F(DataSetTest, AfterAFailedFirstSaveANormalStartUpCreatesTheDataSet) {
 }
 
 TEST_F(DataSetTest, AnUnchangedDocumentIsNotReadAgain) {
-  Commit(home_, "alice", kEarlier);
+  Commit(home_, "alice", earlier_);
   UseTestGroupList();
   ASSERT_EQ(Start("bob"), S_OK);
   EXPECT_EQ(TestGroupList::loads, 1);
@@ -798,7 +841,7 @@ TEST_F(DataSetTest, AnUnchangedDocumentIsNotReadAgain) {
 }
 
 TEST_F(DataSetTest, SaveWritesNothingUnlessTheUserHoldsTheCheckOut) {
-  Commit(home_, "alice", kEarlier);
+  Commit(home_, "alice", earlier_);
   ASSERT_EQ(Start("bob"), S_OK);
   EXPECT_EQ(CheckOutState(), kGdxCheckedOutByOther);
   EXPECT_EQ(ZARGatrixTestAccess::Save(manager_.Get()), S_OK);
@@ -806,7 +849,7 @@ TEST_F(DataSetTest, SaveWritesNothingUnlessTheUserHoldsTheCheckOut) {
 }
 
 TEST_F(DataSetTest, TheBadFileMessageShowsOnceAndStopsTheSave) {
-  Commit(home_, "alice", kEarlier);
+  Commit(home_, "alice", earlier_);
   ASSERT_EQ(Start(), S_OK);
   ASSERT_EQ(CheckOutState(), kCheckOutByCurrentUser);
   EXPECT_EQ(manager_->SetBadFile(), S_OK);
@@ -819,7 +862,7 @@ TEST_F(DataSetTest, TheBadFileMessageShowsOnceAndStopsTheSave) {
 }
 
 TEST_F(DataSetTest, TheBadFileMessageIsNotShownStandAlone) {
-  Commit(home_, "alice", kEarlier);
+  Commit(home_, "alice", earlier_);
   ASSERT_EQ(Start("alice", true), S_OK);
   ASSERT_EQ(CheckOutState(), kCheckOutByCurrentUser);
   EXPECT_EQ(manager_->SetBadFile(), S_OK);
@@ -829,7 +872,7 @@ TEST_F(DataSetTest, TheBadFileMessageIsNotShownStandAlone) {
   Stop();
   const Stored stored = ReadStored(home_);
   EXPECT_EQ(stored.version, 1);
-  EXPECT_EQ(stored.streams, kEarlier);
+  EXPECT_EQ(stored.streams, earlier_);
 }
 
 TEST_F(DataSetTest, CheckOutCheckInAndUndoAreAuditedAndAskTheHostAgain) {
@@ -861,7 +904,7 @@ TEST_F(DataSetTest, CheckOutCheckInAndUndoAreAuditedAndAskTheHostAgain) {
 }
 
 TEST_F(DataSetTest, ACheckOutHeldByAnotherUserIsRefusedWithTheHostsResult) {
-  Commit(home_, "alice", kEarlier);
+  Commit(home_, "alice", earlier_);
   ASSERT_EQ(Start("bob"), S_OK);
   EXPECT_EQ(manager_->CheckOut(), STG_E_ACCESSDENIED);
   EXPECT_EQ(CheckOutState(), kGdxCheckedOutByOther);
@@ -874,7 +917,7 @@ TEST_F(DataSetTest, StartUpInitialisesListsAndSettingsThenLoadsThenShowsTheLists
       "groups load",       "users load",       "settings load",           "workstations load",
       "groups navigator",  "users navigator",  "workstations navigator",
   };
-  Commit(home_, "alice", kEarlier);
+  Commit(home_, "alice", earlier_);
   for (bool stand_alone : {false, true}) {
     SCOPED_TRACE(stand_alone ? "stand-alone" : "framework");
     UseOrderStandIns();
@@ -910,7 +953,7 @@ TEST_F(DataSetTest, ACheckOutThatFailsAfterItWasTakenIsGivenBack) {
 }
 
 TEST_F(DataSetTest, EveryEntryRunsInTheExtensionsModuleStateAndGivesTheCallersBack) {
-  Commit(home_, "alice", kEarlier);
+  Commit(home_, "alice", earlier_);
   ASSERT_EQ(RecordingStorage::CreateObject(&recording_), S_OK);
   ASSERT_EQ(Start(), S_OK);
   ModuleState callers;  // a caller whose module has no resources

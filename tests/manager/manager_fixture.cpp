@@ -5,11 +5,8 @@
 
 #include "host/framework_classes.h"
 #include "idl/gatrix_classes.h"
-#include "manager/gatrix_properties_stand_in.h"
-#include "manager/group_list_stand_in.h"
-#include "manager/user_list_stand_in.h"
-#include "manager/workstation_list_stand_in.h"
 #include "module/extension_module.h"
+#include "module/object_map.h"
 #include "platform/automation/utf.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/runtime.h"
@@ -22,23 +19,18 @@ namespace {
 
 int g_stand_ins_created = 0;
 
-template <ClassCreator kCreator>
+// The lists and the settings object, whose creations the tests count.
+const CLSID kCountedClasses[] = {CLSID_ZARACGroupList, CLSID_ZARACUserList,
+                                 CLSID_ZARACWorkstationList, CLSID_ZARGatrixProperties};
+
+template <size_t kIndex>
 HRESULT CountedCreate(IUnknown* outer, REFIID riid, void** object) {
   ++g_stand_ins_created;
-  return kCreator(outer, riid, object);
+  return FindObjectMapCreator(kCountedClasses[kIndex])(outer, riid, object);
 }
 
-struct StandInClass {
-  CLSID clsid;
-  ClassCreator creator;
-};
-
-const StandInClass kStandIns[] = {
-    {CLSID_ZARACGroupList, &CountedCreate<&GroupListStandIn::CreateInstance>},
-    {CLSID_ZARACUserList, &CountedCreate<&UserListStandIn::CreateInstance>},
-    {CLSID_ZARACWorkstationList, &CountedCreate<&WorkstationListStandIn::CreateInstance>},
-    {CLSID_ZARGatrixProperties, &CountedCreate<&GatrixPropertiesStandIn::CreateInstance>},
-};
+const ClassCreator kCountedCreators[] = {&CountedCreate<0>, &CountedCreate<1>,
+                                         &CountedCreate<2>, &CountedCreate<3>};
 
 }  // namespace
 
@@ -130,11 +122,16 @@ void ManagerTest::SetUp() {
   ASSERT_NE(language_, nullptr);
   ExtensionModuleState()->resource_handle = language_;
   ASSERT_EQ(RegisterHostClasses(), S_OK);
-  for (const StandInClass& c : kStandIns) ReplaceClass(c.clsid, c.creator);
+  classes_ = std::make_unique<ExtensionClasses>();
+  for (size_t i = 0; i < std::size(kCountedClasses); ++i) {
+    classes_->Replace(kCountedClasses[i], kCountedCreators[i]);
+  }
 }
 
 void ManagerTest::TearDown() {
-  for (const StandInClass& c : kStandIns) RevokeClassFactory(c.clsid);
+  // A class a test replaced or took away is revoked as well (revoking one twice is harmless).
+  for (const CLSID& clsid : kCountedClasses) RevokeClassFactory(clsid);
+  classes_.reset();
   RevokeHostClasses();
   SetCurrentFramework(nullptr);
   ExtensionModuleState()->resource_handle = nullptr;

@@ -1,8 +1,8 @@
 // Shared set-up of the manager tests: the host's real services over a fresh home folder (the
 // login object GdxLocal, the framework with all its services), a login object in front of
-// GdxLocal that can hide host extensions or the audit log and counts extension look-ups, the
-// extension's stand-in classes registered in process, and the language library as the
-// extension's resources.
+// GdxLocal that can hide host extensions or the audit log and counts extension look-ups, every
+// class of the extension's object map registered in process (creations of the lists and the
+// settings object counted), and the language library as the extension's resources.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "platform/com/class_factory.h"
 #include "platform/com/com_object.h"
 #include "platform/modules/module.h"
+#include "tests/support/extension_classes.h"
 
 namespace manager_test {
 
@@ -62,8 +63,8 @@ class TestLogin
                           LONG* clear_previous_user_name) override;
 };
 
-// Creates a test class derived from one of the stand-ins, which the stand-in's own creation
-// cannot (it creates the stand-in itself).
+// Creates a test class derived from one of the stand-ins or doubles, which the base's own
+// creation cannot (it creates the base itself).
 template <typename T>
 HRESULT CreateDerived(IUnknown* outer, REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
@@ -77,7 +78,8 @@ HRESULT CreateDerived(IUnknown* outer, REFIID riid, void** object) {
   return hr;
 }
 
-// Registers `creator` in process for `clsid` in place of the class the fixture registered.
+// Registers `creator` in process for `clsid` in place of the class the fixture registered; it is
+// revoked at the end of the test only when `clsid` is one of the lists or the settings object.
 void ReplaceClass(REFCLSID clsid, ClassCreator creator);
 
 // The host's store as the manager sees it, every call passed on to GdxLocal; a test derives
@@ -151,6 +153,7 @@ class ManagerTest : public testing::Test {
 
   std::string home_;
   HMODULE language_ = nullptr;
+  std::unique_ptr<ExtensionClasses> classes_;
   int busy_timeout_ms_ = 5000;  // of the logins made from now on
 };
 

@@ -1,7 +1,7 @@
-// Doubles for the tests of the Permissions and permission-set nodes: a permission set with a
-// payload the test chooses (registered in the place of the outside "Dravon" class), the group
-// node that owns a Permissions node, a manager that notes SetBadFile and check-out queries, and
-// the host's extension list that finds it.
+// Doubles for the tests and the fuzz target of the Permissions and permission-set nodes: a
+// permission set with a payload the test chooses (registered in the place of the outside
+// "Dravon" class), the group node that owns a Permissions node, a manager that notes SetBadFile
+// and check-out queries, and the host's extension list that finds it.
 #pragma once
 
 #include <algorithm>

@@ -22,6 +22,7 @@
 #include "tests/support/extension_classes.h"
 #include "tests/support/framework_sink_double.h"
 #include "tests/support/manager_stubs.h"
+#include "tests/users_groups/stream_bytes.h"
 #include "users_groups/group_list.h"
 
 namespace group_list_test {
@@ -152,11 +153,7 @@ class Bytes {
   std::vector<uint8_t> bytes;
 };
 
-inline ComPtr<IStream> StreamOf(const std::vector<uint8_t>& bytes) {
-  ComPtr<IStream> stream;
-  EXPECT_EQ(CreateMemoryStream(bytes.data(), bytes.size(), stream.GetAddressOf()), S_OK);
-  return stream;
-}
+using users_groups_test::StreamOf;
 
 inline std::vector<uint8_t> BytesOf(IStream* stream) {
   std::vector<uint8_t> bytes;

@@ -624,6 +624,51 @@ TEST_F(ListWithDoubles, TheListShowsItsGroupsButLeavesItsOwnNodeToTheManager) {
   navigator->Shutdown();
 }
 
+TEST_F(ListWithDoubles, NodeFacts) {
+  Attach();
+  list_->RefreshNodes(1);
+  Bstr label;
+  ASSERT_EQ(list_->GetName(label.Out()), S_OK);
+  EXPECT_EQ(label.View(), u"Groups");
+  LONG value = 0;
+  list_->GetImageIndex(&value);
+  EXPECT_EQ(value, 11);  // check-out state 1, offset 1
+  list_->HasChildren(&value);
+  EXPECT_EQ(value, 1);
+  ComPtr<IZARACGroupList> dispatch;
+  EXPECT_EQ(ComQuery(static_cast<IZARACGroupList_Priv*>(list_.Get()), &dispatch), S_OK);
+}
+
+TEST_F(ListWithDoubles, ARenamedGroupIsShownAgainAtTheNextExpansion) {
+  ComPtr<Navigator> navigator;
+  ASSERT_EQ(Navigator::CreateObject(&navigator), S_OK);
+  sink_->navigator = static_cast<IZARNavigator*>(navigator.Get());
+  Attach(true);
+  ComPtr<IStream> in = StreamOf(Stream().U32(2).Record(kOps, u"Ops").Record(kDev, u"Dev").bytes);
+  ASSERT_EQ(list_->LoadGroups(in.Get()), S_OK);
+  ASSERT_EQ(list_->AddToNavigator(7, 0, 0), S_OK);
+  LONG id = 0;
+  list_->GetNodeID(&id);
+  GUID other = {0x99, 0, 0, {}};
+  GUID renamed = kDev;
+  struct Step {
+    GUID* object;
+    LONG property;
+    bool refills;
+  } steps[] = {{&other, 3, false}, {&renamed, 4, false}, {&renamed, 3, true}};
+  for (const auto& step : steps) {
+    EXPECT_EQ(list_->PropChanged(step.object, step.property), S_OK);
+    GroupNodeDouble::log.clear();
+    list_->OnExpand(id, 1);
+    EXPECT_EQ(GroupNodeDouble::log.size(), step.refills ? 4u : 0u);
+  }
+  GroupNodeDouble::log.clear();
+  list_->OnExpand(id, 1);  // once only
+  EXPECT_TRUE(GroupNodeDouble::log.empty());
+  list_->Shutdown();
+  navigator->Shutdown();
+}
+
 TEST_F(ListWithDoubles, AGroupLeavingDuringForwardingDoesNotCutTheWalkShort) {
   Attach();
   ComPtr<IStream> in = StreamOf(Stream().U32(2).Record(kOps, u"Ops").Record(kDev, u"Dev").bytes);

@@ -17,6 +17,7 @@
 #include "idl/zar_ac_group_obj.h"
 #include "idl/zar_ac_group_removal.h"
 #include "idl/zar_ac_group_sink.h"
+#include "idl/zar_guid_identification.h"
 #include "idl/zar_load_outcome.h"
 #include "hostapi/command.h"
 #include "module/create_in_process.h"
@@ -148,9 +149,16 @@ class GroupNodeDouble
   }
   HRESULT GetSizeMax(ULARGE_INTEGER*) override { return E_NOTIMPL; }
 
-  HRESULT PropChanged(const GUID*, LONG property_id) override {
+  // A rename of its own record answers 17, as a group node does.
+  HRESULT PropChanged(const GUID* object, LONG property_id) override {
     Note("PropChanged " + std::to_string(property_id));
-    return S_OK;
+    GUID own{};
+    ComPtr<IZARGUIDIdentification> identification;
+    if (object == nullptr || FAILED(ComQuery(record_.Get(), &identification)) ||
+        FAILED(identification->GetGUID(&own)) || own != *object) {
+      return 0;
+    }
+    return property_id == 3 ? 17 : 1;
   }
   HRESULT ObjectDeleted(const GUID*) override {
     Note("ObjectDeleted");

@@ -30,6 +30,7 @@ const std::vector<uint8_t> kRecordPart = Concat({
 const std::vector<uint8_t> kPermsPart = {1, 0, 0, 0, 0, 0, 0, 0};  // version 1, no sets
 
 using users_groups_test::StreamOf;
+using users_groups_test::ForEachWriteFault;
 using users_groups_test::StreamPosition;
 
 LONG OutcomeOf(ZARACGroup* group) {
@@ -123,21 +124,12 @@ TEST_F(GroupNodeStreamTest, AFailingReadIsPassedUpAtEveryOffset) {
 
 TEST_F(GroupNodeStreamTest, ASaveFailingAtAnyWriteIsPassedUp) {
   ZARACGroup* group = list_->Add(u"Ops");
-  ComPtr<IFaultStream> counting;
-  ASSERT_EQ(CreateFaultStream(StreamOf({}).Get(), counting.GetAddressOf()), S_OK);
-  ASSERT_EQ(group->Save(counting.Get(), TRUE), S_OK);
-  const uint64_t writes = counting->Counts(StreamOp::kWrite).calls;
-  ASSERT_GE(writes, 7u);  // five fields of the record part, two words of the list
-  for (uint64_t after = 0; after < writes; ++after) {
-    SCOPED_TRACE(after);
-    ComPtr<IFaultStream> faulty;
-    ASSERT_EQ(CreateFaultStream(StreamOf({}).Get(), faulty.GetAddressOf()), S_OK);
-    StreamFault fault;
-    fault.after = after;
-    fault.error = STG_E_WRITEFAULT;
-    ASSERT_EQ(faulty->Plan(StreamOp::kWrite, fault), S_OK);
-    EXPECT_EQ(group->Save(faulty.Get(), TRUE), STG_E_WRITEFAULT);
-  }
+  StreamFault fault;
+  fault.error = STG_E_WRITEFAULT;
+  const uint64_t writes = ForEachWriteFault(
+      [&](IStream* stream) { return group->Save(stream, TRUE); }, fault,
+      [](uint64_t after, HRESULT hr) { EXPECT_EQ(hr, STG_E_WRITEFAULT) << after; });
+  EXPECT_GE(writes, 7u);  // five fields of the record part, two words of the list
   // The Permissions node's own failure too, and the group stays dirty.
   ZARACGroup* other = list_->Add(u"Other");
   PermsListDouble::save_answer = E_OUTOFMEMORY;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "platform/storage/fault_stream.h"
 #include "platform/storage/memory_stream.h"
 
 namespace users_groups_test {
@@ -20,6 +22,24 @@ inline uint64_t StreamPosition(IStream* stream) {
   ULARGE_INTEGER position{};
   EXPECT_EQ(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &position), S_OK);
   return position.QuadPart;
+}
+
+// Counts the writes of `save`, then runs it once per write with that write hit by `fault` (its
+// `after` set to the write's index) and hands each answer to `check`. Answers the count.
+inline uint64_t ForEachWriteFault(const std::function<HRESULT(IStream*)>& save, StreamFault fault,
+                                  const std::function<void(uint64_t, HRESULT)>& check) {
+  ComPtr<IFaultStream> counting;
+  EXPECT_EQ(CreateFaultStream(StreamOf({}).Get(), counting.GetAddressOf()), S_OK);
+  EXPECT_EQ(save(counting.Get()), S_OK);
+  const uint64_t writes = counting->Counts(StreamOp::kWrite).calls;
+  for (uint64_t after = 0; after < writes; ++after) {
+    ComPtr<IFaultStream> faulty;
+    EXPECT_EQ(CreateFaultStream(StreamOf({}).Get(), faulty.GetAddressOf()), S_OK);
+    fault.after = after;
+    EXPECT_EQ(faulty->Plan(StreamOp::kWrite, fault), S_OK);
+    check(after, save(faulty.Get()));
+  }
+  return writes;
 }
 
 }  // namespace users_groups_test

@@ -1,0 +1,174 @@
+// ZARGatrix's group queries: the group list's answers passed on, the all-rights set while
+// nobody is logged in, the script forms, and the internal add and delete that save the data
+// set after they changed it.
+#include <new>
+#include <vector>
+
+#include "idl/zar_ac_group_obj.h"
+#include "idl/zar_ac_perms_lm_manager.h"
+#include "idl/zar_guid_identification.h"
+#include "manager/all_rights_set.h"
+#include "manager/gatrix_manager.h"
+#include "manager/list_entries.h"
+#include "manager/supported_perm_types.h"
+#include "module/extension_module.h"
+#include "module/name_tests.h"
+#include "platform/resources/module_state.h"
+
+namespace {
+
+// The group list's answer when the name belongs to no group.
+constexpr HRESULT kNoSuchGroup = static_cast<HRESULT>(0x80040227);
+
+// The vectors below are the only things that can throw.
+template <typename F>
+HRESULT NothingThrown(F run) {
+  try {
+    return run();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+}  // namespace
+
+// An inactive manager holds no lists; after shut-down it holds none either, and both answer
+// as the inactive manager does.
+IZARACGroupList_Priv* ZARGatrix::ActiveGroupList() const {
+  return inactive_ ? nullptr : group_list_.Get();
+}
+
+HRESULT ZARGatrix::CollectGroups(std::vector<ComPtr<IZARACGroupObj>>* groups) {
+  return CollectListEntries<IZARACGroupObj>(
+      [this](LONG max_size, LONG* actual_size, IZARACGroupObj** array) {
+        return GetGroupList(max_size, actual_size, array);
+      },
+      groups);
+}
+
+// ---- IZARGatrix ----
+
+HRESULT ZARGatrix::GetGroupList(LONG max_size, LONG* actual_size, IZARACGroupObj** groups) {
+  ModuleStateScope scope(ExtensionModuleState());
+  ComPtr<IZARACGroupList_Priv> list(ActiveGroupList());
+  if (!list) return E_NOTIMPL;
+  return list->GetGroupList(max_size, actual_size, groups);
+}
+
+HRESULT ZARGatrix::GetPermsList(BSTR user, GUID* perm_type, LONG max_size, LONG* actual_size,
+                                IUnknown** perms) {
+  ModuleStateScope scope(ExtensionModuleState());
+  ComPtr<IZARACGroupList_Priv> list(ActiveGroupList());
+  if (!list) return E_NOTIMPL;
+  return list->GetPermsList(user, perm_type, max_size, actual_size, perms);
+}
+
+HRESULT ZARGatrix::GetPermsFromGroups(BSTR user, LONG size, IZARACGroupObj** groups,
+                                      GUID* perm_type, IUnknown** perms) {
+  ModuleStateScope scope(ExtensionModuleState());
+  ComPtr<IZARACGroupList_Priv> list(ActiveGroupList());
+  if (!list) return E_NOTIMPL;
+  return list->GetPermsFromGroups(user, size, groups, perm_type, perms);
+}
+
+HRESULT ZARGatrix::GetPerms(BSTR user, GUID* perm_type, IUnknown** perms) {
+  ModuleStateScope scope(ExtensionModuleState());
+  // While nobody is logged in every product area is fully allowed.
+  if (inactive_) return AllRightsPermissionSet(perm_type, perms);
+  ComPtr<IZARACGroupList_Priv> list(group_list_);
+  if (!list) {
+    if (perms != nullptr) *perms = nullptr;
+    return E_NOINTERFACE;
+  }
+  return list->GetPerms(user, perm_type, perms);
+}
+
+HRESULT ZARGatrix::FindAdminGroup(ComPtr<IZARACGroupObj>* found) {
+  std::vector<ComPtr<IZARACGroupObj>> groups;
+  if (HRESULT hr = CollectGroups(&groups); FAILED(hr)) return hr;
+  for (ComPtr<IZARACGroupObj>& group : groups) {
+    if (!group) continue;
+    Bstr name;
+    if (FAILED(group->get_Name(name.Out())) || !IsAdminGroupName(name.Get())) continue;
+    *found = std::move(group);
+    return S_OK;
+  }
+  return S_FALSE;
+}
+
+HRESULT ZARGatrix::GetAdminGroupGuid(GUID* admin_group) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (admin_group == nullptr) return E_POINTER;
+  return NothingThrown([&] {
+    ComPtr<IZARACGroupObj> admins;
+    if (FindAdminGroup(&admins) != S_OK) return E_FAIL;
+    ComPtr<IZARGUIDIdentification> identity;
+    if (FAILED(ComQuery(admins.Get(), &identity)) || !identity) return E_FAIL;
+    return identity->GetGUID(admin_group);
+  });
+}
+
+// ---- IZARGatrix2 ----
+
+HRESULT ZARGatrix::IsUserAdministrator(BSTR user) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return NothingThrown([&] {
+    ComPtr<IZARACGroupObj> admins;
+    // A list that cannot be read has no administrators group to be a member of.
+    if (FindAdminGroup(&admins) != S_OK) return S_FALSE;
+    IZARACGroupObj* only = admins.Get();
+    GUID perm_type = IidOf<IZARACPermsLMManager>();
+    ComPtr<IUnknown> perms;
+    const HRESULT hr = GetPermsFromGroups(user, 1, &only, &perm_type, perms.GetAddressOf());
+    if (perms) return hr;
+    // E_NOINTERFACE is the union's answer when the user is no member: no set was collected.
+    return SUCCEEDED(hr) || hr == E_NOINTERFACE ? S_FALSE : hr;
+  });
+}
+
+// ---- IZARGatrix_Sane ----
+
+HRESULT ZARGatrix::GetPermsForGroup(BSTR group, GUID* perm_type, IUnknown** perms) {
+  ModuleStateScope scope(ExtensionModuleState());
+  ComPtr<IZARACGroupList_Priv> list(ActiveGroupList());
+  if (!list) return E_NOTIMPL;
+  return list->GetPermsForGroup(group, perm_type, perms);
+}
+
+HRESULT ZARGatrix::GetGroupList(VARIANT* groups) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (groups == nullptr) return E_POINTER;
+  groups->vt = VT_EMPTY;
+  return NothingThrown([&] {
+    std::vector<ComPtr<IZARACGroupObj>> found;
+    if (HRESULT hr = CollectGroups(&found); FAILED(hr)) return hr;
+    return PutListEntriesInVariant(found, groups);
+  });
+}
+
+HRESULT ZARGatrix::AddGroupInternal(BSTR group, IUnknown** created) {
+  ModuleStateScope scope(ExtensionModuleState());
+  ComPtr<IZARACGroupList_Priv> list(ActiveGroupList());
+  if (!list) return E_NOTIMPL;
+  const HRESULT hr = list->AddGroupInternal(group, created);
+  // A save skipped because the data set is not held here is not the caller's failure.
+  if (SUCCEEDED(hr)) SaveDataSet();
+  return hr;
+}
+
+HRESULT ZARGatrix::DeleteGroupInternal(BSTR group) {
+  ModuleStateScope scope(ExtensionModuleState());
+  ComPtr<IZARACGroupList_Priv> list(ActiveGroupList());
+  if (!list) return E_NOTIMPL;
+  ComPtr<IZARACGroupListSink> sink;
+  if (FAILED(ComQuery(list.Get(), &sink)) || !sink) return E_FAIL;
+  const HRESULT hr = sink->Delete(group);
+  if (hr == E_FAIL) return kNoSuchGroup;
+  SaveDataSet();
+  return hr;
+}
+
+HRESULT ZARGatrix::GetAllSupportedPerms(VARIANT* perms) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return NothingThrown([&] { return ListSupportedPermTypes(perms); });
+}

@@ -1,0 +1,52 @@
+// The manager's own use of its list queries (GetGroupList and the like): the entries a query
+// hands out are taken over as counted references, and can be handed to script callers as a
+// safe array of VT_UNKNOWN.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/automation/safearray.h"
+#include "platform/automation/variant.h"
+#include "platform/com/com_ptr.h"
+
+// What the manager asks of a list at most.
+inline constexpr LONG kMaxListEntries = 1024;
+
+// Runs `query`(kMaxListEntries, &count, array) and takes over the entries it handed out, so
+// that each is released once. A reported count outside 0..kMaxListEntries is cut to that range.
+template <typename T, typename Query>
+HRESULT CollectListEntries(Query query, std::vector<ComPtr<T>>* entries) {
+  entries->clear();
+  std::vector<T*> handed_out(kMaxListEntries, nullptr);
+  LONG count = 0;
+  if (HRESULT hr = query(kMaxListEntries, &count, handed_out.data()); FAILED(hr)) return hr;
+  count = std::clamp<LONG>(count, 0, kMaxListEntries);
+  entries->reserve(static_cast<size_t>(count));
+  for (LONG i = 0; i < count; ++i) {
+    ComPtr<T> entry;
+    entry.Attach(handed_out[static_cast<size_t>(i)]);
+    entries->push_back(std::move(entry));
+  }
+  return S_OK;
+}
+
+// `*out` becomes VT_ARRAY | VT_UNKNOWN over a new safe array (lower bound 0) holding one added
+// reference per entry, in order. E_FAIL when no array can be made; a failed put destroys the
+// array and passes its result, leaving `*out` as it was.
+template <typename T>
+HRESULT PutListEntriesInVariant(const std::vector<ComPtr<T>>& entries, VARIANT* out) {
+  SAFEARRAY* array = SafeArrayCreateVector(VT_UNKNOWN, 0, static_cast<ULONG>(entries.size()));
+  if (array == nullptr) return E_FAIL;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const LONG index = static_cast<LONG>(i);
+    IUnknown* entry = entries[i].Get();
+    if (HRESULT hr = SafeArrayPutElement(array, &index, entry); FAILED(hr)) {
+      SafeArrayDestroy(array);
+      return hr;
+    }
+  }
+  out->vt = VT_ARRAY | VT_UNKNOWN;
+  out->parray = array;
+  return S_OK;
+}

@@ -1,0 +1,15 @@
+// What the manager tests reach beyond the manager's interfaces: the data-set operations that only
+// its own commands call, and the host framework object that the module would otherwise give it.
+#pragma once
+
+#include "hostapi/host_framework.h"
+#include "manager/gatrix_manager.h"
+
+class ZARGatrixTestAccess {
+ public:
+  static HRESULT Load(ZARGatrix* manager) { return manager->LoadDataSet(); }
+  static HRESULT Save(ZARGatrix* manager) { return manager->SaveDataSet(); }
+  static void SetHostFramework(ZARGatrix* manager, IHostFramework* host_framework) {
+    manager->host_framework_ = host_framework;
+  }
+};
