@@ -69,6 +69,7 @@ HRESULT PropertyInspector::ReleaseObject() {
   ComPtr<IZARDispatchNotify> notify = std::move(notify_);
   objects_.clear();
   properties_.clear();
+  all_properties_.clear();
   read_only_ = false;
   return S_OK;
 }
@@ -110,6 +111,7 @@ HRESULT PropertyInspector::RebuildView() { return Rebuild(); }
 
 HRESULT PropertyInspector::RefreshValues() {
   for (Property& p : properties_) ReadValue(&p);
+  for (Property& p : all_properties_) ReadValue(&p);
   return S_OK;
 }
 
@@ -151,6 +153,7 @@ HRESULT PropertyInspector::ListProperties(IDispatch* object, std::vector<Listed>
 HRESULT PropertyInspector::Rebuild() {
   ++rebuilds_;
   properties_.clear();
+  all_properties_.clear();
   std::vector<std::vector<Listed>> lists(objects_.size());
   for (size_t i = 0; i < objects_.size(); ++i) {
     if (HRESULT hr = ListProperties(objects_[i].Get(), &lists[i]); FAILED(hr)) return hr;
@@ -178,15 +181,15 @@ HRESULT PropertyInspector::Rebuild() {
         if (!everywhere) continue;
       }
       LONG hidden = 0;
-      if (visibility && SUCCEEDED(visibility->IsPropertyHidden(object, listed.id, &hidden)) &&
-          hidden == 1) {
-        continue;
-      }
       Property p;
       p.object = i;
       p.id = listed.id;
       p.name = listed.name;
+      p.type_name = listed.name;
       p.type = listed.type;
+      p.hidden = visibility &&
+                 SUCCEEDED(visibility->IsPropertyHidden(object, listed.id, &hidden)) &&
+                 hidden == 1;
       VARIANT_BOOL locked = 0;
       p.read_only = read_only_ || !listed.settable ||
                     (read_only && SUCCEEDED(read_only->IsPropertyReadOnly(object, listed.id,
@@ -207,7 +210,8 @@ HRESULT PropertyInspector::Rebuild() {
       p.expanded = auto_expand && listed.type == VT_DISPATCH &&
                    auto_expand->ShouldAutoExpand(object, listed.id) == S_OK;
       ReadValue(&p);
-      properties_.push_back(std::move(p));
+      all_properties_.push_back(p);
+      if (!p.hidden) properties_.push_back(std::move(p));
     }
   }
   return S_OK;

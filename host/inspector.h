@@ -16,7 +16,8 @@ class PropertyInspector : public ComObject<PropertyInspector, IZARPropertyDispat
   struct Property {
     size_t object = 0;  // which shown object it belongs to
     DISPID id = 0;
-    std::u16string name;  // the object's custom name when it gives one
+    std::u16string name;       // the object's custom name when it gives one
+    std::u16string type_name;  // the name in the type information, whatever is shown
     VARTYPE type = VT_EMPTY;
     bool read_only = false;
     bool custom_edit = false;  // edited through the object's own dialog
@@ -25,9 +26,14 @@ class PropertyInspector : public ComObject<PropertyInspector, IZARPropertyDispat
     // The object's drop-down list (text and cookie), when it offers one.
     std::vector<std::pair<std::u16string, DWORD>> choices;
     bool expanded = false;  // an object-valued property the object asked to open
+    bool hidden = false;    // left out of the view by the object's visibility rule
   };
 
+  // The rows shown: hidden properties left out.
   const std::vector<Property>& properties() const { return properties_; }
+  // Every property of the type information in its order, hidden ones too (marked), for a host
+  // that lists what an object carries rather than what a person may see; never set through.
+  const std::vector<Property>& all_properties() const { return all_properties_; }
   const Property* Find(DISPID id) const;
   size_t object_count() const { return objects_.size(); }
   bool read_only() const { return read_only_; }
@@ -70,5 +76,6 @@ class PropertyInspector : public ComObject<PropertyInspector, IZARPropertyDispat
   bool read_only_ = false;
   bool intersect_ = true;
   std::vector<Property> properties_;
+  std::vector<Property> all_properties_;
   int rebuilds_ = 0;
 };

@@ -19,12 +19,6 @@ class ComNodeLink final : public NodeLink {
     return link;
   }
 
-  // As the NodeLink a parent walks; null for a null child.
-  static ComPtr<NodeLink> Wrap(Priv* node) {
-    if (node == nullptr) return nullptr;
-    return Make(node);
-  }
-
   Priv* node() const { return node_.Get(); }
 
   ULONG AddRef() override { return ++references_; }

@@ -42,7 +42,7 @@ struct HostArgument {
 struct HostCommand {
   const char* path;
   const char* summary;
-  HostArgument arguments[2];  // the required positional arguments, in order
+  HostArgument arguments[4];  // the required positional arguments, in order
   int (*run)(const HostOptions& options, const std::vector<std::string>& args);
 };
 
@@ -58,3 +58,13 @@ int RunStatusCommand(const HostOptions& options, const std::vector<std::string>&
 int RunCheckOutCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunCheckInCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunUndoCheckOutCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunTreeCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunGroupsCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunShowGroupCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunShowPermsCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunSetGroupCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunSetPermsCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunAddGroupCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunRenameGroupCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunDeleteGroupCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunPermsCommand(const HostOptions& options, const std::vector<std::string>& args);

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr LONG kNavigatorTab = 1;
-
 bool ManagerIsRegistered() {
   const std::string key = "CLSID\\" + FormatGuid(CLSID_ZARGatrix) + "\\InprocServer32";
   HKEY opened = nullptr;

@@ -10,6 +10,9 @@
 #include "apps/gatrix-host/command.h"
 #include "platform/com/unknown.h"
 
+// The navigator tab the host gives the manager's nodes.
+inline constexpr LONG kNavigatorTab = 1;
+
 // What the started manager is handed to: `manager` is its IUnknown, `active` whether it started
 // logged in. Answers the command's exit code.
 using ManagerJob = std::function<int(IUnknown* manager, bool active)>;

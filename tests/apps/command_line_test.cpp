@@ -29,6 +29,11 @@ TEST(CommandLine, ExitCodesAndMessagesNameTheBadArgument) {
       {"--help", "", 0, "Usage: gatrix-host [OPTIONS] SUBCOMMAND", ""},
       {"export --help", "", 0, "Usage: gatrix-host export [OPTIONS] DIR", ""},
       {"accounts add --help", "", 0, "Usage: gatrix-host accounts add [OPTIONS] DOMAIN NAME", ""},
+      {"set perms --help", "", 0,
+       "Usage: gatrix-host set perms [OPTIONS] GROUP AREA RIGHT VALUE", ""},
+      {"rename group --help", "", 0, "Usage: gatrix-host rename group [OPTIONS] OLD NEW", ""},
+      {"show --help", "", 0, "Subcommands:\n  group ", ""},
+      {"show perms Everyone", "", 2, "", "AREA is required\n"},
       {"bogus", "", 2, "", "gatrix-host: unknown command \"bogus\"\n"},
       {"accounts remove x", "", 2, "", "unknown command \"accounts remove\"\n"
                                        "Run 'gatrix-host --help' or 'gatrix-host accounts --help'"},

@@ -207,6 +207,18 @@ TEST_F(InspectorTest, ListsThroughTypeInformationAndHonoursTheObjectsAnswers) {
   }
   EXPECT_EQ(inspector_->Find(kSize)->value.Get()->lVal, 7);
   EXPECT_EQ(inspector_->Find(kSecret), nullptr);
+
+  // Every row of the type information keeps its own name beside the shown one; the full list
+  // holds the hidden row too, marked and with its value.
+  std::vector<std::u16string> type_names;
+  for (const auto& p : inspector_->all_properties()) {
+    type_names.push_back(p.type_name);
+    EXPECT_EQ(p.hidden, p.id == kSecret) << p.id;
+  }
+  EXPECT_EQ(type_names,
+            (std::vector<std::u16string>{u"Name", u"Size", u"Code", u"Secret", u"Area"}));
+  EXPECT_EQ(inspector_->Find(kArea)->type_name, u"Area");
+  EXPECT_EQ(std::u16string(inspector_->all_properties()[3].value.Get()->bstrVal), u"hidden");
 }
 
 TEST_F(InspectorTest, ChangesGoThroughInvokeAndTheChangeHook) {

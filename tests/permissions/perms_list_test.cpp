@@ -23,8 +23,6 @@ namespace {
 
 using perms_test::As;
 using perms_test::Bytes;
-using perms_test::StreamOf;
-using perms_test::StreamPosition;
 
 constexpr CLSID kUnknownClass = {0x0BADC0DE, 0x1, 0x2, {3, 4, 5, 6, 7, 8, 9, 10}};
 

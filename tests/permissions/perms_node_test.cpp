@@ -18,7 +18,6 @@ namespace perms_nodes_test {
 namespace {
 
 using perms_test::Bytes;
-using perms_test::StreamOf;
 
 class PermsNodeTest : public ExtensionLanguageTest {
  protected:
@@ -84,7 +83,7 @@ TEST_F(PermsNodeTest, LoadReadsThePayloadAndCleansTheNode) {
   payload.push_back(0x99);  // the next record's first byte
   ComPtr<IStream> stream = StreamOf(payload);
   EXPECT_EQ(node_->Load(stream.Get()), S_OK);
-  EXPECT_EQ(perms_test::StreamPosition(stream.Get()), 40u);
+  EXPECT_EQ(StreamPosition(stream.Get()), 40u);
   EXPECT_EQ(set_->payload, std::vector<uint8_t>(40, 0x11));
   EXPECT_EQ(node_->IsDirty(), S_FALSE);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/memory_streams.h"
 #include "hostapi/gdx_connect.h"
 #include "hostapi/gdx_extensions.h"
 #include "hostapi/framework_sink.h"
@@ -123,19 +124,6 @@ class Bytes {
  private:
   std::vector<uint8_t> bytes_;
 };
-
-inline ComPtr<IStream> StreamOf(const std::vector<uint8_t>& bytes) {
-  ComPtr<IStream> stream;
-  EXPECT_EQ(CreateMemoryStream(bytes.data(), bytes.size(), stream.GetAddressOf()), S_OK);
-  return stream;
-}
-
-// How far a load read.
-inline uint64_t StreamPosition(IStream* stream) {
-  ULARGE_INTEGER position{};
-  EXPECT_EQ(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &position), S_OK);
-  return position.QuadPart;
-}
 
 template <typename I>
 ComPtr<I> As(IUnknown* set) {

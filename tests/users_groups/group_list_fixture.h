@@ -153,7 +153,6 @@ class Bytes {
   std::vector<uint8_t> bytes;
 };
 
-using users_groups_test::StreamOf;
 
 inline std::vector<uint8_t> BytesOf(IStream* stream) {
   std::vector<uint8_t> bytes;

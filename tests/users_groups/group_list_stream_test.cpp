@@ -146,12 +146,25 @@ TEST_F(RealGroupsTest, DamageAndStops) {
     out.U32(1).Record(kOps, u"Ops").U32(version).U32(0);
     return out.bytes;
   };
+  // A group whose Permissions list holds one record of an area whose class is not registered.
+  auto with_record_without_set = [] {
+    Bytes out;
+    out.U32(1).Record(kOps, u"Ops").U32(1).U32(1);
+    for (int i = 0; i < GetPermTypeCount(); ++i) {
+      ComPtr<IUnknown> probe;
+      if (SUCCEEDED(CreateInProcess(GetPermTypeEntry(i).clsid, &probe))) continue;
+      out.Guid(GetPermTypeEntry(i).clsid).U32(20).U32(7);
+      break;
+    }
+    return out.bytes;
+  };
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
     HRESULT expected;
     std::vector<std::string> names;
   } cases[] = {
+      {"a record without a set", with_record_without_set(), S_OK, {"Ops"}},
       {"group record of version 2", with_group_version(2), STG_E_DOCFILECORRUPT, {}},
       {"Permissions list of version 2", with_list_version(2), STG_E_DOCFILECORRUPT, {}},
       {"a set record off by two", with_long_record(), S_OK, {"Ops", "Dev"}},
@@ -165,6 +178,37 @@ TEST_F(RealGroupsTest, DamageAndStops) {
     EXPECT_EQ(host_->Entries("SetBadFile").size(), 1u);
     EXPECT_EQ(Names(), c.names);
   }
+}
+
+TEST_F(RealGroupsTest, UnionsOverTheGroupsAUserBelongsTo) {
+  Attach();
+  IZARACGroupObj* records[26] = {};
+  for (int i = 0; i < 26; ++i) {
+    const std::u16string name(BstrFromUtf8("G" + std::to_string(i)).View());
+    ComPtr<IUnknown> made;
+    ASSERT_EQ(list_->AddGroupInternal(Bstr(name).Get(), made.GetAddressOf()), S_OK);
+    ASSERT_EQ(made->QueryInterface(IZARACGroupObj::kIID, reinterpret_cast<void**>(&records[i])),
+              S_OK);
+    UsersNodeDouble::members[name] = {u"alice"};
+  }
+  GUID type = IZARACPermsLMManager::kIID;
+  IUnknown* sets[27] = {};
+  LONG size = 0;
+  EXPECT_EQ(list_->GetPermsList(Bstr(u"alice").Get(), &type, 27, &size, sets), S_OK);
+  EXPECT_EQ(size, 26);  // one set of the area per group
+  for (LONG i = 0; i < size; ++i) sets[i]->Release();
+  ComPtr<IUnknown> perms;
+  EXPECT_EQ(list_->GetPerms(Bstr(u"alice").Get(), &type, perms.GetAddressOf()), S_OK);
+  EXPECT_EQ(list_->GetPermsFromGroups(Bstr(u"alice").Get(), 24, records, &type,
+                                      perms.ReleaseAndGetAddressOf()),
+            S_OK);
+  EXPECT_EQ(list_->GetPermsFromGroups(Bstr(u"alice").Get(), 25, records, &type,
+                                      perms.ReleaseAndGetAddressOf()),
+            E_FAIL);
+  EXPECT_EQ(perms, nullptr);
+  EXPECT_EQ(list_->GetPerms(Bstr(u"bob").Get(), &type, perms.ReleaseAndGetAddressOf()),
+            E_NOINTERFACE);
+  for (IZARACGroupObj* record : records) record->Release();
 }
 
 TEST_F(RealGroupsTest, AStaleGroupIsDeletedAndAnnounced) {

@@ -13,7 +13,6 @@
 namespace group_node_test {
 namespace {
 
-using users_groups_test::StreamOf;
 
 class GroupNodePermsTest : public GroupNodeTest {
  protected:

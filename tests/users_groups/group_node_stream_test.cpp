@@ -29,9 +29,7 @@ const std::vector<uint8_t> kRecordPart = Concat({
 });
 const std::vector<uint8_t> kPermsPart = {1, 0, 0, 0, 0, 0, 0, 0};  // version 1, no sets
 
-using users_groups_test::StreamOf;
 using users_groups_test::ForEachWriteFault;
-using users_groups_test::StreamPosition;
 
 LONG OutcomeOf(ZARACGroup* group) {
   LONG outcome = -1;

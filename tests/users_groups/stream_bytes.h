@@ -7,22 +7,11 @@
 #include <functional>
 #include <vector>
 
+#include "tests/support/memory_streams.h"
 #include "platform/storage/fault_stream.h"
 #include "platform/storage/memory_stream.h"
 
 namespace users_groups_test {
-
-inline ComPtr<IStream> StreamOf(const std::vector<uint8_t>& bytes) {
-  ComPtr<IStream> stream;
-  EXPECT_EQ(CreateMemoryStream(bytes.data(), bytes.size(), stream.GetAddressOf()), S_OK);
-  return stream;
-}
-
-inline uint64_t StreamPosition(IStream* stream) {
-  ULARGE_INTEGER position{};
-  EXPECT_EQ(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &position), S_OK);
-  return position.QuadPart;
-}
 
 // Counts the writes of `save`, then runs it once per write with that write hit by `fault` (its
 // `after` set to the write's index) and hands each answer to `check`. Answers the count.

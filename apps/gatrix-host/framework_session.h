@@ -1,0 +1,51 @@
+// The start-up of the commands that work through the host's navigator and inspector as a
+// person's clicks would: the manager started in framework mode, every node opened, then the
+// command's walk. Edits ask the manager for the check-out state again before it shuts down, as
+// a host's nodes do when they are refreshed, so that its save sees the check-out.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "apps/gatrix-host/command.h"
+#include "host/inspector.h"
+#include "host/navigator.h"
+#include "idl/perm_areas.h"
+
+struct FrameworkView {
+  IUnknown* manager;
+  Navigator& navigator;
+  PropertyInspector& inspector;
+  LONG tab;
+};
+using FrameworkJob = std::function<int(FrameworkView& view)>;
+
+struct FrameworkCommand {
+  const char* name;     // the command's words, for messages
+  bool needs_active;    // refused (exit 1) when the manager started without a logged-in user
+  bool edits;           // re-asks the check-out state after the walk
+};
+
+// Exit 2 with --standalone; otherwise RunWithManager's outcome with `job` as the walk.
+int RunInFramework(const HostOptions& options, const FrameworkCommand& command,
+                   const FrameworkJob& job);
+
+// The Groups node and a group node below it by name (ASCII letter case aside); 0 after a
+// message on stderr naming what was missing.
+LONG FindGroupsNode(FrameworkView& view, const char* command);
+LONG FindGroupNode(FrameworkView& view, const char* command, const std::string& name);
+// The set node of `area` below the named group's Permissions node; 0 after a message when the
+// group is missing or the area is not installed here (no node shows it).
+LONG FindSetNode(FrameworkView& view, const char* command, const std::string& group_name,
+                 const PermArea& area);
+
+// The area whose display name is `name`, ASCII letter case aside; none after a usage message.
+std::optional<PermArea> FindPermArea(const char* command, const std::string& name);
+
+// Sends the navigator command `id` to the node as a click, with the label edit it starts
+// answered `label` when given; false after a message naming `what` when the node did not enable
+// it. `*result` receives the node's answer.
+bool ClickEnabled(FrameworkView& view, const char* command, LONG node, LONG id,
+                  const std::optional<std::u16string>& label, const std::string& what,
+                  HRESULT* result);

@@ -1,0 +1,78 @@
+#include "apps/gatrix-host/navigator_walk.h"
+
+#include <set>
+
+#include "hostapi/command.h"
+#include "platform/com/com_ptr.h"
+#include "platform/text/ascii_case.h"
+
+namespace {
+
+void ExpandBelow(Navigator& navigator, LONG tab, LONG parent, std::set<LONG>* opened) {
+  // A copy: opening a node may add or remove its siblings' children.
+  const std::vector<LONG> children = navigator.Children(tab, parent);
+  for (LONG child : children) {
+    if (!navigator.Find(child)) continue;
+    if (opened->insert(child).second) navigator.Expand(child);
+    ExpandBelow(navigator, tab, child, opened);
+  }
+}
+
+}  // namespace
+
+void ExpandAll(Navigator& navigator, LONG tab) {
+  std::set<LONG> opened;
+  // Opening may show nodes under parents already walked; walk again until nothing new opens.
+  for (size_t before = static_cast<size_t>(-1); before != opened.size();) {
+    before = opened.size();
+    ExpandBelow(navigator, tab, 0, &opened);
+  }
+}
+
+bool NodeAnswers(Navigator& navigator, LONG tab, LONG node_id, REFIID iid) {
+  ComPtr<IUnknown> node;
+  if (FAILED(navigator.GetNode(tab, node_id, node.GetAddressOf())) || !node) return false;
+  ComPtr<IUnknown> answer;
+  return SUCCEEDED(node->QueryInterface(iid, answer.ReleaseAndGetVoidAddress())) && answer;
+}
+
+LONG FindNodeAnswering(Navigator& navigator, LONG tab, LONG parent, REFIID iid) {
+  if (parent != 0 && NodeAnswers(navigator, tab, parent, iid)) return parent;
+  for (LONG child : navigator.Children(tab, parent)) {
+    if (LONG found = FindNodeAnswering(navigator, tab, child, iid); found != 0) return found;
+  }
+  return 0;
+}
+
+std::vector<LONG> ChildrenAnswering(Navigator& navigator, LONG tab, LONG parent, REFIID iid) {
+  std::vector<LONG> found;
+  for (LONG child : navigator.Children(tab, parent)) {
+    if (NodeAnswers(navigator, tab, child, iid)) found.push_back(child);
+  }
+  return found;
+}
+
+LONG ChildLabelled(Navigator& navigator, LONG tab, LONG parent, REFIID iid,
+                   std::u16string_view label) {
+  for (LONG child : ChildrenAnswering(navigator, tab, parent, iid)) {
+    if (EqualsIgnoringAsciiCase(NodeLabel(navigator, child), label)) return child;
+  }
+  return 0;
+}
+
+std::u16string NodeLabel(const Navigator& navigator, LONG node_id) {
+  const auto view = navigator.Find(node_id);
+  return view ? view->label : std::u16string();
+}
+
+HRESULT ClickCommand(Navigator& navigator, LONG tab, LONG node_id, LONG command, bool* enabled) {
+  *enabled = false;
+  bool checked = false;
+  if (navigator.QueryCommand(node_id, command, enabled, &checked) != S_OK) *enabled = false;
+  if (!*enabled) return S_FALSE;
+  ComPtr<IUnknown> node;
+  if (HRESULT hr = navigator.GetNode(tab, node_id, node.GetAddressOf()); FAILED(hr)) return hr;
+  ComPtr<IZARCommand> target;
+  if (HRESULT hr = ComQuery(node.Get(), &target); FAILED(hr)) return hr;
+  return target->OnCommand(command);
+}

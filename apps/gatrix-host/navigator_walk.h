@@ -1,0 +1,37 @@
+// How the framework-mode commands find their way through the host's navigator as a person
+// does: every node opened, nodes told apart by the extension's interface they answer (their
+// labels are the language's), and commands run as clicks once the node says they are enabled.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/navigator.h"
+#include "platform/com/guid.h"
+
+// The navigator's commands, as the node menus and the host's toolbar send them.
+inline constexpr LONG kCommandNewGroup = 51210;
+inline constexpr LONG kCommandDelete = 49223;
+inline constexpr LONG kCommandRename = 49226;
+
+// Opens every node of the tab once, also those that appear on the way.
+void ExpandAll(Navigator& navigator, LONG tab);
+
+// Whether the node answers the interface.
+bool NodeAnswers(Navigator& navigator, LONG tab, LONG node_id, REFIID iid);
+
+// The first node at or below `parent` (0: the tab's roots), depth first, that answers `iid`;
+// 0 when there is none.
+LONG FindNodeAnswering(Navigator& navigator, LONG tab, LONG parent, REFIID iid);
+// The children of `parent` that answer `iid`, in the tree's order.
+std::vector<LONG> ChildrenAnswering(Navigator& navigator, LONG tab, LONG parent, REFIID iid);
+// The first of those whose label is `label`, ASCII letter case aside; 0 when there is none.
+LONG ChildLabelled(Navigator& navigator, LONG tab, LONG parent, REFIID iid,
+                   std::u16string_view label);
+
+std::u16string NodeLabel(const Navigator& navigator, LONG node_id);
+
+// Sends `command` to the node as a menu click after asking whether it is enabled; `*enabled`
+// tells which. Answers the node's result, or S_FALSE when the command was not enabled.
+HRESULT ClickCommand(Navigator& navigator, LONG tab, LONG node_id, LONG command, bool* enabled);

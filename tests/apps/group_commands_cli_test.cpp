@@ -1,0 +1,109 @@
+// The group commands of the built gatrix-host as scripts run them: what they print of a new data
+// set's two groups, the permission query's answers, and edits refused where the check-out or the
+// right to edit is missing (until users exist nobody is a member, so no named user may edit).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/host/store_fixture.h"
+#include "tests/support/host_run.h"
+
+namespace {
+
+// The environment manager's rights in the order of its type information; DestroyProject is
+// hidden from the inspector's view.
+constexpr const char* kMelcorRights[] = {
+    "CheckInOut", "Get", "OverrideCheckout", "ChangePassword", "ChangeAllPasswords",
+    "EditAuditTrail", "EditGatrix", "EditProjectList", "Label", "EditEventList", "EditLayouts",
+    "EditCustomSettings", "EditProjectApprovalList", "DestroyProject", "SetMaster",
+    "UnlockClient", "CreateNonServerProjects", "EditVODNetworkList", "EditReports",
+    "EditSystemConfig",
+};
+
+std::string AllMelcorRights() {
+  std::string lines;
+  for (const char* right : kMelcorRights) lines += std::string(right) + "\t-1\n";
+  return lines;
+}
+
+class GroupCommandLine : public testing::Test {
+ protected:
+  HostRun Host(const std::string& arguments) {
+    return RunHostBinary("--home '" + folder_.path() + "/home' " + arguments);
+  }
+
+  host_test::HomeFolder folder_;
+};
+
+TEST_F(GroupCommandLine, ShowsTheTreeTheGroupsAndTheirSets) {
+  HostRun run = Host("tree");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  // Only the always-installed area shows its set; nothing is checked out, so every image is
+  // its node's first.
+  EXPECT_EQ(run.out,
+            "Access Control\t0\n"
+            "  Groups\t1\n"
+            "    Administrators\t2\n"
+            "      Permissions\t5\n"
+            "        Melcor\t6\n"
+            "    Everyone\t2\n"
+            "      Permissions\t5\n"
+            "        Melcor\t6\n");
+
+  run = Host("groups");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "Administrators\nEveryone\n");
+
+  run = Host("show group administrators");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Name\tAdministrators\n"
+            "Description\tMembers of this group hold every permission.\n");
+
+  // Every right of the set in its order, the hidden one too.
+  run = Host("show perms Administrators MELCOR");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, AllMelcorRights());
+}
+
+TEST_F(GroupCommandLine, PermsAnswersAsThePermissionQueryDoes) {
+  // Nobody is a member of a group yet.
+  HostRun run = Host("perms _Administrator Melcor");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "no permissions\n");
+  // The inactive manager grants every right.
+  run = Host("--login-state 1 perms bob melcor");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, AllMelcorRights());
+}
+
+TEST_F(GroupCommandLine, RefusesWhatThePersonCouldNotDo) {
+  const struct {
+    const char* arguments;
+    int exit_code;
+    const char* err;
+  } cases[] = {
+      {"--standalone tree", 2, "leave out --standalone"},
+      {"--login-state 1 show group Everyone", 1, "needs a logged-in user"},
+      {"show perms Everyone Nowhere", 2, "no product area \"Nowhere\""},
+      {"show perms Everyone Sentar", 1, "Sentar is not installed here"},
+      {"add-group Operators", 1, "does not enable it"},
+      {"set group Everyone Description x", 1, "read-only"},
+      {"--user alice checkout", 0, ""},
+      // alice holds the data set but is in no group, so she lacks the right to edit.
+      {"--user alice add-group Operators", 1, "does not enable it"},
+      {"--user alice rename group Everyone All", 1, "does not enable it"},
+      // The set asks for the right itself, with a message box.
+      {"--user alice set perms Everyone Melcor EditGatrix -1", 1, "EditGatrix was not changed"},
+      {"--user alice delete group Everyone", 1, "does not enable it"},
+      {"groups", 0, ""},
+  };
+  for (const auto& c : cases) {
+    const HostRun run = Host(c.arguments);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << "\n" << run.err;
+  }
+  EXPECT_EQ(Host("groups").out, "Administrators\nEveryone\n");
+}
+
+}  // namespace
