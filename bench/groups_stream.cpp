@@ -7,49 +7,28 @@
 #include <vector>
 
 #include "bench/registered_extension.h"
-#include "hostapi/gdx_extensions.h"
 #include "idl/gatrix_classes.h"
 #include "idl/zar_ac_group.h"
 #include "idl/zar_ac_group_list.h"
-#include "platform/com/com_object.h"
 #include "platform/storage/memory_stream.h"
 #include "platform/system/trace.h"
-#include "tests/support/manager_stubs.h"
+#include "tests/support/bad_file_manager.h"
 
 namespace {
 
 constexpr int kGroups = 1024;
 
-// The host's extension list and the manager it finds, which counts SetBadFile: a load that
-// marks damage would not measure the whole read.
-class Host : public ComObject<Host, IGdxExtensions, ZARGatrixStubs, ZARGatrixPrivStubs> {
- public:
-  int bad_file = 0;
-
-  HRESULT FindGdxExtension(REFCLSID clsid, IUnknown** extension) override {
-    *extension = nullptr;
-    if (clsid != CLSID_ZARGatrix) return E_FAIL;
-    *extension = static_cast<IGdxExtensions*>(this);
-    AddRef();
-    return S_OK;
-  }
-  HRESULT SetBadFile() override {
-    ++bad_file;
-    return S_OK;
-  }
-};
-
-ComPtr<IZARACGroupList_Priv> NewList(Host* host) {
+ComPtr<IZARACGroupList_Priv> NewList(BadFileManager* host) {
   ComPtr<IZARACGroupList_Priv> list;
   if (FAILED(CreateRegistered(CLSID_ZARACGroupList, &list)) ||
-      FAILED(list->Initialize(nullptr, nullptr, static_cast<IGdxExtensions*>(host), nullptr))) {
+      FAILED(list->Initialize(nullptr, nullptr, host->extensions(), nullptr))) {
     return nullptr;
   }
   return list;
 }
 
 // A list of kGroups groups, whose sets alternate between everyone's and the administrators'.
-ComPtr<IZARACGroupList_Priv> FullList(Host* host) {
+ComPtr<IZARACGroupList_Priv> FullList(BadFileManager* host) {
   ComPtr<IZARACGroupList_Priv> list = NewList(host);
   if (!list) return nullptr;
   for (int i = 0; i < kGroups; ++i) {
@@ -68,6 +47,17 @@ ComPtr<IZARACGroupList_Priv> FullList(Host* host) {
   return list;
 }
 
+// The extension registered, and the manager a list finds, which counts SetBadFile: a load
+// that marks damage would not measure the whole read. Null after a skip.
+ComPtr<BadFileManager> StartHost(benchmark::State& state) {
+  ComPtr<BadFileManager> host;
+  if (!RegisterExtension() || FAILED(BadFileManager::CreateObject(&host))) {
+    state.SkipWithError("the extension could not be registered");
+    return nullptr;
+  }
+  return host;
+}
+
 bool Save(IZARACGroupList_Priv* list, std::vector<uint8_t>* bytes) {
   ComPtr<IStream> stream;
   return SUCCEEDED(CreateMemoryStream(nullptr, 0, stream.GetAddressOf())) &&
@@ -77,11 +67,8 @@ bool Save(IZARACGroupList_Priv* list, std::vector<uint8_t>* bytes) {
 
 void BM_SaveGroups(benchmark::State& state) {
   ScopedTraceSink quiet([](std::string_view) {});
-  ComPtr<Host> host;
-  if (!RegisterExtension() || FAILED(Host::CreateObject(&host))) {
-    state.SkipWithError("the extension could not be registered");
-    return;
-  }
+  ComPtr<BadFileManager> host = StartHost(state);
+  if (!host) return;
   ComPtr<IZARACGroupList_Priv> list = FullList(host.Get());
   if (!list) {
     state.SkipWithError("the groups could not be made");
@@ -107,11 +94,8 @@ BENCHMARK(BM_SaveGroups)->Unit(benchmark::kMillisecond);
 void BM_LoadGroups(benchmark::State& state) {
   // The sets' load messages would be measured too.
   ScopedTraceSink quiet([](std::string_view) {});
-  ComPtr<Host> host;
-  if (!RegisterExtension() || FAILED(Host::CreateObject(&host))) {
-    state.SkipWithError("the extension could not be registered");
-    return;
-  }
+  ComPtr<BadFileManager> host = StartHost(state);
+  if (!host) return;
   std::vector<uint8_t> bytes;
   {
     ComPtr<IZARACGroupList_Priv> full = FullList(host.Get());

@@ -12,15 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "hostapi/gdx_extensions.h"
-#include "idl/gatrix_classes.h"
 #include "module/extension_module.h"
 #include "platform/com/module_counts.h"
 #include "platform/modules/module.h"
 #include "platform/storage/memory_stream.h"
 #include "platform/system/trace.h"
+#include "tests/support/bad_file_manager.h"
 #include "tests/support/extension_classes.h"
-#include "tests/support/manager_stubs.h"
 #include "users_groups/group_list.h"
 
 namespace {
@@ -28,33 +26,6 @@ namespace {
 void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
-
-// The host's extension list and the manager it finds, which notes each SetBadFile. Nobody holds
-// the data set, so deleting a stale group asks nothing.
-class Host : public ComObject<Host, IGdxExtensions, ZARGatrixStubs, ZARGatrixPrivStubs> {
- public:
-  int bad_file = 0;
-
-  HRESULT FindGdxExtension(REFCLSID clsid, IUnknown** extension) override {
-    *extension = nullptr;
-    if (clsid != CLSID_ZARGatrix) return E_FAIL;
-    *extension = static_cast<IGdxExtensions*>(this);
-    AddRef();
-    return S_OK;
-  }
-  HRESULT SetBadFile() override {
-    ++bad_file;
-    return S_OK;
-  }
-  HRESULT IsCheckedOut(LONG* state) override {
-    *state = 0;
-    return S_OK;
-  }
-  HRESULT InUndo(LONG* undo) override {
-    *undo = 0;
-    return S_OK;
-  }
-};
 
 std::string BinFolder() {
   char path[PATH_MAX] = {};
@@ -77,10 +48,10 @@ void Prepare() {
   Check(language != nullptr);
 }
 
-ComPtr<ZARACGroupList> NewList(Host* host) {
+ComPtr<ZARACGroupList> NewList(BadFileManager* host) {
   ComPtr<ZARACGroupList> list;
   Check(ZARACGroupList::CreateObject(&list) == S_OK);
-  Check(list->Initialize(nullptr, nullptr, static_cast<IGdxExtensions*>(host), nullptr) == S_OK);
+  Check(list->Initialize(nullptr, nullptr, host->extensions(), nullptr) == S_OK);
   return list;
 }
 
@@ -110,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const long objects = ThisModule().objects.load();
   const long streams = PlatformModuleCounts().objects.load();
   {
-    ComPtr<Host> host;
-    Check(Host::CreateObject(&host) == S_OK);
+    ComPtr<BadFileManager> host;
+    Check(BadFileManager::CreateObject(&host) == S_OK);
     ComPtr<ZARACGroupList> list = NewList(host.Get());
     if (with_defaults) Check(list->CreateDefaultGroups() == S_OK);
     const HRESULT loaded = Load(list.Get(), data, size);
