@@ -24,6 +24,9 @@ class ModuleStateScope {
   ~ModuleStateScope();
   ModuleStateScope(const ModuleStateScope&) = delete;
   ModuleStateScope& operator=(const ModuleStateScope&) = delete;
+
+ private:
+  ModuleState* previous_;  // the state the scope put aside; scopes nest strictly
 };
 
 // The innermost state of this thread; the process's own state when no scope is open.
