@@ -43,15 +43,23 @@ HRESULT ZARACGroupList::AppendGroupSets(IZARACGroup_Priv* group, GUID* perm_type
   std::array<IUnknown*, kMaxSets> found{};
   LONG count = 0;
   group->GetPermsList(perm_type, kMaxSets, &count, found.data());
-  auto owned = TakeOver(found);
   count = std::clamp<LONG>(count, 0, kMaxSets);
-  for (LONG i = 0; i < count; ++i) {
-    if (!owned[i]) continue;
-    if (static_cast<LONG>(sets->size()) >= max_size) return ZAR_E_ARRAY_FULL;
-    sets->push_back(std::move(owned[i]));
-    if (static_cast<LONG>(sets->size()) == max_size) return ZAR_E_ARRAY_FULL;
+  // Every element the callee filled is owned here: those not handed on are released, also
+  // after the collection is full.
+  HRESULT result = S_OK;
+  for (LONG i = 0; i < kMaxSets; ++i) {
+    if (found[i] == nullptr) continue;
+    ComPtr<IUnknown> set;
+    set.Attach(found[i]);
+    if (i >= count || result != S_OK) continue;
+    if (static_cast<LONG>(sets->size()) >= max_size) {
+      result = ZAR_E_ARRAY_FULL;
+      continue;
+    }
+    sets->push_back(std::move(set));
+    if (static_cast<LONG>(sets->size()) == max_size) result = ZAR_E_ARRAY_FULL;
   }
-  return S_OK;
+  return result;
 }
 
 HRESULT ZARACGroupList::CollectSets(BSTR user, GUID* perm_type, LONG max_size,
