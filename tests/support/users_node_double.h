@@ -7,6 +7,7 @@
 //   UsersNodeDouble::members[u"Operators"] = {u"alice"};
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@
 class UsersNodeDouble
     : public ComObject<UsersNodeDouble, IZARACUserListShadow_Priv, IGdxExtPropNotify> {
  public:
-  static inline std::map<std::u16string, std::vector<std::u16string>> members;
+  static inline std::map<std::u16string, std::vector<std::u16string>, std::less<>> members;
 
   HRESULT Initialize(HWND, IZARFrameWorkSink*, IGdxExtensions*, IUnknown* parent) override {
     if (parent != nullptr) ComQuery(parent, &group_);
@@ -39,7 +40,7 @@ class UsersNodeDouble
     if (!group_ || SysStringLen(user) == 0) return S_FALSE;
     Bstr name;
     group_->GetName(name.Out());
-    auto found = members.find(std::u16string(name.View()));
+    auto found = members.find(name.View());
     if (found == members.end()) return S_FALSE;
     for (const std::u16string& member : found->second) {
       if (SameLetters(member, std::u16string_view(user, SysStringLen(user)))) return S_OK;
