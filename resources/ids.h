@@ -41,6 +41,11 @@
   X(IDS_GROUP_NAME_TAKEN, 3001, "%s")                                     \
   X(IDS_DELETE_GROUP_CONFIRM, 5102, "")                                   \
   X(IDS_DELETE_GROUP_CAPTION, 5107, "")                                   \
+  /* Passwords: the policy's warnings and their caption. */               \
+  X(IDS_PASSWORD_TOO_LONG, 3017, "")                                      \
+  X(IDS_PASSWORD_CHARACTERS, 3019, "")                                    \
+  X(IDS_PASSWORD_CAPTION, 3102, "")                                       \
+  X(IDS_PASSWORD_TOO_SHORT, 5521, "%1!d!")                                \
   X(IDS_GROUP_CAPTION, 3100, "")                                          \
   /* Audit trail: titles, sources and messages. */                        \
   X(IDS_AUDIT_TITLE_PERMISSIONS, 5000, "")                                \

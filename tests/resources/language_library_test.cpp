@@ -18,8 +18,8 @@ namespace {
 
 // The conversions of a text's printf directives, in order ("%s%d"); "%%" is no directive.
 // Message inserts appear by their number ("%1%2"), as the checked formatter tells them from a
-// width: digits not followed by a conversion. A directive that cannot be parsed yields "?" so
-// that it never matches a signature.
+// width: digits not followed by a conversion; an insert's declared type comes with it
+// ("%1!d!"). A directive that cannot be parsed yields "?" so that it never matches a signature.
 std::string PrintfSignature(const std::string& text) {
   std::string signature;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -37,6 +37,13 @@ std::string PrintfSignature(const std::string& text) {
       if (after == text.size() || std::string_view("diouxXeEfgGcsp").find(text[after]) == std::string_view::npos) {
         signature += '%';
         signature.append(text, i, end - i);
+        // A declared type ("%1!d!") belongs to the insert: it is what the caller must pass.
+        if (end < text.size() && text[end] == '!') {
+          const size_t close = text.find('!', end + 1);
+          if (close == std::string::npos) return signature + "?";
+          signature.append(text, end, close + 1 - end);
+          end = close + 1;
+        }
         i = end - 1;
         continue;
       }
@@ -61,7 +68,8 @@ TEST(PrintfSignature, ReadsDirectivesInOrder) {
       {"plain", ""},           {"100%% sure", ""},         {"%s and %d", "%s%d"},
       {"%-10s|%5.2f", "%s%f"}, {"%ld items", "%d"},        {"broken %", "?"},
       {"%y unknown", "?"},     {"%s%%%s", "%s%s"},         {"%1 from %2 to %3.", "%1%2%3"},
-      {"%12s", "%s"},
+      {"%12s", "%s"},          {"at least %1!d! long", "%1!d!"},
+      {"%1!d", "%1?"},
   };
   for (const auto& c : cases) EXPECT_EQ(PrintfSignature(c.text), c.signature) << c.text;
 }
