@@ -1,0 +1,16 @@
+// This machine's name as a computer name: the host name up to its first '.', at most 15
+// characters. Tests (and hosts that stand for another machine) may set the name the whole
+// process reports, every loaded module included.
+#pragma once
+
+#include <functional>
+#include <string>
+
+inline constexpr size_t kMaxComputerNameLength = 15;
+
+// Empty when the system gives no host name.
+std::string GetComputerName();
+
+// Replaces the system's host name (still cut as above) until ResetComputerNameForTesting.
+void SetComputerNameForTesting(std::function<std::string()> host_name);
+void ResetComputerNameForTesting();
