@@ -16,7 +16,7 @@ void BM_CreateGroupRecord(benchmark::State& state) {
   }
   for (auto _ : state) {
     ComPtr<IZARACGroupObj> record;
-    const HRESULT hr = CreateRegistered(CLSID_ZARACGroupObj, &record);
+    const HRESULT hr = CreateInProcess(CLSID_ZARACGroupObj, &record);
     if (FAILED(hr)) {
       state.SkipWithError("creation failed");
       break;

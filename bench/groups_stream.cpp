@@ -20,7 +20,7 @@ constexpr int kGroups = 1024;
 
 ComPtr<IZARACGroupList_Priv> NewList(BadFileManager* host) {
   ComPtr<IZARACGroupList_Priv> list;
-  if (FAILED(CreateRegistered(CLSID_ZARACGroupList, &list)) ||
+  if (FAILED(CreateInProcess(CLSID_ZARACGroupList, &list)) ||
       FAILED(list->Initialize(nullptr, nullptr, host->extensions(), nullptr))) {
     return nullptr;
   }

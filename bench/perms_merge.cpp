@@ -19,7 +19,7 @@ void BM_CloneAndMerge(benchmark::State& state) {
   const int groups = static_cast<int>(state.range(0));
   std::vector<ComPtr<IZARACPermsObj>> sets(static_cast<size_t>(groups));
   for (int i = 0; i < groups; ++i) {
-    if (FAILED(CreateRegistered(CLSID_ZARACPermsLMManager, &sets[static_cast<size_t>(i)]))) {
+    if (FAILED(CreateInProcess(CLSID_ZARACPermsLMManager, &sets[static_cast<size_t>(i)]))) {
       state.SkipWithError("no set");
       return;
     }

@@ -7,8 +7,7 @@
 #include <climits>
 #include <string>
 
-#include "platform/com/com_ptr.h"
-#include "platform/com/runtime.h"
+#include "module/create_in_process.h"
 #include "platform/modules/module.h"
 
 inline std::string BenchBinFolder() {
@@ -27,10 +26,4 @@ inline bool RegisterExtension() {
   const HRESULT hr = entry != nullptr ? entry() : E_FAIL;
   FreeLibrary(module);
   return SUCCEEDED(hr);
-}
-
-template <typename T>
-HRESULT CreateRegistered(REFCLSID clsid, ComPtr<T>* out) {
-  return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IidOf<T>(),
-                          out->ReleaseAndGetVoidAddress());
 }

@@ -32,7 +32,7 @@ class StartedManager {
     config.gdx_local = ComPtr<IUnknown>(static_cast<IGdxConnect*>(local_.Get()));
     if (FAILED(Framework::Create(config, &framework_))) return;
     SetCurrentFramework(framework_.get());
-    if (FAILED(CreateRegistered(CLSID_ZARGatrix, &manager_))) return;
+    if (FAILED(CreateInProcess(CLSID_ZARGatrix, &manager_))) return;
     local_->AddExtension(CLSID_ZARGatrix, manager_.Get());
     ComPtr<IGdxExtension> extension;
     if (FAILED(ComQuery(manager_.Get(), &extension))) return;

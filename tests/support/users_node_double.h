@@ -17,6 +17,7 @@
 #include "idl/zar_ac_user_list_shadow.h"
 #include "platform/automation/bstr.h"
 #include "platform/com/com_object.h"
+#include "platform/text/ascii_case.h"
 
 class UsersNodeDouble
     : public ComObject<UsersNodeDouble, IZARACUserListShadow_Priv, IGdxExtPropNotify> {
@@ -43,7 +44,9 @@ class UsersNodeDouble
     auto found = members.find(name.View());
     if (found == members.end()) return S_FALSE;
     for (const std::u16string& member : found->second) {
-      if (SameLetters(member, std::u16string_view(user, SysStringLen(user)))) return S_OK;
+      if (EqualsIgnoringAsciiCase(member, std::u16string_view(user, SysStringLen(user)))) {
+        return S_OK;
+      }
     }
     return S_FALSE;
   }
@@ -56,14 +59,5 @@ class UsersNodeDouble
   HRESULT ObjectDeleted(const GUID*) override { return S_OK; }
 
  private:
-  static bool SameLetters(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-      auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-      if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
-  }
-
   ComPtr<IZARACGroup_Priv> group_;
 };
