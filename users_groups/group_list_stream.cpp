@@ -4,9 +4,8 @@
 // nothing is saved over it; damage a group could read past marks it and the load goes on.
 #include "users_groups/group_list.h"
 
-#include <cstring>
-#include <map>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "idl/gatrix_classes.h"
 #include "idl/zar_load_outcome.h"
@@ -14,12 +13,6 @@
 #include "util/coding.h"
 
 namespace {
-
-struct GuidLess {
-  bool operator()(const GUID& a, const GUID& b) const {
-    return std::memcmp(&a, &b, sizeof(GUID)) < 0;
-  }
-};
 
 bool ReportsDamage(IUnknown* group) {
   ComPtr<IZARLoadOutcome> outcome;
@@ -48,12 +41,13 @@ HRESULT ZARACGroupList::LoadGroups(IStream* stream) {
 
   // The groups held before the load, by GUID; a stream names each group once, so the groups it
   // adds are never looked up.
-  std::map<GUID, ComPtr<GroupLink>, GuidLess> held;
-  for (const auto& link : Groups()) {
+  const auto before = Groups();
+  std::unordered_map<GUID, ComPtr<GroupLink>> held;
+  for (const auto& link : before) {
     GUID guid{};
     if (SUCCEEDED(GroupGuid(link->node(), &guid))) held.emplace(guid, link);
   }
-  std::set<GUID, GuidLess> read;
+  std::unordered_set<GUID> read;
   // Each pass reads at least the 16 bytes of a GUID, so a count larger than the stream ends at
   // its first short read.
   for (uint32_t i = 0; i < count; ++i) {
@@ -92,9 +86,10 @@ HRESULT ZARACGroupList::LoadGroups(IStream* stream) {
     }
   }
 
-  // Groups the stream no longer holds were deleted elsewhere.
-  for (const auto& [guid, link] : held) {
-    if (read.count(guid) != 0) continue;
+  // Groups the stream no longer holds were deleted elsewhere; they go in list order.
+  for (const auto& link : before) {
+    GUID guid{};
+    if (FAILED(GroupGuid(link->node(), &guid)) || read.count(guid) != 0) continue;
     ComPtr<IZARACGroupRemoval> removal;
     if (SUCCEEDED(ComQuery(link->node(), &removal))) removal->DeleteStale();
   }
