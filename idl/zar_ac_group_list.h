@@ -6,6 +6,7 @@
 #include "hostapi/framework_sink.h"
 #include "hostapi/gdx_extensions.h"
 #include "hostapi/handles.h"
+#include "idl/zar_list_results.h"
 #include "platform/automation/idispatch.h"
 #include "platform/storage/stream.h"
 
@@ -57,5 +58,3 @@ inline constexpr HRESULT ZAR_E_GROUP_NAME_CHARACTERS = MakeHresult(0x80040301);
 inline constexpr HRESULT ZAR_E_GROUP_NAME_LENGTH = MakeHresult(0x80040302);  // over 20 characters
 inline constexpr HRESULT ZAR_E_GROUP_EXISTS = MakeHresult(0x80040226);
 inline constexpr HRESULT ZAR_E_NO_SUCH_GROUP_SET = MakeHresult(0x80040227);
-// An output array filled up to the size the caller gave.
-inline constexpr HRESULT ZAR_E_ARRAY_FULL = MakeHresult(0x800A03E8);

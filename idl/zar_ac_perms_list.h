@@ -6,10 +6,8 @@
 #include "hostapi/gdx_extensions.h"
 #include "hostapi/handles.h"
 #include "idl/zar_ac_perms_obj.h"
+#include "idl/zar_list_results.h"
 #include "platform/automation/idispatch.h"
-
-// What the list queries answer once they handed out as many entries as the caller has room for.
-inline constexpr HRESULT kListSizeReached = static_cast<HRESULT>(0x800A03E8);
 
 // The node's own dispatch interface: nothing beyond IDispatch.
 struct IZARACPermsList : IDispatch {

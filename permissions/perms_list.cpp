@@ -95,9 +95,9 @@ HRESULT ZARACPermsList::GetPermsList(GUID* perm_type, LONG max_size, LONG* actua
   // Handing a set out only counts it, so nothing here can change the sets remembered.
   for (const auto& set : SetsAnswering(*perm_type, &unkept)) {
     // A caller without room for this set learns it from the answer; the set is not handed out.
-    if (*actual_size >= max_size) return kListSizeReached;
+    if (*actual_size >= max_size) return ZAR_E_ARRAY_FULL;
     set.CopyTo(&perms[(*actual_size)++]);
-    if (*actual_size == max_size) return kListSizeReached;
+    if (*actual_size == max_size) return ZAR_E_ARRAY_FULL;
   }
   return S_OK;
 }

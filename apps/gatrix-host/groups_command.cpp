@@ -10,14 +10,8 @@
 #include "apps/gatrix-host/result_text.h"
 #include "idl/zar_ac_group_obj.h"
 #include "idl/zar_gatrix.h"
+#include "idl/zar_list_results.h"
 #include "platform/com/com_ptr.h"
-
-namespace {
-
-// A list that does not fit answers this, with the number it holds.
-constexpr HRESULT kListTooSmall = static_cast<HRESULT>(0x800A03E8);
-
-}  // namespace
 
 int RunGroupsCommand(const HostOptions& options, const std::vector<std::string>&) {
   return RunWithManager(options, [](IUnknown* manager, bool) {
@@ -30,7 +24,7 @@ int RunGroupsCommand(const HostOptions& options, const std::vector<std::string>&
     IZARACGroupObj* none = nullptr;  // lMaxSize 0: nothing is written, only the count
     HRESULT hr = gatrix->GetGroupList(0, &count, &none);
     std::vector<IZARACGroupObj*> groups;
-    if (hr == kListTooSmall && count > 0) {
+    if (hr == ZAR_E_ARRAY_FULL && count > 0) {
       groups.assign(static_cast<size_t>(count), nullptr);
       hr = gatrix->GetGroupList(count, &count, groups.data());
     }

@@ -392,11 +392,11 @@ TEST_F(PermsListTest, GetPermsListNeverWritesPastTheRoomGiven) {
   };
   const Case cases[] = {
       {every_set, 10, S_OK, 9},
-      {every_set, 9, kListSizeReached, 9},  // full after the last set
-      {every_set, 3, kListSizeReached, 3},
-      {every_set, 0, kListSizeReached, 0},
-      {every_set, -1, kListSizeReached, 0},
-      {one_set, 1, kListSizeReached, 1},
+      {every_set, 9, ZAR_E_ARRAY_FULL, 9},  // full after the last set
+      {every_set, 3, ZAR_E_ARRAY_FULL, 3},
+      {every_set, 0, ZAR_E_ARRAY_FULL, 0},
+      {every_set, -1, ZAR_E_ARRAY_FULL, 0},
+      {one_set, 1, ZAR_E_ARRAY_FULL, 1},
       {kUnknownClass, 5, S_OK, 0},
   };
   for (const Case& c : cases) {
