@@ -17,9 +17,6 @@
 
 namespace {
 
-// The group list's answer when the name belongs to no group.
-constexpr HRESULT kNoSuchGroup = static_cast<HRESULT>(0x80040227);
-
 // The vectors below are the only things that can throw.
 template <typename F>
 HRESULT NothingThrown(F run) {
@@ -163,7 +160,7 @@ HRESULT ZARGatrix::DeleteGroupInternal(BSTR group) {
   ComPtr<IZARACGroupListSink> sink;
   if (FAILED(ComQuery(list.Get(), &sink)) || !sink) return E_FAIL;
   const HRESULT hr = sink->Delete(group);
-  if (hr == E_FAIL) return kNoSuchGroup;
+  if (hr == E_FAIL) return ZAR_E_NO_SUCH_GROUP_SET;
   SaveDataSet();
   return hr;
 }
