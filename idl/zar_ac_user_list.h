@@ -1,15 +1,22 @@
 // IZARACUserList_Priv and IZARACUserList_Priv2: how the manager drives the user list it owns
 // (start-up, navigator, the "Users" stream, internal adds). One implementation in ZARACUserList
-// answers both; the manager asks for the second in framework mode only.
+// answers both; the manager asks for the second in framework mode only. IZARACUserListSink is
+// how a user node asks its list about names and to be deleted.
 #pragma once
 
 #include "hostapi/framework_sink.h"
 #include "hostapi/gdx_extensions.h"
 #include "hostapi/handles.h"
+#include "platform/automation/idispatch.h"
 #include "platform/storage/stream.h"
 
 struct IZARACUser_Priv;
 struct IZARACUserObj;
+
+// The node's own dispatch interface: nothing beyond IDispatch.
+struct IZARACUserList : IDispatch {
+  GATRIX_IID(0xAE197E5E, 0x2C2B, 0x4C79, 0x8F, 0x99, 0xE3, 0x6E, 0xEA, 0xDF, 0xB2, 0x00);
+};
 
 struct IZARACUserList_Priv : IUnknown {
   GATRIX_IID(0xD3C70628, 0xC2BD, 0x4F5D, 0xBF, 0x65, 0x17, 0x13, 0x26, 0x97, 0xDE, 0x07);
@@ -33,4 +40,12 @@ struct IZARACUserList_Priv2 : IZARACUserList_Priv {
   virtual HRESULT CanUseName(BSTR name) = 0;
   virtual HRESULT AddUserInternal(BSTR user, BSTR password, BSTR remote_user, BSTR domain,
                                   IUnknown** created) = 0;
+};
+
+struct IZARACUserListSink : IUnknown {
+  GATRIX_IID(0x0BA04995, 0x2C2B, 0x4A3D, 0xAD, 0x3B, 0x54, 0xCE, 0xDA, 0x21, 0xB7, 0x3D);
+  // Deletes the first user of that name (exact); E_FAIL when there is none.
+  virtual HRESULT Delete(BSTR user) = 0;
+  // S_OK when some user may be named `name`; otherwise its warning was shown and E_FAIL.
+  virtual HRESULT CanChangeName(GUID* user, BSTR name) = 0;
 };

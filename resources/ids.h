@@ -357,7 +357,68 @@
   X(IDS_DURODODE_NAME_GO_ONLINE, 5421, "")                                \
   X(IDS_DURODODE_NAME_UPLOAD, 5424, "")                                   \
   X(IDS_DURODODE_NAME_DOWNLOAD, 5425, "")                                 \
+  /* Users: default name, menus built in code, property display names. */ \
+  X(IDS_NEW_USER_NAME, 2001, "%d")                                        \
+  X(IDS_JOIN_GROUP_MENU, 2102, "")                                        \
+  X(IDS_NO_GROUP_ITEM, 2103, "")                                          \
+  X(IDS_USER_MENU_DELETE, 2200, "")                                       \
+  X(IDS_USER_MENU_RENAME, 2201, "")                                       \
+  X(IDS_USER_MENU_PROPERTIES, 2202, "")                                   \
+  X(IDS_USER_PROP_FULL_NAME, 65509, "")                                   \
+  X(IDS_USER_PROP_EMAIL, 65510, "")                                       \
+  X(IDS_USER_PROP_NEVER_EXPIRES, 65511, "")                               \
+  X(IDS_USER_PROP_EXPIRE_EVERY, 65512, "")                                \
+  X(IDS_USER_PROP_EXPIRY_DATE, 65513, "")                                 \
+  X(IDS_USER_PROP_MAX_DISCONNECTED, 65514, "")                            \
+  X(IDS_USER_PROP_LAST_CHANGED, 65515, "")                                \
+  X(IDS_USER_PROP_SECURE_LOGIN, 65516, "")                                \
+  X(IDS_USER_PROP_NAME, 65517, "")                                        \
+  X(IDS_USER_PROP_TITLE, 65518, "")                                       \
+  X(IDS_USER_PROP_TELEPHONE, 65519, "")                                   \
+  X(IDS_USER_PROP_PAGER, 65520, "")                                       \
+  X(IDS_USER_PROP_FAX, 65521, "")                                         \
+  X(IDS_USER_PROP_SHIFT, 65522, "")                                       \
+  X(IDS_USER_PROP_PASSWORD, 65523, "")                                    \
+  X(IDS_USER_PROP_SECURE_AUTHORITY, 65528, "")                            \
+  /* Users: messages and their captions. */                               \
+  X(IDS_USER_NAME_CHARACTERS, 3010, "")                                   \
+  X(IDS_USER_NAME_TAKEN, 3011, "%s")                                      \
+  X(IDS_BUILT_IN_USER_RENAME_REFUSED, 3014, "%s")                         \
+  X(IDS_USER_NAME_LENGTH, 3016, "")                                       \
+  X(IDS_NEW_PASSWORD_CHARACTERS, 3018, "")                                \
+  X(IDS_ADMIN_EXPIRY_DATE_FIXED, 3020, "")                                \
+  X(IDS_LOGGED_IN_USER_RENAME_REFUSED, 3022, "")                          \
+  X(IDS_RESERVED_USER_DELETE_REFUSED, 3023, "")                           \
+  X(IDS_PASSWORD_CONFIRMATION_DIFFERS, 3025, "")                          \
+  X(IDS_EXPIRE_EVERY_OUT_OF_RANGE, 3026, "")                              \
+  X(IDS_LOGGED_IN_USER_DELETE_REFUSED, 3028, "")                          \
+  X(IDS_TOO_MANY_USERS, 3033, "")                                         \
+  X(IDS_PASSWORD_NOT_STORABLE, 3090, "")                                  \
+  X(IDS_USER_CAPTION, 3101, "")                                           \
+  X(IDS_NEW_PASSWORD_CAPTION, 3103, "")                                   \
+  X(IDS_USERS_CAPTION, 3106, "")                                          \
+  X(IDS_DELETE_USER_CONFIRM, 5101, "")                                    \
+  X(IDS_DELETE_USER_CAPTION, 5108, "")                                    \
+  X(IDS_WINDOWS_ACCOUNT_MAPPED, 5405, "%s")                               \
+  X(IDS_WINDOWS_NAME_CUT, 5406, "%s%s")                                   \
+  X(IDS_WINDOWS_ACCOUNT_TAKEN, 5407, "%s")                                \
+  X(IDS_WINDOWS_ACCOUNT_CAPTION, 5408, "")                                \
+  X(IDS_IMPORT_ADDED_COUNT, 5409, "%d")                                   \
+  X(IDS_IMPORT_RENAMED_COUNT, 5410, "%d")                                 \
+  X(IDS_IMPORT_SKIPPED_COUNT, 5411, "%d")                                 \
+  X(IDS_WINDOWS_NAME_CHARACTER_REMOVED, 5414, "%s%s")                     \
+  /* Users: audit messages (user name, then the group or the new name). */ \
+  X(IDS_AUDIT_USER_ADDED, 4400, "%s")                                     \
+  X(IDS_AUDIT_USER_RENAMED, 4401, "%s%s")                                 \
+  X(IDS_AUDIT_USER_DELETED, 4402, "%s")                                   \
+  X(IDS_AUDIT_USER_JOINED_GROUP, 4406, "%s%s")                            \
+  X(IDS_AUDIT_USER_LEFT_GROUP, 4407, "%s%s")                              \
+  X(IDS_AUDIT_PASSWORD_CHANGED, 4408, "%s")                               \
+  /* Users: the last connection in the registry (computer, server, user). */ \
+  X(IDS_LAST_CONNECTION_KEY, 5065, "%s%s%s")                              \
+  X(IDS_LAST_CONNECTION_VALUE, 5066, "")                                  \
   /* Command texts: the string of a command has the command's id. */    \
+  X(IDS_CMD_CHANGE_PASSWORD, 49200, "")                                   \
   X(IDS_CMD_DELETE, 49223, "")                                            \
   X(IDS_CMD_RENAME, 49226, "")                                            \
   X(IDS_CMD_PROPERTIES, 49229, "")                                        \
@@ -365,11 +426,13 @@
   X(IDS_CMD_CHECK_OUT, 51201, "")                                         \
   X(IDS_CMD_UNDO_CHECK_OUT, 51202, "")                                    \
   X(IDS_CMD_NEW_GROUP, 51210, "")                                         \
-  X(IDS_CMD_NEW_USER, 51220, "")
+  X(IDS_CMD_NEW_USER, 51220, "")                                          \
+  X(IDS_CMD_IMPORT_USERS, 51221, "")
 
 // X(name, id): commands of the node menus. The host owns reload, properties and help; the
 // range from ID_CMD_DYNAMIC_FIRST is given to menus built at run time.
 #define GATRIX_COMMAND_IDS(X)         \
+  X(ID_CMD_CHANGE_PASSWORD, 49200)    \
   X(ID_CMD_RELOAD, 49218)             \
   X(ID_CMD_DELETE, 49223)             \
   X(ID_CMD_RENAME, 49226)             \
@@ -380,6 +443,7 @@
   X(ID_CMD_UNDO_CHECK_OUT, 51202)     \
   X(ID_CMD_NEW_GROUP, 51210)          \
   X(ID_CMD_NEW_USER, 51220)           \
+  X(ID_CMD_IMPORT_USERS, 51221)       \
   X(ID_CMD_MEMBER_NONE, 51222)        \
   X(ID_CMD_DYNAMIC_PLACEHOLDER, 51300) \
   X(ID_CMD_DYNAMIC_FIRST, 51301)

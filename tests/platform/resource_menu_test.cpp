@@ -40,7 +40,8 @@ TEST_F(Menus, NodeMenuLoadsAsATreeOfTenSubMenus) {
   EXPECT_EQ(GetSubMenu(subs[0], 0), nullptr);
   EXPECT_EQ(GetMenuState(subs[0], 1, MF_BYPOSITION), MF_SEPARATOR);
   EXPECT_EQ(ItemIds(subs[1]), (std::vector<UINT>{51210, 0, 49245}));
-  EXPECT_EQ(ItemIds(subs[3]), (std::vector<UINT>{51220, 0, 49245}));
+  EXPECT_EQ(ItemIds(subs[3]), (std::vector<UINT>{51220, 51221, 0, 49245}));
+  EXPECT_EQ(ItemIds(subs[5]), (std::vector<UINT>{49223, 49226, 0, 49229, 49245}));
 
   EXPECT_TRUE(DestroyMenu(menu));
   EXPECT_FALSE(IsMenu(menu));
