@@ -2,23 +2,13 @@
 // with its audit entry and without a question, and renames that reach the group itself.
 #include <gtest/gtest.h>
 
+#include "tests/users_groups/node_commands.h"
 #include "tests/users_groups/user_node_fixture.h"
 
 namespace user_node_test {
 namespace {
 
-constexpr LONG kDelete = 49223;
-constexpr LONG kRename = 49226;
-constexpr LONG kProperties = 49229;
-constexpr LONG kHelp = 49245;
-constexpr LONG kMemberNone = 51222;
-
-bool Enabled(Navigator* navigator, LONG node, LONG command) {
-  bool enabled = false;
-  bool checked = false;
-  EXPECT_EQ(navigator->QueryCommand(node, command, &enabled, &checked), S_OK) << command;
-  return enabled;
-}
+using namespace users_groups_test;
 
 // The administrator keeps the administrators group; nobody leaves the everyone group; other
 // memberships follow the edit test. Group names count with their letter case.

@@ -4,24 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/resources/menu.h"
+#include "tests/users_groups/node_commands.h"
 #include "tests/users_groups/user_node_fixture.h"
 
 namespace user_node_test {
 namespace {
 
-constexpr LONG kChangePassword = 49200;
-constexpr LONG kDelete = 49223;
-constexpr LONG kRename = 49226;
-constexpr LONG kProperties = 49229;
-constexpr LONG kHelp = 49245;
-constexpr LONG kFirstGroup = 51301;
-
-bool Enabled(Navigator* navigator, LONG node, LONG command) {
-  bool enabled = false;
-  bool checked = false;
-  EXPECT_EQ(navigator->QueryCommand(node, command, &enabled, &checked), S_OK) << command;
-  return enabled;
-}
+using namespace users_groups_test;
 
 std::string MenuText(HMENU menu, int position) {
   char text[128] = {};
