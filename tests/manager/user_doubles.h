@@ -22,12 +22,11 @@
 #include "platform/automation/utf.h"
 #include "platform/com/com_object.h"
 #include "platform/text/ascii_case.h"
+#include "tests/support/user_record_stub.h"
 
 namespace manager_test {
 
-class UserRecordDouble
-    : public ComObject<UserRecordDouble, IZARACUserObj, Also<IZARACUserObj, IDispatch>,
-                       IZARGUIDIdentification> {
+class UserRecordDouble : public UserRecordStub<UserRecordDouble, IZARGUIDIdentification> {
  public:
   std::u16string name;
   std::u16string login_name;
@@ -48,58 +47,13 @@ class UserRecordDouble
     return record;
   }
 
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return E_NOTIMPL;
-  }
-
-  HRESULT Initialize(IUnknown*, IUnknown*, IUnknown*) override { return S_OK; }
-  HRESULT Shutdown() override { return S_OK; }
   HRESULT get_Name(BSTR* value) override { return Give(name, value); }
-  HRESULT put_Name(BSTR value) override { return Take(value, &name); }
-  HRESULT get_FullName(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_FullName(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Title(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Title(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_EmailAddress(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_EmailAddress(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Telephone(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Telephone(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Pager(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Pager(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Fax(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Fax(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Shift(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Shift(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Password(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Password(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_PasswordNeverExpires(VARIANT_BOOL*) override { return E_NOTIMPL; }
-  HRESULT put_PasswordNeverExpires(VARIANT_BOOL) override { return E_NOTIMPL; }
-  HRESULT get_AutoExpirePasswordEvery(SHORT*) override { return E_NOTIMPL; }
-  HRESULT put_AutoExpirePasswordEvery(SHORT) override { return E_NOTIMPL; }
-  HRESULT get_PasswordExpiryDate(DATE*) override { return E_NOTIMPL; }
-  HRESULT put_PasswordExpiryDate(DATE) override { return E_NOTIMPL; }
-  HRESULT Reset(eResetType) override { return E_NOTIMPL; }
-  HRESULT get_MaxTimeDisconnected(LONG*) override { return E_NOTIMPL; }
-  HRESULT put_MaxTimeDisconnected(LONG) override { return E_NOTIMPL; }
-  HRESULT GetPasswordLastChanged(DATE*) override { return E_NOTIMPL; }
-  HRESULT PutPasswordLastChanged(DATE) override { return E_NOTIMPL; }
-  HRESULT CanChangePassword(BSTR) override { return E_NOTIMPL; }
-  HRESULT GetLastDateConnected(BSTR, DATE*) override { return E_NOTIMPL; }
   HRESULT PutLastDateConnected(BSTR server, DATE date) override {
     connections.emplace_back(std::u16string(server, SysStringLen(server)), date);
     return S_OK;
   }
   HRESULT get_SecureLoginName(BSTR* value) override { return Give(login_name, value); }
-  HRESULT put_SecureLoginName(BSTR value) override { return Take(value, &login_name); }
   HRESULT get_SecureAuthority(BSTR* value) override { return Give(authority, value); }
-  HRESULT put_SecureAuthority(BSTR value) override { return Take(value, &authority); }
-  HRESULT get_Property(LONG, VARIANT*) override { return E_NOTIMPL; }
 
   HRESULT IsEqualGUID(GUID* other) override { return *other == guid ? S_OK : S_FALSE; }
   HRESULT GetGUID(GUID* out) override {
@@ -110,10 +64,6 @@ class UserRecordDouble
  private:
   static HRESULT Give(const std::u16string& value, BSTR* out) {
     *out = value.empty() ? nullptr : Bstr(value).Detach();
-    return S_OK;
-  }
-  static HRESULT Take(BSTR value, std::u16string* field) {
-    field->assign(value, SysStringLen(value));
     return S_OK;
   }
 };
