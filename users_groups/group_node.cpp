@@ -1,7 +1,6 @@
 #include "users_groups/group_node.h"
 
 #include "idl/gatrix_classes.h"
-#include "idl/zar_guid_identification.h"
 #include "module/create_in_process.h"
 #include "module/extension_module.h"
 #include "module/name_tests.h"
@@ -11,6 +10,7 @@
 #include "resources/ids.h"
 #include "users_groups/com_node_link.h"
 #include "users_groups/group_obj.h"
+#include "users_groups/record_identity.h"
 
 namespace {
 
@@ -242,10 +242,9 @@ HRESULT ZARACGroup::Delete(Removal removal) {
   ComPtr<ZARACGroup> hold(this);
   Bstr name;
   GUID guid{};
-  ComPtr<IZARGUIDIdentification> identity;
   if (record_) record_->get_Name(name.Out());
   if (removal == Removal::kByName && name.IsNull()) return S_FALSE;
-  if (SUCCEEDED(ComQuery(record_.Get(), &identity))) identity->GetGUID(&guid);
+  RecordGuid(record_.Get(), &guid);
   // The removal shuts this node down, which lets go of the list and the extension list.
   ComPtr<IGdxExtensions> extensions = node_state().extensions;
   if (removal == Removal::kByName) {
@@ -291,13 +290,7 @@ LONG ZARACGroup::OwnPropChanged(const GUID* object, LONG property_id) {
   return AnswerOwnChange(IsOwnRecord(object), property_id, ZARACGroupObj::kNameId);
 }
 
-bool ZARACGroup::IsOwnRecord(const GUID* object) {
-  if (object == nullptr) return false;
-  ComPtr<IZARGUIDIdentification> identity;
-  if (FAILED(ComQuery(record_.Get(), &identity))) return false;
-  GUID guid = *object;
-  return identity->IsEqualGUID(&guid) == S_OK;
-}
+bool ZARACGroup::IsOwnRecord(const GUID* object) { return RecordHasGuid(record_.Get(), object); }
 
 HRESULT ZARACGroup::Label(BSTR* name) { return record_ ? record_->get_Name(name) : S_OK; }
 
