@@ -1,10 +1,20 @@
-// How nodes tell which user or group record an identity belongs to: records are matched by GUID
-// (IZARGUIDIdentification), never by name, since a name may change or be shared for a moment.
+// What the user and group nodes ask of the records they hold: a record's GUID, whether a
+// notification is about it, and the manager's groups as counted references.
 #pragma once
 
-#include "platform/com/unknown.h"
+#include <vector>
 
-// The record's GUID; E_NOINTERFACE for an object that is no record (a null one included).
+#include "idl/zar_ac_group_obj.h"
+#include "idl/zar_gatrix.h"
+#include "platform/com/com_ptr.h"
+
+// The GUID of a user or group record, through its IZARGUIDIdentification.
 HRESULT RecordGuid(IUnknown* record, GUID* guid);
-// Whether the record's GUID is `guid`; false for a null GUID or an object that is no record.
-bool RecordHasGuid(IUnknown* record, const GUID* guid);
+// Whether `object` names the record; false for a null object or a record without identity.
+bool IsRecordOf(IUnknown* record, const GUID* object);
+
+// The most groups a node takes from the manager at once, for a menu or a look-up by GUID.
+inline constexpr LONG kManagerGroupLimit = 1024;
+// Up to kManagerGroupLimit of the manager's groups in list order; none without a manager. A
+// full array is no failure: the first groups are used.
+std::vector<ComPtr<IZARACGroupObj>> ManagerGroups(IZARGatrix* manager);

@@ -105,12 +105,12 @@ HRESULT ZARACUserShadow::DeleteCommand() {
 }
 
 LONG ZARACUserShadow::OwnPropChanged(const GUID* object, LONG property_id) {
-  return AnswerOwnChange(RecordHasGuid(user_.Get(), object), property_id);
+  return AnswerOwnChange(IsRecordOf(user_.Get(), object), property_id);
 }
 
 // A deleted user leaves the group as a removal would, audited for this group.
 void ZARACUserShadow::OwnObjectDeleted(const GUID* object) {
-  if (!RecordHasGuid(user_.Get(), object)) return;
+  if (!IsRecordOf(user_.Get(), object)) return;
   ComPtr<IZARACUserListShadowSink> parent = parent_;
   if (parent) parent->Delete(UserName().Get());
 }

@@ -24,11 +24,23 @@
 #include "tests/module/extension_language.h"
 #include "tests/support/extension_classes.h"
 #include "tests/support/manager_stubs.h"
-#include "tests/users_groups/user_record_double.h"
+#include "tests/users_groups/node_commands.h"
+#include "tests/users_groups/user_node_fixture.h"
 #include "users_groups/group_node.h"
 #include "users_groups/record_identity.h"
 
 namespace {
+
+using users_groups_test::Enabled;
+using users_groups_test::kDelete;
+
+// A user's record with a name and a GUID of its own; null: a record read without a name.
+ComPtr<IZARACUserObj> MakeUserRecord(const char16_t* name) {
+  ComPtr<user_node_test::UserObjDouble> record;
+  EXPECT_EQ(user_node_test::UserObjDouble::CreateObject(&record), S_OK);
+  if (name != nullptr) record->name = name;
+  return ComPtr<IZARACUserObj>(std::move(record));
+}
 
 std::string NameOf(IUnknown* record) {
   Bstr name;
@@ -125,7 +137,7 @@ class TestHost
   HRESULT FindUserByGuid(const GUID* guid, IZARACUserObj** user) override {
     *user = nullptr;
     for (const auto& record : users) {
-      if (RecordHasGuid(record.Get(), guid)) return record.CopyTo(user);
+      if (IsRecordOf(record.Get(), guid)) return record.CopyTo(user);
     }
     return S_FALSE;
   }
@@ -143,7 +155,7 @@ class TestHost
                 GUID* user) {
     std::string user_name = "(unknown)";
     for (const auto& record : users) {
-      if (RecordHasGuid(record.Get(), user)) user_name = NameOf(record.Get());
+      if (IsRecordOf(record.Get(), user)) user_name = NameOf(record.Get());
     }
     for (const auto& node : Groups()) {
       if (GuidOf(node.Get()) != *group) continue;
@@ -254,15 +266,9 @@ class UserListShadowTest : public ExtensionLanguageTest {
     EXPECT_EQ(ComQuery(node.Get(), &wanted), S_OK);
     return wanted;
   }
-  bool RemoveEnabled(LONG member_id) {
-    bool enabled = false;
-    bool checked = false;
-    EXPECT_EQ(navigator()->QueryCommand(member_id, kRemove, &enabled, &checked), S_OK);
-    return enabled;
-  }
+  bool RemoveEnabled(LONG member_id) { return Enabled(navigator(), member_id, kDelete); }
   std::vector<std::string> Log() { return std::exchange(host_->log, {}); }
 
-  static constexpr LONG kRemove = 49223;
   static inline const HWND kWindow = reinterpret_cast<HWND>(0x5150);
 
   std::unique_ptr<ExtensionClasses> classes_;
@@ -374,7 +380,7 @@ TEST_F(UserListShadowTest, RemovingAMemberWorksEndToEnd) {
   ASSERT_TRUE(RemoveEnabled(id));
   Log();
   ComPtr<IZARCommand> member = NodeAt<IZARCommand>(id);
-  EXPECT_EQ(member->OnCommand(kRemove), S_OK);
+  EXPECT_EQ(member->OnCommand(kDelete), S_OK);
   EXPECT_EQ(Log(), (std::vector<std::string>{"audit User \"alice\" was removed from group "
                                              "\"Staff\".",
                                              "manager: alice left Staff"}));
@@ -386,7 +392,7 @@ TEST_F(UserListShadowTest, RemovingAMemberWorksEndToEnd) {
   ASSERT_EQ(ComQuery(member.Get(), &removed), S_OK);
   ComPtr<IZARACUserObj> record;
   EXPECT_EQ(removed->GetUserObject(record.GetAddressOf()), E_FAIL);
-  EXPECT_EQ(member->OnCommand(kRemove), S_FALSE);
+  EXPECT_EQ(member->OnCommand(kDelete), S_FALSE);
   // She may join again.
   Join(staff, alice);
   EXPECT_EQ(Shown(staff), (std::vector<std::u16string>{u"alice", u"bob"}));
@@ -441,12 +447,12 @@ TEST_F(UserListShadowTest, RemovalIsOfferedAsTheGroupAndTheUserAllow) {
   EXPECT_TRUE(RemoveEnabled(MemberId(admins, u"alice")));
   EXPECT_FALSE(RemoveEnabled(MemberId(everyone, u"alice")));
   EXPECT_TRUE(RemoveEnabled(MemberId(staff, u"administrator")));
-  EXPECT_EQ(NodeAt<IZARCommand>(MemberId(everyone, u"alice"))->OnCommand(kRemove), S_FALSE);
+  EXPECT_EQ(NodeAt<IZARCommand>(MemberId(everyone, u"alice"))->OnCommand(kDelete), S_FALSE);
 
   for (ZARACGroup* group : {admins, everyone, staff}) group->RefreshNodes(0);
   EXPECT_FALSE(RemoveEnabled(MemberId(staff, u"alice")));
   Log();
-  EXPECT_EQ(NodeAt<IZARCommand>(MemberId(staff, u"alice"))->OnCommand(kRemove), S_FALSE);
+  EXPECT_EQ(NodeAt<IZARCommand>(MemberId(staff, u"alice"))->OnCommand(kDelete), S_FALSE);
   EXPECT_TRUE(Log().empty());
   for (ZARACGroup* group : {admins, everyone, staff}) group->RefreshNodes(1);
   host_->may_edit = false;
