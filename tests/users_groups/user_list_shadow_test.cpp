@@ -221,6 +221,14 @@ class UserListShadowTest : public ExtensionLanguageTest {
     EXPECT_EQ(group->UserRemovedFromGroup(&group_guid, &user_guid), S_OK);
   }
   void Show(ZARACGroup* group) { ASSERT_EQ(group->AddToNavigator(1, 0, 100), S_OK); }
+  // "Staff" with the users alice and bob (the first two users) as members, shown.
+  ZARACGroup* ShownStaffWithAliceAndBob() {
+    ZARACGroup* staff = AddGroup(u"Staff");
+    Join(staff, AddUser(u"alice"));
+    Join(staff, AddUser(u"bob"));
+    Show(staff);
+    return staff;
+  }
 
   static std::vector<std::string> Members(ZARACGroup* group) {
     LONG size = 0;
@@ -371,11 +379,8 @@ TEST_F(UserListShadowTest, TheMemberListAnswersWholeOrNotAtAll) {
 // The remove command: audited, the member gone from the navigator and the group, the user's
 // side told through the manager; the notice the manager passes back finds no member.
 TEST_F(UserListShadowTest, RemovingAMemberWorksEndToEnd) {
-  ZARACGroup* staff = AddGroup(u"Staff");
-  IZARACUserObj* alice = AddUser(u"alice");
-  Join(staff, alice);
-  Join(staff, AddUser(u"bob"));
-  Show(staff);
+  ZARACGroup* staff = ShownStaffWithAliceAndBob();
+  IZARACUserObj* alice = host_->users[0].Get();
   const LONG id = MemberId(staff, u"alice");
   ASSERT_TRUE(RemoveEnabled(id));
   Log();
@@ -489,11 +494,8 @@ TEST_F(UserListShadowTest, ADeletedUserLeavesEachGroupWithOneAuditEntryPerGroup)
 // A member answers for its own user's record: 1, and 17 for a new name, which redraws its label
 // and lets the Users node (which answers S_OK) sort its members again at the next expansion.
 TEST_F(UserListShadowTest, ARenamedMemberIsRedrawnAndResortedAtTheNextExpansion) {
-  ZARACGroup* staff = AddGroup(u"Staff");
-  IZARACUserObj* alice = AddUser(u"alice");
-  Join(staff, alice);
-  Join(staff, AddUser(u"bob"));
-  Show(staff);
+  ZARACGroup* staff = ShownStaffWithAliceAndBob();
+  IZARACUserObj* alice = host_->users[0].Get();
   const LONG users = UsersNodeId(staff);
   const LONG member = MemberId(staff, u"alice");
   ComPtr<IGdxExtPropNotify> member_notify = NodeAt<IGdxExtPropNotify>(member);
