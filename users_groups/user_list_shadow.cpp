@@ -34,7 +34,7 @@ HRESULT ZARACUserListShadow::Shutdown() {
 void ZARACUserListShadow::ShutdownParts() {
   std::vector<Member> members;
   members.swap(members_);
-  guids_.clear();
+  by_guid_.clear();
   for (const Member& member : members) member.link->ShutdownNode();
   group_ = nullptr;
 }
@@ -44,12 +44,13 @@ HRESULT ZARACUserListShadow::AddUserShadow(IZARACUserShadow_Priv*) { return S_OK
 
 HRESULT ZARACUserListShadow::UserAddedToGroup(GUID*, GUID* user) {
   ModuleStateScope scope(ExtensionModuleState());
-  if (user == nullptr || guids_.contains(*user)) return S_OK;
+  if (user == nullptr || by_guid_.contains(*user)) return S_OK;
   // Found in the user list itself: a capped copy of the whole list would miss users beyond it.
   ComPtr<IZARUserLookup> lookup;
   if (FAILED(ComQuery(node_state().manager.Get(), &lookup))) return S_OK;
   ComPtr<IZARACUserObj> found;
   if (lookup->FindUserByGuid(user, found.GetAddressOf()) != S_OK || !found) return S_OK;
+  ComPtr<ZARACUserListShadow> hold(this);
   AddMember(found.Get(), *user);
   return S_OK;
 }
@@ -61,7 +62,7 @@ void ZARACUserListShadow::AddMember(IZARACUserObj* user, const GUID& guid) {
   node->Initialize(kept.window, kept.framework.Get(), kept.extensions.Get(), NodeUnknown(), user);
   const Member member{MemberLink::Make(node.Get()), user, guid};
   members_.push_back(member);
-  guids_.insert(guid);
+  by_guid_[guid] = member.link.Get();
 
   // The user's side learns of the membership through the manager; its notice back to this
   // node finds the member already here.
@@ -74,7 +75,8 @@ void ZARACUserListShadow::AddMember(IZARACUserObj* user, const GUID& guid) {
       SUCCEEDED(RecordGuid(user, &user_guid))) {
     manager->UserAddedToGroup(&group_guid, &user_guid);
   }
-
+  // The manager's round may have taken the member out again, or shut this node down.
+  if (!IsMember(member)) return;
   if (node_state().children_added) {
     member.link->AddToNavigator(node_state().tab, node_state().node_id, node_state().image_list);
   } else if (node_state().node_id != 0) {
@@ -84,7 +86,7 @@ void ZARACUserListShadow::AddMember(IZARACUserObj* user, const GUID& guid) {
 
 HRESULT ZARACUserListShadow::UserRemovedFromGroup(GUID*, GUID* user) {
   ModuleStateScope scope(ExtensionModuleState());
-  if (user == nullptr) return S_OK;
+  if (user == nullptr || !by_guid_.contains(*user)) return S_OK;
   for (const Member& member : Members()) {
     if (member.guid == *user) {
       Remove(member);
@@ -94,13 +96,18 @@ HRESULT ZARACUserListShadow::UserRemovedFromGroup(GUID*, GUID* user) {
   return S_OK;
 }
 
+bool ZARACUserListShadow::IsMember(const Member& member) const {
+  const auto found = by_guid_.find(member.guid);
+  return found != by_guid_.end() && found->second == member.link.Get();
+}
+
 void ZARACUserListShadow::Remove(const Member& member) {
   const Member held = member;
   auto found = std::find_if(members_.begin(), members_.end(),
                             [&](const Member& m) { return m.link == held.link; });
   if (found == members_.end()) return;
   members_.erase(found);
-  guids_.erase(held.guid);
+  by_guid_.erase(held.guid);
   held.link->RemoveFromNavigator();
   held.link->ShutdownNode();
 }

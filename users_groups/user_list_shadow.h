@@ -4,7 +4,7 @@
 // group's membership questions.
 #pragma once
 
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "idl/zar_ac_group.h"
@@ -59,9 +59,11 @@ class ZARACUserListShadow final
   // Out of the list first (the member's own steps may call back here), then out of the
   // navigator, shut down and released.
   void Remove(const Member& member);
+  bool IsMember(const Member& member) const;
   Bstr GroupName() const;
 
   std::vector<Member> members_;
-  std::unordered_set<GUID> guids_;  // the members' users, for the one-member-per-user rule
+  // The members by their user's GUID, for the one-member-per-user rule.
+  std::unordered_map<GUID, MemberLink*> by_guid_;
   ComPtr<IZARACGroup_Priv> group_;
 };
