@@ -48,7 +48,8 @@ TEST_F(GroupCommandLine, ShowsTheTreeTheGroupsAndTheirSets) {
             "        Melcor\t6\n"
             "    Everyone\t2\n"
             "      Permissions\t5\n"
-            "        Melcor\t6\n");
+            "        Melcor\t6\n"
+            "  Users\t3\n");
 
   run = Host("groups");
   ASSERT_EQ(run.exit_code, 0) << run.err;
