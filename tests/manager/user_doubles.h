@@ -1,8 +1,8 @@
 // Doubles for the manager's user queries: a user record that holds a name, a Windows account
 // and a GUID and notes the connection dates it is given; a user list over the records a test
-// puts in `UserListDouble::users`, answering both the array query (with its full-array result)
-// and the indexed look-up; and a group's Users node that hands out the records a test lists for
-// its group.
+// puts in `UserLookupListDouble::users`, answering both the array query (with its full-array
+// result) and the indexed look-up; and a group's Users node that hands out the records a test
+// lists for its group.
 #pragma once
 
 #include <cstdint>
@@ -80,8 +80,8 @@ inline HRESULT HandOutRecords(const std::vector<ComPtr<UserRecordDouble>>& recor
   return S_OK;
 }
 
-class UserListDouble
-    : public ComObject<UserListDouble, IZARACUserList_Priv2,
+class UserLookupListDouble
+    : public ComObject<UserLookupListDouble, IZARACUserList_Priv2,
                        Also<IZARACUserList_Priv2, IZARACUserList_Priv>, IZARUserLookup> {
  public:
   static inline std::vector<ComPtr<UserRecordDouble>> users;
@@ -119,15 +119,18 @@ class UserListDouble
   }
 
   HRESULT FindUserByName(BSTR name, IZARACUserObj** user) override {
-    return First([&](const UserRecordDouble& r) { return SysStringLen(name) > 0 && Is(r.name, name); },
-                 user);
+    return First(
+        [&](const UserRecordDouble& r) { return SysStringLen(name) > 0 && Is(r.name, name); },
+        user);
   }
   HRESULT FindUserByGuid(const GUID* guid, IZARACUserObj** user) override {
     return First([&](const UserRecordDouble& r) { return r.guid == *guid; }, user);
   }
   HRESULT FindUserByAccount(BSTR domain, BSTR account, IZARACUserObj** user) override {
     return First(
-        [&](const UserRecordDouble& r) { return Is(r.authority, domain) && Is(r.login_name, account); },
+        [&](const UserRecordDouble& r) {
+          return Is(r.authority, domain) && Is(r.login_name, account);
+        },
         user);
   }
   HRESULT GetUserCount(LONG* count) override {

@@ -79,17 +79,17 @@ class UserQueriesTest : public ManagerTest {
  protected:
   void SetUp() override {
     ManagerTest::SetUp();
-    UserListDouble::Reset();
+    UserLookupListDouble::Reset();
     MembersNodeDouble::members.clear();
     ProviderSettings::provider = 0;
-    classes_->Replace(CLSID_ZARACUserList, &UserListDouble::CreateInstance);
+    classes_->Replace(CLSID_ZARACUserList, &UserLookupListDouble::CreateInstance);
     classes_->Replace(CLSID_ZARACUserListShadow, &MembersNodeDouble::CreateInstance);
     SetClockForTesting([] { return kNow; });
   }
   void TearDown() override {
     Stop();
     ResetClockForTesting();
-    UserListDouble::Reset();
+    UserLookupListDouble::Reset();
     MembersNodeDouble::members.clear();
     ManagerTest::TearDown();
   }
@@ -116,7 +116,7 @@ class UserQueriesTest : public ManagerTest {
                                           std::u16string authority = u"") {
     ComPtr<UserRecordDouble> record =
         UserRecordDouble::Make(std::move(name), std::move(login), std::move(authority));
-    UserListDouble::users.push_back(record);
+    UserLookupListDouble::users.push_back(record);
     return record;
   }
 
@@ -201,7 +201,7 @@ TEST_F(UserQueriesTest, TheUserListIsHandedOutWholeOrNotAtAll) {
   ASSERT_EQ(size, 3);
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(Identity(users[i]), Identity(static_cast<IZARACUserObj*>(
-                                      UserListDouble::users[i].Get())));
+                                      UserLookupListDouble::users[i].Get())));
     users[i]->Release();
   }
 
@@ -209,7 +209,7 @@ TEST_F(UserQueriesTest, TheUserListIsHandedOutWholeOrNotAtAll) {
   ASSERT_EQ(manager_->GetUserList(&list), S_OK);
   EXPECT_EQ(NamesIn(&list), (std::vector<std::u16string>{u"Administrator", u"alice", u"bob"}));
   EXPECT_EQ(VariantClear(&list), S_OK);
-  for (const ComPtr<UserRecordDouble>& record : UserListDouble::users) {
+  for (const ComPtr<UserRecordDouble>& record : UserLookupListDouble::users) {
     EXPECT_EQ(RefCount(static_cast<IZARACUserObj*>(record.Get())), 1u) << "every entry released";
   }
 }
@@ -220,7 +220,7 @@ TEST_F(UserQueriesTest, AboveTheArraysRoomTheLookUpsStillFindEveryUser) {
     AddUser(u"user" + std::u16string(number.begin(), number.end()));
   }
   ComPtr<UserRecordDouble> last = AddUser(u"Administrator", u"LastOne", u"Corp");
-  MembersNodeDouble::members[u"Everyone"] = UserListDouble::users;
+  MembersNodeDouble::members[u"Everyone"] = UserLookupListDouble::users;
   Start(kGdxLoggedInOnline, "ADMINISTRATOR");
 
   // Outside callers keep the array contract: 1,025 users do not fit 1,024 places.
@@ -234,7 +234,7 @@ TEST_F(UserQueriesTest, AboveTheArraysRoomTheLookUpsStillFindEveryUser) {
   EXPECT_EQ(list.vt, VT_EMPTY);
   EXPECT_EQ(manager_->GetListAllUsers(&list), ZAR_E_ARRAY_FULL);
   EXPECT_EQ(list.vt, VT_EMPTY);
-  const int array_queries = UserListDouble::array_queries;
+  const int array_queries = UserLookupListDouble::array_queries;
 
   // The extension's own look-ups are not capped.
   ComPtr<IZARACUserObj> found;
@@ -253,7 +253,7 @@ TEST_F(UserQueriesTest, AboveTheArraysRoomTheLookUpsStillFindEveryUser) {
   EXPECT_EQ(Lookup()->GetUserCount(&count), S_OK);
   EXPECT_EQ(count, 1025);
   ASSERT_EQ(last->connections.size(), 1u) << "the start-up found the login user";
-  EXPECT_EQ(UserListDouble::array_queries, array_queries) << "no look-up asked for the array";
+  EXPECT_EQ(UserLookupListDouble::array_queries, array_queries) << "no look-up asked for the array";
 }
 
 TEST_F(UserQueriesTest, AWindowsAccountMapsToTheFirstUserWithItInAnyLetterCase) {
@@ -350,7 +350,7 @@ TEST_F(UserQueriesTest, SaveGatrixAnswersWhetherTheDataSetWasSaved) {
   EXPECT_EQ(manager_->SaveGatrix(), S_OK) << "a save skipped while not checked out";
   ASSERT_EQ(manager_->CheckOut(), S_OK);
   EXPECT_EQ(manager_->SaveGatrix(), S_OK);
-  UserListDouble::save_result = STG_E_WRITEFAULT;
+  UserLookupListDouble::save_result = STG_E_WRITEFAULT;
   EXPECT_EQ(manager_->SaveGatrix(), S_FALSE);
 }
 
@@ -368,13 +368,13 @@ TEST_F(UserQueriesTest, TheConnectionDateIsRecordedForTheLoginUserOnly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    UserListDouble::Reset();
+    UserLookupListDouble::Reset();
     AddUser(u"_Administrator");
     AddUser(u"Alice");
     AddUser(u"alice");
     Start(c.login_state, c.login_user);
-    for (size_t i = 0; i < UserListDouble::users.size(); ++i) {
-      const auto& connections = UserListDouble::users[i]->connections;
+    for (size_t i = 0; i < UserLookupListDouble::users.size(); ++i) {
+      const auto& connections = UserLookupListDouble::users[i]->connections;
       if (static_cast<int>(i) != c.recorded) {
         EXPECT_TRUE(connections.empty()) << i;
         continue;
@@ -390,8 +390,8 @@ TEST_F(UserQueriesTest, TheConnectionDateIsRecordedForTheLoginUserOnly) {
 TEST_F(UserQueriesTest, AGroupsMembersComeFromItsUsersNode) {
   AddUser(u"alice");
   AddUser(u"bob");
-  MembersNodeDouble::members[u"Everyone"] = UserListDouble::users;
-  MembersNodeDouble::members[u"Administrators"] = {UserListDouble::users[1]};
+  MembersNodeDouble::members[u"Everyone"] = UserLookupListDouble::users;
+  MembersNodeDouble::members[u"Administrators"] = {UserLookupListDouble::users[1]};
   Start();
   VARIANT list;
   ASSERT_EQ(manager_->GetListAllUsers(&list), S_OK);
