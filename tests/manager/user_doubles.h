@@ -1,19 +1,15 @@
 // Doubles for the manager's user queries: a user record that holds a name, a Windows account
 // and a GUID and notes the connection dates it is given; a user list over the records a test
 // puts in `UserLookupListDouble::users`, answering both the array query (with its full-array
-// result) and the indexed look-up; and a group's Users node that hands out the records a test
-// lists for its group.
+// result) and the indexed look-up.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "idl/zar_ac_group.h"
 #include "idl/zar_ac_user_list.h"
-#include "idl/zar_ac_user_list_shadow.h"
 #include "idl/zar_ac_user_obj.h"
 #include "idl/zar_guid_identification.h"
 #include "idl/zar_list_results.h"
@@ -152,36 +148,6 @@ class UserLookupListDouble
     }
     return S_FALSE;
   }
-};
-
-// A group's Users node whose members are `members`[the group's name].
-class MembersNodeDouble : public ComObject<MembersNodeDouble, IZARACUserListShadow_Priv> {
- public:
-  static inline std::map<std::u16string, std::vector<ComPtr<UserRecordDouble>>> members;
-
-  HRESULT Initialize(HWND, IZARFrameWorkSink*, IGdxExtensions*, IUnknown* parent) override {
-    if (parent != nullptr) ComQuery(parent, &group_);
-    return S_OK;
-  }
-  HRESULT Shutdown() override {
-    group_ = nullptr;
-    return S_OK;
-  }
-  HRESULT AddUserShadow(IZARACUserShadow_Priv*) override { return S_OK; }
-  HRESULT AddToNavigator(LONG, LONG, LONG) override { return S_OK; }
-  HRESULT RemoveFromNavigator() override { return S_OK; }
-  HRESULT UserAddedToGroup(GUID*, GUID*) override { return S_OK; }
-  HRESULT UserRemovedFromGroup(GUID*, GUID*) override { return S_OK; }
-  HRESULT IsUserInList(BSTR) override { return S_FALSE; }
-  HRESULT RefreshNodes(LONG) override { return S_OK; }
-  HRESULT GetUserList(LONG max_size, LONG* actual_size, IZARACUserObj** array) override {
-    Bstr name;
-    if (group_) group_->GetName(name.Out());
-    return HandOutRecords(members[std::u16string(name.View())], max_size, actual_size, array);
-  }
-
- private:
-  ComPtr<IZARACGroup_Priv> group_;
 };
 
 }  // namespace manager_test

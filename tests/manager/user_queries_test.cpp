@@ -18,6 +18,7 @@
 #include "platform/ui/scripted_presenter.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/manager/user_doubles.h"
+#include "tests/support/users_node_double.h"
 
 namespace manager_test {
 namespace {
@@ -33,6 +34,14 @@ class ProviderSettings : public GatrixPropertiesStandIn {
     return S_OK;
   }
 };
+
+std::vector<ComPtr<IZARACUserObj>> Records(const std::vector<ComPtr<UserRecordDouble>>& users) {
+  std::vector<ComPtr<IZARACUserObj>> records;
+  for (const ComPtr<UserRecordDouble>& user : users) {
+    records.emplace_back(static_cast<IZARACUserObj*>(user.Get()));
+  }
+  return records;
+}
 
 IUnknown* Identity(IUnknown* object) {
   ComPtr<IUnknown> identity;
@@ -80,17 +89,17 @@ class UserQueriesTest : public ManagerTest {
   void SetUp() override {
     ManagerTest::SetUp();
     UserLookupListDouble::Reset();
-    MembersNodeDouble::members.clear();
+    UsersNodeDouble::records.clear();
     ProviderSettings::provider = 0;
     classes_->Replace(CLSID_ZARACUserList, &UserLookupListDouble::CreateInstance);
-    classes_->Replace(CLSID_ZARACUserListShadow, &MembersNodeDouble::CreateInstance);
+    classes_->Replace(CLSID_ZARACUserListShadow, &UsersNodeDouble::CreateInstance);
     SetClockForTesting([] { return kNow; });
   }
   void TearDown() override {
     Stop();
     ResetClockForTesting();
     UserLookupListDouble::Reset();
-    MembersNodeDouble::members.clear();
+    UsersNodeDouble::records.clear();
     ManagerTest::TearDown();
   }
 
@@ -220,7 +229,7 @@ TEST_F(UserQueriesTest, AboveTheArraysRoomTheLookUpsStillFindEveryUser) {
     AddUser(u"user" + std::u16string(number.begin(), number.end()));
   }
   ComPtr<UserRecordDouble> last = AddUser(u"Administrator", u"LastOne", u"Corp");
-  MembersNodeDouble::members[u"Everyone"] = UserLookupListDouble::users;
+  UsersNodeDouble::records[u"Everyone"] = Records(UserLookupListDouble::users);
   Start(kGdxLoggedInOnline, "ADMINISTRATOR");
 
   // Outside callers keep the array contract: 1,025 users do not fit 1,024 places.
@@ -390,8 +399,8 @@ TEST_F(UserQueriesTest, TheConnectionDateIsRecordedForTheLoginUserOnly) {
 TEST_F(UserQueriesTest, AGroupsMembersComeFromItsUsersNode) {
   AddUser(u"alice");
   AddUser(u"bob");
-  MembersNodeDouble::members[u"Everyone"] = UserLookupListDouble::users;
-  MembersNodeDouble::members[u"Administrators"] = {UserLookupListDouble::users[1]};
+  UsersNodeDouble::records[u"Everyone"] = Records(UserLookupListDouble::users);
+  UsersNodeDouble::records[u"Administrators"] = Records({UserLookupListDouble::users[1]});
   Start();
   VARIANT list;
   ASSERT_EQ(manager_->GetListAllUsers(&list), S_OK);
