@@ -40,6 +40,7 @@
 #include "platform/resources/module_state.h"
 #include "platform/storage/fault_stream.h"
 #include "platform/storage/memory_stream.h"
+#include "platform/system/clock.h"
 #include "platform/ui/scripted_presenter.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/manager/manager_test_access.h"
@@ -848,6 +849,35 @@ TEST_F(DataSetTest, ANewDataSetHoldsTheDefaultUsersInTheirGroups) {
   Bstr password;
   EXPECT_EQ(built_in->get_Password(password.Out()), S_OK);
   EXPECT_GT(password.Length(), 0u);
+}
+
+TEST_F(DataSetTest, TheLoginUsersConnectionDateIsRecordedInHisRecordAtStartUp) {
+  // Later than any date a real clock stamped into the registry beside the data set.
+  constexpr DATE kConnected = 80000.25;
+  SetClockForTesting([] { return kConnected; });
+  struct ClockReset {
+    ~ClockReset() { ResetClockForTesting(); }
+  } clock_reset;
+  const struct {
+    const char* login_user;
+    const char* record;
+    bool recorded;
+  } cases[] = {
+      {"administrator", "Administrator", true},
+      {"_Administrator", "_Administrator", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.login_user);
+    std::filesystem::remove(home_ + "/store.db");
+    ASSERT_EQ(Start(c.login_user), S_OK);  // a new data set holds the default users
+    ComPtr<IZARACUserObj> user;
+    ASSERT_EQ(manager_->GetZARUserObj(BstrFromUtf8(c.record).Get(), user.GetAddressOf()), S_OK);
+    ASSERT_TRUE(user);
+    DATE date = 0;
+    EXPECT_EQ(user->GetLastDateConnected(BstrFromUtf8("SRV").Get(), &date), S_OK);
+    EXPECT_EQ(date == kConnected, c.recorded) << date;
+    Stop();
+  }
 }
 
 TEST_F(DataSetTest, AnOlderDataSetWithoutWorkstationsLoadsAndIsSavedWhole) {
