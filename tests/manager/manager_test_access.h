@@ -1,5 +1,6 @@
 // What the manager tests reach beyond the manager's interfaces: the data-set operations that only
-// its own commands call, and the host framework object that the module would otherwise give it.
+// its own commands call, the host framework object that the module would otherwise give it, and
+// the lists it owns.
 #pragma once
 
 #include "hostapi/host_framework.h"
@@ -12,4 +13,6 @@ class ZARGatrixTestAccess {
   static void SetHostFramework(ZARGatrix* manager, IHostFramework* host_framework) {
     manager->host_framework_ = host_framework;
   }
+  static IZARACGroupList_Priv* GroupList(ZARGatrix* manager) { return manager->group_list_.Get(); }
+  static IZARACUserList_Priv* UserList(ZARGatrix* manager) { return manager->user_list_.Get(); }
 };

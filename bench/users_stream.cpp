@@ -1,0 +1,307 @@
+// Cost of reading and writing the "Users" stream of a large data set: N users with 8-character
+// passwords, each a member of all five groups, in the user list of a stand-alone manager (the
+// host's login object over a store in a fresh folder), so that every membership a load announces
+// goes the manager's way to the groups. Each measured load or save gets a manager of its own,
+// whose groups were loaded from the same "Groups" stream first; after each load the last user is
+// checked: found by name with its password, a member of every group, with a permission set.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/registered_extension.h"
+#include "host/gdx_local.h"
+#include "idl/gatrix_classes.h"
+#include "idl/zar_ac_group.h"
+#include "idl/zar_ac_group_list.h"
+#include "idl/zar_ac_group_obj.h"
+#include "idl/zar_ac_perms_lm_manager.h"
+#include "idl/zar_ac_user.h"
+#include "idl/zar_ac_user_list.h"
+#include "idl/zar_ac_user_obj.h"
+#include "idl/zar_guid_identification.h"
+#include "idl/zar_user_lookup.h"
+#include "manager/gatrix_manager.h"
+#include "module/create_in_process.h"
+#include "module/extension_module.h"
+#include "platform/storage/memory_stream.h"
+#include "platform/system/trace.h"
+#include "tests/manager/manager_test_access.h"
+#include "tests/support/extension_classes.h"
+
+namespace {
+
+const char16_t* const kAddedGroups[] = {u"Operators", u"Engineers", u"Supervisors"};
+constexpr int kGroups = 5;
+
+std::u16string Numbered(const char16_t* prefix, int n) {
+  std::u16string text = prefix;
+  for (char digit : std::to_string(n)) text += static_cast<char16_t>(digit);
+  return text;
+}
+
+// An eight-character password of the policy's characters, different for every user.
+std::u16string PasswordOf(int n) {
+  std::u16string password = u"Pw";
+  std::string digits = std::to_string(100000 + n);
+  for (char digit : digits) password += static_cast<char16_t>(digit);
+  return password;
+}
+
+std::vector<uint8_t> Bytes(IStream* stream) {
+  std::vector<uint8_t> bytes;
+  GetMemoryStreamBytes(stream, &bytes);
+  return bytes;
+}
+
+ComPtr<IStream> StreamOf(const std::vector<uint8_t>& bytes) {
+  ComPtr<IStream> stream;
+  CreateMemoryStream(bytes.data(), bytes.size(), stream.GetAddressOf());
+  return stream;
+}
+
+// The extension's classes in this process and its language library, for the whole run.
+bool PrepareExtension() {
+  static ExtensionClasses classes;
+  static const HMODULE language = [] {
+    HMODULE library = LoadLibrary((BenchBinFolder() + "/Gatrix.ENU").c_str());
+    ExtensionModuleState()->resource_handle = library;
+    return library;
+  }();
+  return language != nullptr;
+}
+
+// A stand-alone manager started as a host starts it, logged in as the built-in administrator
+// (who may give any password), over a store in a fresh folder; stopped when it goes.
+class StandAloneManager {
+ public:
+  StandAloneManager() {
+    char folder[] = "/tmp/gatrix-bench-users-XXXXXX";
+    if (mkdtemp(folder) == nullptr) return;
+    home_ = folder;
+    GdxLocalOptions options;
+    options.home = home_;
+    options.user = "_Administrator";
+    options.machine = "bench";
+    options.server = "bench";
+    options.audit_enabled = false;
+    if (FAILED(GdxLocal::Create(options, &local_)) ||
+        FAILED(ZARGatrix::CreateObject(&manager_))) {
+      return;
+    }
+    local_->AddExtension(CLSID_ZARGatrix, static_cast<IZARGatrix*>(manager_.Get()));
+    if (FAILED(manager_->Initialize(static_cast<IGdxConnect*>(local_.Get()))) ||
+        FAILED(manager_->Initialize2())) {
+      return;
+    }
+    started_ = ZARGatrixTestAccess::UserList(manager_.Get()) != nullptr &&
+               ZARGatrixTestAccess::GroupList(manager_.Get()) != nullptr;
+  }
+  ~StandAloneManager() {
+    if (manager_) manager_->Shutdown();
+    if (local_) local_->Shutdown();
+    manager_.Reset();
+    local_.Reset();
+    if (!home_.empty()) std::filesystem::remove_all(home_);
+  }
+  StandAloneManager(const StandAloneManager&) = delete;
+  StandAloneManager& operator=(const StandAloneManager&) = delete;
+
+  bool started() const { return started_; }
+  ZARGatrix* manager() const { return manager_.Get(); }
+  IZARACUserList_Priv* users() const { return ZARGatrixTestAccess::UserList(manager_.Get()); }
+  IZARACGroupList_Priv* groups() const { return ZARGatrixTestAccess::GroupList(manager_.Get()); }
+
+ private:
+  std::string home_;
+  ComPtr<GdxLocal> local_;
+  ComPtr<ZARGatrix> manager_;
+  bool started_ = false;
+};
+
+// The "Groups" and "Users" streams of N users in all five groups, made once per N through the
+// extension's own classes.
+struct DataSet {
+  int users = 0;
+  std::vector<uint8_t> groups;
+  std::vector<uint8_t> user_bytes;
+};
+
+bool MakeDataSet(int users, DataSet* data) {
+  StandAloneManager host;
+  if (!host.started()) return false;
+  IZARACGroupList_Priv* group_list = host.groups();
+  for (const char16_t* name : kAddedGroups) {
+    ComPtr<IUnknown> record;
+    Bstr group(name);
+    if (group_list->AddGroupInternal(group.Get(), record.GetAddressOf()) != S_OK) return false;
+  }
+  LONG count = 0;
+  IZARACGroupObj* groups[kGroups + 1] = {};
+  if (host.manager()->GetGroupList(kGroups + 1, &count, groups) != S_OK || count != kGroups) {
+    return false;
+  }
+  std::vector<GUID> group_guids;
+  for (LONG i = 0; i < count; ++i) {
+    ComPtr<IZARGUIDIdentification> identity;
+    GUID guid{};
+    if (SUCCEEDED(ComQuery(groups[i], &identity))) identity->GetGUID(&guid);
+    group_guids.push_back(guid);
+    groups[i]->Release();
+  }
+  // More users than a command may add: each node is made, named and given its password as a
+  // load would leave it, then joins the groups the manager's way.
+  for (int n = 0; n < users; ++n) {
+    ComPtr<IZARACUser_Priv> node;
+    if (FAILED(CreateInProcess(CLSID_ZARACUser, &node)) || host.users()->AddUser(node.Get()) != S_OK) {
+      return false;
+    }
+    Bstr name(Numbered(u"user", n));
+    Bstr password(PasswordOf(n));
+    ComPtr<IZARACUserObj> record;
+    ComPtr<IZARGUIDIdentification> identity;
+    GUID user{};
+    Bstr named;
+    if (FAILED(node->SetName(name.Get())) || node->SetPassword(password.Get()) != S_OK ||
+        FAILED(node->GetUserObject(record.GetAddressOf())) ||
+        FAILED(record->get_Name(named.Out())) || named.Length() != name.Length() ||
+        FAILED(ComQuery(record.Get(), &identity)) || FAILED(identity->GetGUID(&user))) {
+      return false;
+    }
+    for (GUID group : group_guids) host.manager()->UserAddedToGroup(&group, &user);
+  }
+  ComPtr<IStream> groups_out;
+  ComPtr<IStream> users_out;
+  CreateMemoryStream(nullptr, 0, groups_out.GetAddressOf());
+  CreateMemoryStream(nullptr, 0, users_out.GetAddressOf());
+  if (host.groups()->SaveGroups(groups_out.Get()) != S_OK ||
+      host.users()->SaveUsers(users_out.Get()) != S_OK) {
+    return false;
+  }
+  data->users = users;
+  data->groups = Bytes(groups_out.Get());
+  data->user_bytes = Bytes(users_out.Get());
+  return true;
+}
+
+const DataSet* DataSetFor(int users) {
+  static std::vector<DataSet> made;
+  for (const DataSet& data : made) {
+    if (data.users == users) return &data;
+  }
+  DataSet data;
+  if (!MakeDataSet(users, &data)) return nullptr;
+  made.push_back(std::move(data));
+  return &made.back();
+}
+
+// The last user after a load: found by name with its password, in every group, with a set.
+bool LastUserIsWhole(const StandAloneManager& host, int users) {
+  ComPtr<IZARUserLookup> lookup;
+  if (FAILED(ComQuery(static_cast<IZARGatrix*>(host.manager()), &lookup))) return false;
+  Bstr name(Numbered(u"user", users - 1));
+  ComPtr<IZARACUserObj> user;
+  if (lookup->FindUserByName(name.Get(), user.GetAddressOf()) != S_OK) return false;
+  Bstr password;
+  if (FAILED(user->get_Password(password.Out())) ||
+      std::u16string_view(password.Get() ? password.Get() : u"") != PasswordOf(users - 1)) {
+    return false;
+  }
+  LONG count = 0;
+  IZARACGroupObj* groups[kGroups + 1] = {};
+  if (host.manager()->GetGroupList(kGroups + 1, &count, groups) != S_OK) return false;
+  bool member_of_all = count == kGroups;
+  for (LONG i = 0; i < count; ++i) {
+    Bstr group;
+    groups[i]->get_Name(group.Out());
+    ComPtr<IZARACGroup_Priv> node;
+    member_of_all = member_of_all &&
+                    host.groups()->GetGroupPriv(group.Get(), node.GetAddressOf()) == S_OK &&
+                    node->IsUserInGroup(name.Get()) == S_OK;
+    groups[i]->Release();
+  }
+  ComPtr<IUnknown> perms;
+  GUID perm_type = IidOf<IZARACPermsLMManager>();
+  return member_of_all &&
+         host.manager()->GetPerms(name.Get(), &perm_type, perms.GetAddressOf()) == S_OK && perms;
+}
+
+// A started manager whose groups are the data set's; null after a skip.
+std::unique_ptr<StandAloneManager> ManagerWithGroups(const DataSet& data,
+                                                     benchmark::State& state) {
+  auto host = std::make_unique<StandAloneManager>();
+  if (!host->started() || host->groups()->LoadGroups(StreamOf(data.groups).Get()) != S_OK) {
+    state.SkipWithError("the manager or its groups could not be started");
+    return nullptr;
+  }
+  return host;
+}
+
+const DataSet* Prepared(benchmark::State& state) {
+  const DataSet* data = PrepareExtension() ? DataSetFor(static_cast<int>(state.range(0)))
+                                           : nullptr;
+  if (data == nullptr) state.SkipWithError("the data set could not be made");
+  return data;
+}
+
+void BM_LoadUsers(benchmark::State& state) {
+  ScopedTraceSink quiet([](std::string_view) {});
+  const DataSet* data = Prepared(state);
+  if (data == nullptr) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<StandAloneManager> host = ManagerWithGroups(*data, state);
+    if (!host) break;
+    ComPtr<IStream> stream = StreamOf(data->user_bytes);
+    state.ResumeTiming();
+    const HRESULT loaded = host->users()->LoadUsers(stream.Get());
+    state.PauseTiming();
+    const bool whole = loaded == S_OK && LastUserIsWhole(*host, data->users);
+    host.reset();
+    state.ResumeTiming();
+    if (!whole) {
+      state.SkipWithError("the load failed or lost the last user");
+      break;
+    }
+  }
+  state.counters["stream_bytes"] = static_cast<double>(data->user_bytes.size());
+}
+BENCHMARK(BM_LoadUsers)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SaveUsers(benchmark::State& state) {
+  ScopedTraceSink quiet([](std::string_view) {});
+  const DataSet* data = Prepared(state);
+  if (data == nullptr) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<StandAloneManager> host = ManagerWithGroups(*data, state);
+    if (!host) break;
+    if (host->users()->LoadUsers(StreamOf(data->user_bytes).Get()) != S_OK ||
+        !LastUserIsWhole(*host, data->users)) {
+      state.SkipWithError("the load failed or lost the last user");
+      break;
+    }
+    ComPtr<IStream> out;
+    CreateMemoryStream(nullptr, 0, out.GetAddressOf());
+    state.ResumeTiming();
+    const HRESULT saved = host->users()->SaveUsers(out.Get());
+    state.PauseTiming();
+    // Connection and change dates never set load as the time of loading, so only the size
+    // must agree.
+    const bool same = saved == S_OK && Bytes(out.Get()).size() == data->user_bytes.size();
+    host.reset();
+    state.ResumeTiming();
+    if (!same) {
+      state.SkipWithError("the save failed or wrote another amount than it read");
+      break;
+    }
+  }
+  state.counters["stream_bytes"] = static_cast<double>(data->user_bytes.size());
+}
+BENCHMARK(BM_SaveUsers)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

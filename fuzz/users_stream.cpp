@@ -1,0 +1,191 @@
+// Loads arbitrary bytes as the "Users" stream into a user list whose users, records and
+// memberships are the extension's own classes, registered in this process as a host registers
+// them. The manager hands out two group records whose GUIDs are ...01 and ...02, so that the
+// seeds' memberships name groups that exist. The
+// first byte picks the list's start: empty, or holding the three default users, which a stream
+// without them deletes as stale. Besides no crash and no leak: a load that fails marks the data
+// set bad; after any load a user named "_Administrator" has the built-in password, never none;
+// and a list that loaded without damage saves a stream that loads again into a new list and
+// saves to the same bytes.
+#include <unistd.h>
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hostapi/gdx_extensions.h"
+#include "idl/gatrix_classes.h"
+#include "idl/zar_ac_group_obj.h"
+#include "idl/zar_ac_user_list.h"
+#include "idl/zar_ac_user_obj.h"
+#include "module/create_in_process.h"
+#include "module/extension_module.h"
+#include "module/name_tests.h"
+#include "platform/com/com_object.h"
+#include "platform/com/module_counts.h"
+#include "platform/modules/module.h"
+#include "platform/storage/memory_stream.h"
+#include "platform/system/trace.h"
+#include "tests/support/extension_classes.h"
+#include "tests/support/manager_stubs.h"
+#include "users_groups/user_password_settings.h"
+#include "util/coding.h"
+
+namespace {
+
+const char16_t* const kGroupNames[] = {u"Administrators", u"Everyone"};
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+std::string BinFolder() {
+  char path[PATH_MAX] = {};
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+  const std::string exe(path, length > 0 ? static_cast<size_t>(length) : 0);
+  return exe.substr(0, exe.rfind('/'));
+}
+
+void Prepare() {
+  static ExtensionClasses classes;
+  static const bool quiet = (SetTraceSink([](std::string_view) {}), true);
+  (void)quiet;
+  static HMODULE language = [] {
+    HMODULE library = LoadLibrary((BinFolder() + "/Gatrix.ENU").c_str());
+    ExtensionModuleState()->resource_handle = library;
+    return library;
+  }();
+  Check(language != nullptr);
+}
+
+// The manager as the lists see it without a host: it counts SetBadFile, nobody holds the data
+// set, and its groups are two group records of fixed GUIDs.
+class FuzzManager
+    : public ComObject<FuzzManager, IGdxExtensions, ZARGatrixStubs, ZARGatrixPrivStubs> {
+ public:
+  int bad_file = 0;
+  std::vector<ComPtr<IZARACGroupObj>> groups;
+
+  IGdxExtensions* extensions() { return this; }
+
+  HRESULT FindGdxExtension(REFCLSID clsid, IUnknown** extension) override {
+    *extension = nullptr;
+    if (clsid != CLSID_ZARGatrix) return E_FAIL;
+    *extension = static_cast<IGdxExtensions*>(this);
+    AddRef();
+    return S_OK;
+  }
+  HRESULT SetBadFile() override {
+    ++bad_file;
+    return S_OK;
+  }
+  HRESULT IsCheckedOut(LONG* state) override {
+    *state = 0;
+    return S_OK;
+  }
+  HRESULT InUndo(LONG* undo) override {
+    *undo = 0;
+    return S_OK;
+  }
+  HRESULT GetGroupList(LONG max_size, LONG* actual_size, IZARACGroupObj** list) override {
+    *actual_size = static_cast<LONG>(groups.size());
+    if (max_size < *actual_size) return 0x800A03E8;
+    for (size_t i = 0; i < groups.size(); ++i) {
+      list[i] = groups[i].Get();
+      list[i]->AddRef();
+    }
+    return S_OK;
+  }
+};
+
+// A group record as a "Groups" stream leaves it: named, with the GUID ...0n.
+ComPtr<IZARACGroupObj> GroupRecord(int n) {
+  ComPtr<IZARACGroupObj> record;
+  Check(CreateInProcess(CLSID_ZARACGroupObj, &record) == S_OK);
+  ComPtr<IStream> stream;
+  Check(CreateMemoryStream(nullptr, 0, stream.GetAddressOf()) == S_OK);
+  GUID guid{};
+  guid.Data4[7] = static_cast<uint8_t>(n + 1);
+  Bstr name(kGroupNames[n]);
+  Check(WriteU32(stream.Get(), 1) == S_OK && WriteStreamString(stream.Get(), name.Get()) == S_OK &&
+        WriteStreamString(stream.Get(), nullptr) == S_OK && WriteGuid(stream.Get(), guid) == S_OK);
+  Check(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr) == S_OK);
+  ComPtr<IPersistStream> persist;
+  Check(ComQuery(record.Get(), &persist) == S_OK && persist->Load(stream.Get()) == S_OK);
+  return record;
+}
+
+ComPtr<IZARACUserList_Priv> NewList(FuzzManager* host) {
+  ComPtr<IZARACUserList_Priv> list;
+  Check(CreateInProcess(CLSID_ZARACUserList, &list) == S_OK);
+  Check(list->Initialize(nullptr, nullptr, host->extensions(), nullptr) == S_OK);
+  return list;
+}
+
+std::vector<uint8_t> Saved(IZARACUserList_Priv* list) {
+  ComPtr<IStream> out;
+  Check(CreateMemoryStream(nullptr, 0, out.GetAddressOf()) == S_OK);
+  Check(list->SaveUsers(out.Get()) == S_OK);
+  std::vector<uint8_t> bytes;
+  Check(GetMemoryStreamBytes(out.Get(), &bytes) == S_OK);
+  return bytes;
+}
+
+HRESULT Load(IZARACUserList_Priv* list, const uint8_t* data, size_t size) {
+  ComPtr<IStream> stream;
+  Check(CreateMemoryStream(data, size, stream.GetAddressOf()) == S_OK);
+  return list->LoadUsers(stream.Get());
+}
+
+// No user named "_Administrator" is left without the built-in password.
+void CheckBuiltInAdministrator(IZARACUserList_Priv* list) {
+  LONG count = 0;
+  list->GetUserList(0, &count, nullptr);
+  std::vector<IZARACUserObj*> users(static_cast<size_t>(count), nullptr);
+  Check(list->GetUserList(count, &count, users.data()) == S_OK);
+  for (IZARACUserObj* user : users) {
+    Bstr name;
+    Bstr password;
+    user->get_Name(name.Out());
+    user->get_Password(password.Out());
+    if (IsAdministratorName(name.Get())) Check(password.View() == BuiltInAdministratorPassword);
+    user->Release();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  Prepare();
+  const bool with_defaults = (data[0] & 1) != 0;
+  ++data;
+  --size;
+  const long objects = ThisModule().objects.load();
+  const long streams = PlatformModuleCounts().objects.load();
+  {
+    ComPtr<FuzzManager> host;
+    Check(FuzzManager::CreateObject(&host) == S_OK);
+    for (int n = 0; n < 2; ++n) host->groups.push_back(GroupRecord(n));
+    ComPtr<IZARACUserList_Priv> list = NewList(host.Get());
+    if (with_defaults) Check(list->CreateDefaultUsers() == S_OK);
+    const HRESULT loaded = Load(list.Get(), data, size);
+    if (FAILED(loaded)) Check(host->bad_file > 0);
+    CheckBuiltInAdministrator(list.Get());
+    if (loaded == S_OK && host->bad_file == 0) {
+      const std::vector<uint8_t> saved = Saved(list.Get());
+      ComPtr<IZARACUserList_Priv> again = NewList(host.Get());
+      Check(Load(again.Get(), saved.data(), saved.size()) == S_OK);
+      Check(host->bad_file == 0);
+      Check(Saved(again.Get()) == saved);
+      again->Shutdown();
+    }
+    list->Shutdown();
+    host->groups.clear();
+  }
+  Check(ThisModule().objects.load() == objects);
+  Check(PlatformModuleCounts().objects.load() == streams);
+  return 0;
+}
