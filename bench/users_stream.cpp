@@ -4,8 +4,13 @@
 // goes the manager's way to the groups. Each measured load or save gets a manager of its own,
 // whose groups were loaded from the same "Groups" stream first; after each load the last user is
 // checked: found by name with its password, a member of every group, with a permission set.
+//
+// One user is made through the extension's classes and saved; the N users are that entry
+// copied, each with a GUID and a name of its own (made one by one, every rename would tell
+// every node there is, and the set-up alone would take minutes).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,6 +31,7 @@
 #include "manager/gatrix_manager.h"
 #include "module/create_in_process.h"
 #include "module/extension_module.h"
+#include "platform/com/task_memory.h"
 #include "platform/storage/memory_stream.h"
 #include "platform/system/trace.h"
 #include "tests/manager/manager_test_access.h"
@@ -36,18 +42,41 @@ namespace {
 const char16_t* const kAddedGroups[] = {u"Operators", u"Engineers", u"Supervisors"};
 constexpr int kGroups = 5;
 
-std::u16string Numbered(const char16_t* prefix, int n) {
-  std::u16string text = prefix;
-  for (char digit : std::to_string(n)) text += static_cast<char16_t>(digit);
-  return text;
+constexpr char16_t kPassword[] = u"Pw4x9Kq2";
+
+// "u" and seven digits: every user's name has the template's length.
+std::u16string UserName(int n) {
+  std::u16string name = u"u";
+  for (char digit : std::to_string(10000000 + n).substr(1)) name += static_cast<char16_t>(digit);
+  return name;
 }
 
-// An eight-character password of the policy's characters, different for every user.
-std::u16string PasswordOf(int n) {
-  std::u16string password = u"Pw";
-  std::string digits = std::to_string(100000 + n);
-  for (char digit : digits) password += static_cast<char16_t>(digit);
-  return password;
+std::vector<uint8_t> Utf16Bytes(std::u16string_view text) {
+  std::vector<uint8_t> bytes;
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(unit >> 8));
+  }
+  return bytes;
+}
+
+// Replaces every occurrence of `from` in [begin, end) of `bytes` by `to` (same length); the
+// number replaced.
+int ReplaceAll(std::vector<uint8_t>* bytes, size_t begin, const std::vector<uint8_t>& from,
+               const std::vector<uint8_t>& to) {
+  int count = 0;
+  auto at = bytes->begin() + static_cast<std::ptrdiff_t>(begin);
+  while ((at = std::search(at, bytes->end(), from.begin(), from.end())) != bytes->end()) {
+    std::copy(to.begin(), to.end(), at);
+    at += static_cast<std::ptrdiff_t>(from.size());
+    ++count;
+  }
+  return count;
+}
+
+std::vector<uint8_t> GuidBytes(const GUID& guid) {
+  const auto* raw = reinterpret_cast<const uint8_t*>(&guid);
+  return std::vector<uint8_t>(raw, raw + sizeof(GUID));
 }
 
 std::vector<uint8_t> Bytes(IStream* stream) {
@@ -151,27 +180,22 @@ bool MakeDataSet(int users, DataSet* data) {
     group_guids.push_back(guid);
     groups[i]->Release();
   }
-  // More users than a command may add: each node is made, named and given its password as a
-  // load would leave it, then joins the groups the manager's way.
-  for (int n = 0; n < users; ++n) {
-    ComPtr<IZARACUser_Priv> node;
-    if (FAILED(CreateInProcess(CLSID_ZARACUser, &node)) || host.users()->AddUser(node.Get()) != S_OK) {
-      return false;
-    }
-    Bstr name(Numbered(u"user", n));
-    Bstr password(PasswordOf(n));
-    ComPtr<IZARACUserObj> record;
-    ComPtr<IZARGUIDIdentification> identity;
-    GUID user{};
-    Bstr named;
-    if (FAILED(node->SetName(name.Get())) || node->SetPassword(password.Get()) != S_OK ||
-        FAILED(node->GetUserObject(record.GetAddressOf())) ||
-        FAILED(record->get_Name(named.Out())) || named.Length() != name.Length() ||
-        FAILED(ComQuery(record.Get(), &identity)) || FAILED(identity->GetGUID(&user))) {
-      return false;
-    }
-    for (GUID group : group_guids) host.manager()->UserAddedToGroup(&group, &user);
+  // The template user, named and given its password as a person would, in all five groups.
+  ComPtr<IZARACUser_Priv> node;
+  if (FAILED(CreateInProcess(CLSID_ZARACUser, &node)) || host.users()->AddUser(node.Get()) != S_OK) {
+    return false;
   }
+  Bstr name(UserName(0));
+  Bstr password(kPassword);
+  ComPtr<IZARACUserObj> record;
+  ComPtr<IZARGUIDIdentification> identity;
+  GUID user{};
+  if (FAILED(node->SetName(name.Get())) || node->SetPassword(password.Get()) != S_OK ||
+      FAILED(node->GetUserObject(record.GetAddressOf())) ||
+      FAILED(ComQuery(record.Get(), &identity)) || FAILED(identity->GetGUID(&user))) {
+    return false;
+  }
+  for (GUID group : group_guids) host.manager()->UserAddedToGroup(&group, &user);
   ComPtr<IStream> groups_out;
   ComPtr<IStream> users_out;
   CreateMemoryStream(nullptr, 0, groups_out.GetAddressOf());
@@ -180,9 +204,33 @@ bool MakeDataSet(int users, DataSet* data) {
       host.users()->SaveUsers(users_out.Get()) != S_OK) {
     return false;
   }
+  // The template's entry is the last; the N copies take its place.
+  std::vector<uint8_t> saved = Bytes(users_out.Get());
+  const std::vector<uint8_t> template_guid = GuidBytes(user);
+  const auto entry = std::search(saved.begin(), saved.end(), template_guid.begin(),
+                                 template_guid.end());
+  if (saved.size() < 4 || entry == saved.end()) return false;
+  const std::vector<uint8_t> head(saved.begin() + 4, entry);
+  const std::vector<uint8_t> one(entry, saved.end());
+  const std::vector<uint8_t> template_name = Utf16Bytes(UserName(0));
+  const uint32_t total = static_cast<uint32_t>(saved[0] | saved[1] << 8 | saved[2] << 16 |
+                                               static_cast<uint32_t>(saved[3]) << 24) -
+                         1 + static_cast<uint32_t>(users);
+  std::vector<uint8_t>& out = data->user_bytes;
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(total >> shift));
+  out.insert(out.end(), head.begin(), head.end());
+  for (int n = 0; n < users; ++n) {
+    std::vector<uint8_t> copy = one;
+    GUID guid{};
+    CoCreateGuid(&guid);
+    if (ReplaceAll(&copy, 0, template_guid, GuidBytes(guid)) != 2 ||
+        ReplaceAll(&copy, 0, template_name, Utf16Bytes(UserName(n))) != 1) {
+      return false;
+    }
+    out.insert(out.end(), copy.begin(), copy.end());
+  }
   data->users = users;
   data->groups = Bytes(groups_out.Get());
-  data->user_bytes = Bytes(users_out.Get());
   return true;
 }
 
@@ -201,12 +249,12 @@ const DataSet* DataSetFor(int users) {
 bool LastUserIsWhole(const StandAloneManager& host, int users) {
   ComPtr<IZARUserLookup> lookup;
   if (FAILED(ComQuery(static_cast<IZARGatrix*>(host.manager()), &lookup))) return false;
-  Bstr name(Numbered(u"user", users - 1));
+  Bstr name(UserName(users - 1));
   ComPtr<IZARACUserObj> user;
   if (lookup->FindUserByName(name.Get(), user.GetAddressOf()) != S_OK) return false;
   Bstr password;
   if (FAILED(user->get_Password(password.Out())) ||
-      std::u16string_view(password.Get() ? password.Get() : u"") != PasswordOf(users - 1)) {
+      password.View() != std::u16string_view(kPassword)) {
     return false;
   }
   LONG count = 0;
