@@ -6,7 +6,6 @@
 // was given first, which the message names.
 #include <openssl/crypto.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -93,10 +92,8 @@ int AddUser(FrameworkView& view, PasswordSource& passwords, const std::string& n
       return kExitFailed;
     }
   }
-  LONG added = 0;
-  for (LONG id : ChildrenAnswering(view.navigator, view.tab, users, IidOf<IZARACUser>())) {
-    if (std::find(before.begin(), before.end(), id) == before.end()) added = id;
-  }
+  const LONG added =
+      NewChildAnswering(view.navigator, view.tab, users, IidOf<IZARACUser>(), before);
   if (added == 0) {
     if (dialog.outcome() == NewUserDialogAnswer::Outcome::kCancelled) {
       std::fprintf(stderr, "gatrix-host: %s: the password dialog was cancelled: %s; no user was"
