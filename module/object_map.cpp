@@ -23,7 +23,9 @@
 #include "users_groups/group_list.h"
 #include "users_groups/group_node.h"
 #include "users_groups/group_obj.h"
+#include "users_groups/group_shadow.h"
 #include "users_groups/user_list_shadow_stand_in.h"
+#include "users_groups/user_node.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZARACGroupObj", CLSID_ZARACGroupObj, "ZARACGroupObj.ZARACGroupObj.1",
      "ZARACGroupObj.ZARACGroupObj", 107, A, false, false, &ZARACGroupObj::CreateInstance},
     {"ZARACUser", CLSID_ZARACUser, "ZARACUser.ZARACUser.1", "ZARACUser.ZARACUser", 106, A, false,
-     false, nullptr},
+     false, &ZARACUser::CreateInstance},
     {"ZARACUserList", CLSID_ZARACUserList, "ZARACUserList.ZARACUserList.1",
      "ZARACUserList.ZARACUserList", 105, A, false, false, &UserListStandIn::CreateInstance},
     {"ZARACUserObj", CLSID_ZARACUserObj, "ZARACUserObj.ZARACUserObj.1",
@@ -59,7 +61,8 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZARACPermsList", CLSID_ZARACPermsList, "ZARACPermsList.ZARACPermsList.1",
      "ZARACPermsList.ZARACPermsList", 113, A, false, false, &ZARACPermsList::CreateInstance},
     {"ZARACGroupShadow", CLSID_ZARACGroupShadow, "ZARACGroupShadow.ZARACGroupShadow.1",
-     "ZARACGroupShadow.ZARACGroupShadow", 116, A, false, false, nullptr},
+     "ZARACGroupShadow.ZARACGroupShadow", 116, A, false, false,
+     &ZARACGroupShadow::CreateInstance},
     {"ZARACPermsQuend", CLSID_ZARACPermsQuend, "ZARACPermsQuend.ZARACPermsQuend.1",
      "ZARACPermsQuend.ZARACPermsQuend", 119, A, false, false, PermsQuend::CreateInstance},
     {"ZARACPermsOrlith", CLSID_ZARACPermsOrlith, "ZARACPermsOrlith.ZARACPermsOrlith.1",

@@ -7,10 +7,10 @@
 #include "module/name_tests.h"
 #include "module/resource_strings.h"
 #include "platform/automation/bstr.h"
-#include "platform/ui/message_box.h"
 #include "resources/ids.h"
 #include "users_groups/com_node_link.h"
 #include "users_groups/group_obj.h"
+#include "users_groups/record_identity.h"
 
 namespace {
 
@@ -145,12 +145,7 @@ HRESULT ZARACGroup::CanChangeName(GUID* group, BSTR name) {
 HRESULT ZARACGroup::NameChanged(GUID*) {
   ModuleStateScope scope(ExtensionModuleState());
   // The Groups node sorts its children again under the new name.
-  IUnknown* navigator = node_state().tree ? static_cast<IUnknown*>(node_state().tree.Get())
-                                          : node_state().navigator.Get();
-  ComPtr<IZARNavigatorTree2> tree;
-  if (SUCCEEDED(ComQuery(navigator, &tree))) {
-    tree->RefreshChildren(node_state().tab, node_state().parent_id);
-  }
+  state().ResortSiblings();
   return S_OK;
 }
 
@@ -238,7 +233,9 @@ HRESULT ZARACGroup::DeleteStale() {
 HRESULT ZARACGroup::DeleteCommand() { return Delete(Removal::kByName); }
 
 HRESULT ZARACGroup::Delete(Removal removal) {
-  if (!ConfirmDelete()) return S_OK;
+  // While a check-out is undone or the data set is read again, and whenever it is not checked
+  // out here, the group goes without asking.
+  if (!state().ConfirmDelete(IDS_DELETE_GROUP_CONFIRM, IDS_DELETE_GROUP_CAPTION)) return S_OK;
   ComPtr<ZARACGroup> hold(this);
   Bstr name;
   GUID guid{};
@@ -260,19 +257,6 @@ HRESULT ZARACGroup::Delete(Removal removal) {
   return S_OK;
 }
 
-bool ZARACGroup::ConfirmDelete() {
-  LONG in_undo = 0;
-  if (node_state().manager_priv && FAILED(node_state().manager_priv->InUndo(&in_undo))) {
-    in_undo = 0;
-  }
-  // While a check-out is undone or the data set is read again, and whenever it is not checked
-  // out here, the group goes without asking.
-  if (in_undo != 0 || node_state().check_out != 1 || !node_state().framework) return true;
-  return MessageBox(node_state().window, LoadResourceString(IDS_DELETE_GROUP_CONFIRM),
-                    LoadResourceString(IDS_DELETE_GROUP_CAPTION),
-                    MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
-}
-
 void ZARACGroup::NotifyObjectDeleted(const GUID* object) {
   ComPtr<ZARACGroup> hold(this);
   for (const auto& child : ChildNodes()) child->NotifyObjectDeleted(object);
@@ -291,13 +275,7 @@ LONG ZARACGroup::OwnPropChanged(const GUID* object, LONG property_id) {
   return AnswerOwnChange(IsOwnRecord(object), property_id, ZARACGroupObj::kNameId);
 }
 
-bool ZARACGroup::IsOwnRecord(const GUID* object) {
-  if (object == nullptr) return false;
-  ComPtr<IZARGUIDIdentification> identity;
-  if (FAILED(ComQuery(record_.Get(), &identity))) return false;
-  GUID guid = *object;
-  return identity->IsEqualGUID(&guid) == S_OK;
-}
+bool ZARACGroup::IsOwnRecord(const GUID* object) { return IsRecordOf(record_.Get(), object); }
 
 HRESULT ZARACGroup::Label(BSTR* name) { return record_ ? record_->get_Name(name) : S_OK; }
 

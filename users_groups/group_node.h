@@ -87,8 +87,6 @@ class ZARACGroup final
   enum class Removal { kByName, kThisNode };
   // The delete command's steps; a stale group is taken out as this very node, whatever its name.
   HRESULT Delete(Removal removal);
-  // Asks the user unless the data set is being rebuilt or is not checked out here; false: keep.
-  bool ConfirmDelete();
   bool IsOwnRecord(const GUID* object);
 
   ComPtr<IZARACGroupObj> record_;

@@ -8,6 +8,7 @@
 #include "platform/automation/bstr.h"
 #include "platform/resources/menu.h"
 #include "platform/resources/module_state.h"
+#include "platform/ui/message_box.h"
 #include "resources/ids.h"
 
 namespace {
@@ -138,6 +139,20 @@ HRESULT NodeState::SelectInNavigator() {
   return S_OK;
 }
 
+void NodeState::ResortSiblings() {
+  IUnknown* shown = tree ? static_cast<IUnknown*>(tree.Get()) : navigator.Get();
+  ComPtr<IZARNavigatorTree2> sorting;
+  if (SUCCEEDED(ComQuery(shown, &sorting))) sorting->RefreshChildren(tab, parent_id);
+}
+
+bool NodeState::ConfirmDelete(int text_id, int caption_id) {
+  LONG in_undo = 0;
+  if (manager_priv && FAILED(manager_priv->InUndo(&in_undo))) in_undo = 0;
+  if (in_undo != 0 || check_out != 1 || !framework) return true;
+  return MessageBox(window, LoadResourceString(text_id), LoadResourceString(caption_id),
+                    MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
 void NodeState::SelectionChanged() {
   if (tool_manager) tool_manager->SelectionChanged();
 }
@@ -161,15 +176,16 @@ HRESULT NodeState::Inspect(IDispatch* record, IZARDispatchNotify* notify) {
 HRESULT NodeState::TrackContextMenu(IUnknown* target, int sub_menu, LONG x, LONG y) {
   HMENU menu = LoadMenu(AfxGetResourceHandle(), IDR_NODE_MENU);
   if (menu == nullptr) return S_OK;
-  HMENU popup = GetSubMenu(menu, sub_menu);
-  ComPtr<IZARNavigatorMenu> shown;
-  if (popup != nullptr) {
-    if (navigator) ComQuery(navigator.Get(), &shown);
-    else if (tree) ComQuery(tree.Get(), &shown);
-  }
-  if (shown) shown->TrackPopupMenu(target, popup, x, y);
+  if (HMENU popup = GetSubMenu(menu, sub_menu); popup != nullptr) TrackMenu(target, popup, x, y);
   DestroyMenu(menu);
   return S_OK;
+}
+
+void NodeState::TrackMenu(IUnknown* target, HMENU menu, LONG x, LONG y) {
+  ComPtr<IZARNavigatorMenu> shown;
+  if (navigator) ComQuery(navigator.Get(), &shown);
+  else if (tree) ComQuery(tree.Get(), &shown);
+  if (shown) shown->TrackPopupMenu(target, menu, x, y);
 }
 
 HRESULT MakeRecordContainer(IDispatch* record, IZARIDispatchContainer** container) {

@@ -64,6 +64,11 @@ struct NodeState {
   HRESULT ShowProperties();
   HRESULT StartLabelEdit();
   HRESULT SelectInNavigator();
+  // Lets the parent sort its children again, after this node's label changed.
+  void ResortSiblings();
+  // Asks before a deletion unless the data set is being rebuilt (undo), is not checked out here
+  // or there is no user interface; false: the user cancelled.
+  bool ConfirmDelete(int text_id, int caption_id);
   // Tells the host that the selection moved to a record node.
   void SelectionChanged();
   void ClearInspector();
@@ -72,6 +77,8 @@ struct NodeState {
   HRESULT Inspect(IDispatch* record, IZARDispatchNotify* notify);
   // Shows sub-menu `sub_menu` of the node menu for `target` and destroys the menu afterwards.
   HRESULT TrackContextMenu(IUnknown* target, int sub_menu, LONG x, LONG y);
+  // Shows a menu the node built for `target`; the caller destroys it.
+  void TrackMenu(IUnknown* target, HMENU menu, LONG x, LONG y);
 };
 
 // A new container holding `record` at index 0.

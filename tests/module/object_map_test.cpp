@@ -22,7 +22,8 @@ TEST(ObjectMap, AggregationAndCreatorsPerClass) {
                                         "ZAROsVersion",        "ZARACWorkstationList",
                                         "ZARACGroupObj",       "ZARACPerms",
                                         "ZARACPermsList",      "ZARACGroup",
-                                        "ZARACUserListShadow"};
+                                        "ZARACUserListShadow", "ZARACUser",
+                                        "ZARACGroupShadow"};
   ASSERT_EQ(ObjectMap().size(), 32u);
   for (const ObjectMapEntry& entry : ObjectMap()) {
     EXPECT_EQ(entry.aggregatable, aggregatable.count(entry.class_name) == 1) << entry.class_name;

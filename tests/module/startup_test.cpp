@@ -172,7 +172,7 @@ TEST_F(ExtensionStartup, ClassObjectsFollowTheObjectMap) {
   LoadedExtension extension(ModulePath());
   void* object = &object;
   // Registered but not built yet.
-  EXPECT_EQ(extension.GetClassObject(CLSID_ZARACUser, IID_IClassFactory, &object),
+  EXPECT_EQ(extension.GetClassObject(CLSID_ZARACGroupNode, IID_IClassFactory, &object),
             CLASS_E_CLASSNOTAVAILABLE);
   EXPECT_EQ(object, nullptr);
   // Declared by the type library, never in the map.

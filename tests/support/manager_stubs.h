@@ -7,7 +7,8 @@
 #include "idl/zar_gatrix.h"
 #include "idl/zar_gatrix_priv.h"
 
-struct ZARGatrixStubs : IZARGatrix {
+template <typename Interface>
+struct ZARGatrixStubsOf : Interface {
   HRESULT GetUserList(LONG, LONG*, IZARACUserObj**) override { return E_NOTIMPL; }
   HRESULT GetGroupList(LONG, LONG*, IZARACGroupObj**) override { return E_NOTIMPL; }
   HRESULT GetPermsList(BSTR, GUID*, LONG, LONG*, IUnknown**) override { return E_NOTIMPL; }
@@ -26,6 +27,48 @@ struct ZARGatrixStubs : IZARGatrix {
   HRESULT IsSSPIUserValid(BSTR, BSTR, BSTR) override { return E_NOTIMPL; }
   HRESULT IsRemoteUserOnLocal(BSTR, BSTR*) override { return E_NOTIMPL; }
   HRESULT GetSSPIError(BSTR*) override { return E_NOTIMPL; }
+};
+
+struct ZARGatrixStubs : ZARGatrixStubsOf<IZARGatrix> {};
+
+// The later manager interfaces too, for fakes that the password and signature calls reach: such
+// a fake lists ZARGatrix6Stubs and Also<ZARGatrix6Stubs, IZARGatrix>.
+struct ZARGatrix6Stubs : ZARGatrixStubsOf<IZARGatrix6> {
+  HRESULT IsUserAdministrator(BSTR) override { return E_NOTIMPL; }
+  HRESULT IsUserInGroup(BSTR, BSTR) override { return E_NOTIMPL; }
+  HRESULT GetAutoLockOutParams(LONG*, LONG*, BSTR*) override { return E_NOTIMPL; }
+  HRESULT GetPlantAreas(LONG, LONG*, BSTR*) override { return E_NOTIMPL; }
+  HRESULT VerifyUser(BSTR, VARIANT_BOOL, BSTR*) override { return E_NOTIMPL; }
+  HRESULT GetApprovalSignature(BSTR, BSTR, BSTR, IZARESignatureAuditProperties*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT GroupNameToGUID(BSTR, GUID*) override { return E_NOTIMPL; }
+  HRESULT GroupGUIDToName(GUID*, BSTR*) override { return E_NOTIMPL; }
+  HRESULT ApprovalsEnabled(LONG*) override { return E_NOTIMPL; }
+  HRESULT GetWorkstnGroupCount(LONG*) override { return E_NOTIMPL; }
+  HRESULT GetWorkstnGroupList(LONG, LONG*, IZARACWorkstnGroup**) override { return E_NOTIMPL; }
+  HRESULT GetWkstnGroupPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) override {
+    return E_NOTIMPL;
+  }
+  HRESULT get_Property(LONG, VARIANT*) override { return E_NOTIMPL; }
+  HRESULT GetDefaultApprovalGroup(LONG, LONG, BSTR*, GUID*) override { return E_NOTIMPL; }
+  HRESULT get_UserProperty(BSTR, LONG, VARIANT*) override { return E_NOTIMPL; }
+  HRESULT GetUserSecurityInfo(BSTR, BSTR*, BSTR*) override { return E_NOTIMPL; }
+  HRESULT VerifyUserPassword(BSTR, BSTR, BSTR, LONG) override { return E_NOTIMPL; }
+  HRESULT GetApprovalSignatureEx(BSTR, BSTR, BSTR, BSTR, BSTR,
+                                 IZARESignatureAuditProperties*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT SetESigExternalAuditInfo(BSTR, BSTR, IZARESignatureAuditProperties*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT AuthUser(BSTR, BSTR, BSTR, LONG) override { return E_NOTIMPL; }
+  HRESULT AuthGroup(BSTR, BSTR, BSTR, BSTR, LONG) override { return E_NOTIMPL; }
+  HRESULT AuthGetSignee(BSTR*) override { return E_NOTIMPL; }
+  HRESULT GetESigStatus(LONG*, LONG*) override { return E_NOTIMPL; }
+  HRESULT GetEMailAddress(BSTR, BSTR*) override { return E_NOTIMPL; }
+  HRESULT ChangePassword2(BSTR, BSTR, LONG, HWND) override { return E_NOTIMPL; }
+  HRESULT ChangePasswordSilent(BSTR, BSTR, BSTR, BSTR, LONG) override { return E_NOTIMPL; }
 };
 
 struct ZARGatrixPrivStubs : IZARGatrix_Priv {

@@ -9,21 +9,12 @@
 #include "resources/ids.h"
 #include "tests/support/users_node_double.h"
 #include "tests/users_groups/group_node_fixture.h"
+#include "tests/users_groups/node_commands.h"
 
 namespace group_node_test {
 namespace {
 
-constexpr LONG kDelete = 49223;
-constexpr LONG kRename = 49226;
-constexpr LONG kProperties = 49229;
-constexpr LONG kHelp = 49245;
-
-bool Enabled(Navigator* navigator, LONG node, LONG command) {
-  bool enabled = false;
-  bool checked = false;
-  EXPECT_EQ(navigator->QueryCommand(node, command, &enabled, &checked), S_OK) << command;
-  return enabled;
-}
+using namespace users_groups_test;
 
 TEST_F(GroupNodeTest, DeleteAsksOnlyWhenCheckedOutHereAndNotUndoing) {
   struct Case {
