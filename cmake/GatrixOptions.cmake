@@ -43,3 +43,24 @@ if(NOT GATRIX_DEFAULT_CIPHER_KEY MATCHES "^0[xX][0-9a-fA-F]+$" OR gatrix_key_len
   message(FATAL_ERROR "GATRIX_DEFAULT_CIPHER_KEY must be 0x and 1 to 8 hex digits; "
                       "\"${GATRIX_DEFAULT_CIPHER_KEY}\" is not")
 endif()
+
+# The user records' password settings. Records enciphered under one key are read back only with
+# the same key, and the user "_Administrator" always has the built-in password, so writer and
+# reader of a data set must agree on both. Only the record's settings source is compiled with them.
+set(GATRIX_USER_PASSWORD_KEY "0x5b29d04e" CACHE STRING
+    "Key the user records pass to the password cipher: 0x and 1 to 8 hex digits. Writer and reader of a data set must use the same key.")
+set(GATRIX_BUILT_IN_ADMIN_PASSWORD "Rt4bNc6Yk_Pm2v" CACHE STRING
+    "Password of the built-in user _Administrator: 1 to 127 characters from A-Z a-z 0-9 and - _ . + = @ , / ~. Writer and reader of a data set must use the same password.")
+string(LENGTH "${GATRIX_USER_PASSWORD_KEY}" gatrix_user_key_length)
+if(NOT GATRIX_USER_PASSWORD_KEY MATCHES "^0[xX][0-9a-fA-F]+$" OR gatrix_user_key_length GREATER 10)
+  message(FATAL_ERROR "GATRIX_USER_PASSWORD_KEY must be 0x and 1 to 8 hex digits; "
+                      "\"${GATRIX_USER_PASSWORD_KEY}\" is not")
+endif()
+# Every character allowed here is one a password may hold (printable, no blank, no colon) and
+# one that needs no escaping in a C string or a build command.
+string(LENGTH "${GATRIX_BUILT_IN_ADMIN_PASSWORD}" gatrix_admin_password_length)
+if(gatrix_admin_password_length GREATER 127 OR
+   NOT GATRIX_BUILT_IN_ADMIN_PASSWORD MATCHES "^[-A-Za-z0-9_.+=@,/~]+$")
+  message(FATAL_ERROR "GATRIX_BUILT_IN_ADMIN_PASSWORD must be 1 to 127 characters from A-Z a-z "
+                      "0-9 and - _ . + = @ , / ~; \"${GATRIX_BUILT_IN_ADMIN_PASSWORD}\" is not")
+endif()

@@ -26,6 +26,7 @@
 #include "users_groups/group_shadow.h"
 #include "users_groups/user_list_shadow_stand_in.h"
 #include "users_groups/user_node.h"
+#include "users_groups/user_obj.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZARACUserList", CLSID_ZARACUserList, "ZARACUserList.ZARACUserList.1",
      "ZARACUserList.ZARACUserList", 105, A, false, false, &UserListStandIn::CreateInstance},
     {"ZARACUserObj", CLSID_ZARACUserObj, "ZARACUserObj.ZARACUserObj.1",
-     "ZARACUserObj.ZARACUserObj", 108, A, false, false, nullptr},
+     "ZARACUserObj.ZARACUserObj", 108, A, false, false, &ZARACUserObj::CreateInstance},
     {"ZARACUserListShadow", CLSID_ZARACUserListShadow,
      "ZARACUserListShadow.ZARACUserListShadow.1", "ZARACUserListShadow.ZARACUserListShadow", 110,
      A, false, false, &UserListShadowStandIn::CreateInstance},

@@ -31,35 +31,6 @@ constexpr GUID kIdentity = {
 const std::vector<uint8_t> kIdentityBytes = {0x04, 0x03, 0x02, 0x01, 0x06, 0x05, 0x08, 0x07,
                                              0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10};
 
-// Record bytes, appended field by field.
-class Bytes {
- public:
-  Bytes& U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    return *this;
-  }
-  Bytes& Raw(const std::vector<uint8_t>& raw) {
-    bytes_.insert(bytes_.end(), raw.begin(), raw.end());
-    return *this;
-  }
-  // A stream string with the count given: the units, then the terminator when the count has
-  // room for it.
-  Bytes& Text(std::u16string_view text) {
-    U32(static_cast<uint32_t>((text.size() + 1) * 2));
-    for (char16_t c : text) Unit(c);
-    return Unit(0);
-  }
-  Bytes& Unit(char16_t c) {
-    bytes_.push_back(static_cast<uint8_t>(c));
-    bytes_.push_back(static_cast<uint8_t>(c >> 8));
-    return *this;
-  }
-  const std::vector<uint8_t>& get() const { return bytes_; }
-
- private:
-  std::vector<uint8_t> bytes_;
-};
-
 std::vector<uint8_t> SavedBytes(ZARACGroupObj* group) {
   ComPtr<IStream> out = StreamOf({});
   EXPECT_EQ(group->Save(out.Get(), FALSE), S_OK);

@@ -1,0 +1,157 @@
+// How the host's property inspector shows a user record: hidden and read-only properties, the
+// display names, and the Windows account, which is chosen in its own dialog.
+#include "idl/zar_gatrix.h"
+#include "manager/nt_account_dialog.h"
+#include "module/extension_module.h"
+#include "module/name_tests.h"
+#include "module/resource_strings.h"
+#include "platform/automation/utf.h"
+#include "platform/text/checked_format.h"
+#include "platform/ui/message_box.h"
+#include "resources/ids.h"
+#include "users_groups/user_obj.h"
+#include "util/bstr_helpers.h"
+
+namespace {
+
+constexpr DISPID kSecureLoginName = ZARACUserObj::kSecureLoginNameId;
+constexpr DISPID kSecureAuthority = 23;
+// The authentication type of the security provider that signs users in with Windows accounts.
+constexpr int kWindowsAuthentication = 2;
+
+// The display name's string, or 0 for a property shown under its own name.
+int DisplayNameId(DISPID id) {
+  switch (id) {
+    case 3: return IDS_USER_PROP_NAME;
+    case 4: return IDS_USER_PROP_FULL_NAME;
+    case 5: return IDS_USER_PROP_TITLE;
+    case 6: return IDS_USER_PROP_EMAIL;
+    case 7: return IDS_USER_PROP_TELEPHONE;
+    case 8: return IDS_USER_PROP_PAGER;
+    case 9: return IDS_USER_PROP_FAX;
+    case 10: return IDS_USER_PROP_SHIFT;
+    case 11: return IDS_USER_PROP_PASSWORD;
+    case 12: return IDS_USER_PROP_NEVER_EXPIRES;
+    case 13: return IDS_USER_PROP_EXPIRE_EVERY;
+    case 14: return IDS_USER_PROP_EXPIRY_DATE;
+    case 16: return IDS_USER_PROP_MAX_DISCONNECTED;
+    case 17: return IDS_USER_PROP_LAST_CHANGED;
+    case kSecureLoginName: return IDS_USER_PROP_SECURE_LOGIN;
+    case kSecureAuthority: return IDS_USER_PROP_SECURE_AUTHORITY;
+    default: return 0;
+  }
+}
+
+HRESULT Answer(LONG* result, LONG value) {
+  if (result == nullptr) return E_POINTER;
+  *result = value;
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT ZARACUserObj::IsPropertyHidden(IDispatch*, DISPID id, LONG* hidden) {
+  ModuleStateScope scope(ExtensionModuleState());
+  switch (id) {
+    case kPasswordId:
+    case kExpireEveryId:
+    case kExpiryDateId:
+      return Answer(hidden, 1);
+    case kSecureLoginName:
+    case kSecureAuthority: {
+      // The Windows account matters only where Windows authenticates the users.
+      int auth_type = 0;
+      const bool windows = manager_ && SUCCEEDED(manager_->GetSecurityProvider2(&auth_type)) &&
+                           auth_type == kWindowsAuthentication;
+      return Answer(hidden, windows && win_nt_ != 0 ? 0 : 1);
+    }
+    default:
+      return Answer(hidden, 0);
+  }
+}
+
+HRESULT ZARACUserObj::IsPropertyReadOnly(IDispatch*, DISPID id, VARIANT_BOOL* read_only) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (read_only == nullptr) return E_POINTER;
+  // On a Windows system the authority comes with the account from its dialog.
+  const bool fixed = id == kSecureAuthority &&
+                     (win_nt_ != 0 || IsAdminUserName(fields_.texts[Text::kName].Get()));
+  *read_only = fixed ? 1 : 0;
+  return S_OK;
+}
+
+HRESULT ZARACUserObj::SupportCustomEditDialog(IDispatch*, DISPID id, LONG* result) {
+  return Answer(result, id == kSecureLoginName && win_nt_ != 0 ? 1 : 0);
+}
+
+HRESULT ZARACUserObj::DisplayCustomEditDialog(HWND, IDispatch*, DISPID id, LONG* result) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (result == nullptr) return E_POINTER;
+  *result = 0;
+  if (id != kSecureLoginName) return S_OK;
+  // Confirmed or cancelled, the inspector reads the property again.
+  *result = 1;
+  const Bstr old_login(fields_.texts[Text::kSecureLoginName].View());
+  const Bstr old_authority(fields_.texts[Text::kSecureAuthority].View());
+  ComPtr<IZARGatrix> manager;
+  if (manager_) ComQuery(manager_.Get(), &manager);
+  NtAccountChoice choice;
+  if (ShowNtAccountDialog(fields_.texts[Text::kName].View(), old_authority.View(),
+                          old_login.View(), &choice) != IDOK) {
+    return S_OK;
+  }
+  Bstr login(choice.login_name);
+  Bstr authority(choice.authority);
+  if (CompareBSTRNoCase(login.Get(), old_login.Get()) == 0 &&
+      CompareBSTRNoCase(authority.Get(), old_authority.Get()) == 0) {
+    return S_OK;
+  }
+  // Nobody can say whether the account is free without the manager.
+  if (!manager) return S_OK;
+  // The look-up names the user it finds in the same slot; ours stays ours to free.
+  BSTR asked = SysAllocStringLen(login.View().data(), login.Length());
+  const HRESULT mapped = manager->IsRemoteUserOnLocal(authority.Get(), &asked);
+  SysFreeString(asked);
+  if (mapped == S_FALSE) {
+    put_SecureLoginName(login.Get());
+    put_SecureAuthority(authority.Get());
+    return S_OK;
+  }
+  MessageBox(nullptr,
+             FormatResourceText(LoadResourceString(IDS_WINDOWS_ACCOUNT_TAKEN),
+                                {Utf8FromBstr(old_login.Get())}),
+             LoadResourceString(IDS_WINDOWS_ACCOUNT_CAPTION), MB_OK);
+  return S_OK;
+}
+
+HRESULT ZARACUserObj::SupportIconOnLeft(IDispatch*, DISPID, LONG* result) {
+  return Answer(result, 0);
+}
+
+HRESULT ZARACUserObj::GetLeftIconHandle(IDispatch*, DISPID, HBITMAP* icon) {
+  if (icon == nullptr) return E_POINTER;
+  *icon = nullptr;
+  return S_OK;
+}
+
+HRESULT ZARACUserObj::SupportCustomViewOnRight(IDispatch*, DISPID, LONG* result) {
+  return Answer(result, 0);
+}
+
+HRESULT ZARACUserObj::GetCustomViewInfo(IDispatch*, DISPID, BSTR* text, LONG* result) {
+  if (text != nullptr) *text = nullptr;
+  return Answer(result, 0);
+}
+
+HRESULT ZARACUserObj::GetCustomPropertyName(IDispatch*, DISPID id, BSTR* text, LONG* result) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (text == nullptr || result == nullptr) return E_POINTER;
+  const int name_id = DisplayNameId(id);
+  *text = name_id != 0 ? BstrFromUtf8(LoadResourceString(name_id)).Detach() : nullptr;
+  *result = name_id != 0 ? 1 : 0;
+  return S_OK;
+}
+
+HRESULT ZARACUserObj::HasCustomEditDialog(DISPID id) {
+  return (id == kSecureLoginName || id == kSecureAuthority) && win_nt_ != 0 ? S_OK : S_FALSE;
+}
