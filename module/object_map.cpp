@@ -24,9 +24,10 @@
 #include "users_groups/group_node.h"
 #include "users_groups/group_obj.h"
 #include "users_groups/group_shadow.h"
-#include "users_groups/user_list_shadow_stand_in.h"
+#include "users_groups/user_list_shadow.h"
 #include "users_groups/user_node.h"
 #include "users_groups/user_obj.h"
+#include "users_groups/user_shadow.h"
 
 namespace {
 
@@ -53,10 +54,10 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
      "ZARACUserObj.ZARACUserObj", 108, A, false, false, &ZARACUserObj::CreateInstance},
     {"ZARACUserListShadow", CLSID_ZARACUserListShadow,
      "ZARACUserListShadow.ZARACUserListShadow.1", "ZARACUserListShadow.ZARACUserListShadow", 110,
-     A, false, false, &UserListShadowStandIn::CreateInstance},
+     A, false, false, &ZARACUserListShadow::CreateInstance},
     // Its script number lies outside the range of its form, but the keys are form A's.
     {"ZARACUserShadow", CLSID_ZARACUserShadow, "ZARACUserShadow.ZARACUserShadow.1",
-     "ZARACUserShadow.ZARACUserShadow", 204, A, false, false, nullptr},
+     "ZARACUserShadow.ZARACUserShadow", 204, A, false, false, &ZARACUserShadow::CreateInstance},
     {"ZARACPerms", CLSID_ZARACPerms, "ZARACPerms.ZARACPerms.1", "ZARACPerms.ZARACPerms", 112, A,
      false, false, &ZARACPerms::CreateInstance},
     {"ZARACPermsList", CLSID_ZARACPermsList, "ZARACPermsList.ZARACPermsList.1",

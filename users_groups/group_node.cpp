@@ -1,7 +1,6 @@
 #include "users_groups/group_node.h"
 
 #include "idl/gatrix_classes.h"
-#include "idl/zar_guid_identification.h"
 #include "module/create_in_process.h"
 #include "module/extension_module.h"
 #include "module/name_tests.h"
@@ -239,10 +238,9 @@ HRESULT ZARACGroup::Delete(Removal removal) {
   ComPtr<ZARACGroup> hold(this);
   Bstr name;
   GUID guid{};
-  ComPtr<IZARGUIDIdentification> identity;
   if (record_) record_->get_Name(name.Out());
   if (removal == Removal::kByName && name.IsNull()) return S_FALSE;
-  if (SUCCEEDED(ComQuery(record_.Get(), &identity))) identity->GetGUID(&guid);
+  RecordGuid(record_.Get(), &guid);
   // The removal shuts this node down, which lets go of the list and the extension list.
   ComPtr<IGdxExtensions> extensions = node_state().extensions;
   if (removal == Removal::kByName) {

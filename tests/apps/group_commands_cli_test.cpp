@@ -38,15 +38,18 @@ class GroupCommandLine : public testing::Test {
 TEST_F(GroupCommandLine, ShowsTheTreeTheGroupsAndTheirSets) {
   HostRun run = Host("tree");
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  // Only the always-installed area shows its set; nothing is checked out, so every image is
+  // Every group shows its Users node (no users yet, so no members) and its Permissions node;
+  // only the always-installed area shows its set; nothing is checked out, so every image is
   // its node's first.
   EXPECT_EQ(run.out,
             "Access Control\t0\n"
             "  Groups\t1\n"
             "    Administrators\t2\n"
+            "      Users\t3\n"
             "      Permissions\t5\n"
             "        Melcor\t6\n"
             "    Everyone\t2\n"
+            "      Users\t3\n"
             "      Permissions\t5\n"
             "        Melcor\t6\n");
 

@@ -23,7 +23,8 @@ TEST(ObjectMap, AggregationAndCreatorsPerClass) {
                                         "ZARACGroupObj",       "ZARACPerms",
                                         "ZARACPermsList",      "ZARACGroup",
                                         "ZARACUserListShadow", "ZARACUser",
-                                        "ZARACGroupShadow",    "ZARACUserObj"};
+                                        "ZARACGroupShadow",    "ZARACUserObj",
+                                        "ZARACUserShadow"};
   ASSERT_EQ(ObjectMap().size(), 32u);
   for (const ObjectMapEntry& entry : ObjectMap()) {
     EXPECT_EQ(entry.aggregatable, aggregatable.count(entry.class_name) == 1) << entry.class_name;

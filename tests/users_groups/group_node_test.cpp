@@ -372,7 +372,8 @@ TEST_F(GroupNodeTest, ChildrenComeWithTheGroupAndHearWhatItHears) {
   EXPECT_TRUE(ShownGroups().empty());
 }
 
-// Until users are stored nobody is a member; a Users node that knows members answers for them.
+// A group whose Users node has heard of no member has none; a Users node that knows members
+// answers for the group.
 TEST_F(GroupNodeTest, MembershipIsTheUsersNodes) {
   ZARACGroup* group = list_->Add(u"Operators");
   EXPECT_EQ(group->IsUserInGroup(Bstr(u"alice").Get()), S_FALSE);

@@ -1,0 +1,69 @@
+// ZARACUserListShadow: the Users node below a group, a mirror of the group's members. Membership
+// is stored with the users; this node learns of it from the manager's membership notices,
+// keeps one member node per user (at most one, whatever the number of notices) and answers the
+// group's membership questions.
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "idl/zar_ac_group.h"
+#include "idl/zar_ac_user_list_shadow.h"
+#include "idl/zar_ac_user_obj.h"
+#include "users_groups/com_node_link.h"
+#include "users_groups/navigator_node.h"
+
+class ZARACUserListShadow final
+    : public NavigatorNode<ZARACUserListShadow, IZARACUserListShadow, IZARACUserListShadow_Priv,
+                           IZARACUserListShadowSink> {
+ public:
+  static constexpr bool kAggregatable = false;
+
+  // IZARACUserListShadow_Priv. AddToNavigator, RemoveFromNavigator and RefreshNodes are the
+  // node's own.
+  HRESULT Initialize(HWND window, IZARFrameWorkSink* sink, IGdxExtensions* extensions,
+                     IUnknown* parent) override;
+  HRESULT Shutdown() override;
+  HRESULT AddUserShadow(IZARACUserShadow_Priv* member) override;
+  // A user already a member is left as it is: the notice also comes back from the manager
+  // after this node announced a member of its own.
+  HRESULT UserAddedToGroup(GUID* group, GUID* user) override;
+  HRESULT UserRemovedFromGroup(GUID* group, GUID* user) override;
+  HRESULT IsUserInList(BSTR user) override;
+  HRESULT GetUserList(LONG max_size, LONG* actual_size, IZARACUserObj** users) override;
+
+  // IZARACUserListShadowSink
+  HRESULT Delete(BSTR user) override;
+  HRESULT GetParentGroupObj(IZARACGroupObj** group) override;
+
+ protected:
+  HRESULT Label(BSTR* name) override;
+  int ImageOffset() const override { return 3; }
+  bool IsListNode() const override { return true; }
+  bool AddsSorted() const override { return true; }
+  NodeList ChildNodes() override;
+  void ShutdownParts() override;
+
+ private:
+  using MemberLink = ComNodeLink<IZARACUserShadow_Priv>;
+  struct Member {
+    ComPtr<MemberLink> link;
+    ComPtr<IZARACUserObj> user;
+    GUID guid{};
+  };
+
+  // A snapshot of the members in arrival order, each counted.
+  std::vector<Member> Members() const { return members_; }
+  // A new member node for `user`, announced to the manager and shown when the members are.
+  void AddMember(IZARACUserObj* user, const GUID& guid);
+  // Out of the list first (the member's own steps may call back here), then out of the
+  // navigator, shut down and released.
+  void Remove(const Member& member);
+  bool IsMember(const Member& member) const;
+  Bstr GroupName() const;
+
+  std::vector<Member> members_;
+  // The members by their user's GUID, for the one-member-per-user rule.
+  std::unordered_map<GUID, MemberLink*> by_guid_;
+  ComPtr<IZARACGroup_Priv> group_;
+};
