@@ -8,6 +8,7 @@
 #include "hostapi/gdx_extensions.h"
 #include "hostapi/handles.h"
 #include "platform/automation/idispatch.h"
+#include "platform/com/hresult.h"
 #include "platform/storage/stream.h"
 
 struct IZARACUser_Priv;
@@ -49,3 +50,12 @@ struct IZARACUserListSink : IUnknown {
   // S_OK when some user may be named `name`; otherwise its warning was shown and E_FAIL.
   virtual HRESULT CanChangeName(GUID* user, BSTR name) = 0;
 };
+
+// Results of AddUserInternal beyond the common ones.
+inline constexpr HRESULT ZAR_E_USER_LIMIT = MakeHresult(0x80040300);  // 1024 users held
+inline constexpr HRESULT ZAR_E_USER_NAME_CHARACTERS = MakeHresult(0x80040301);
+inline constexpr HRESULT ZAR_E_USER_NAME_LENGTH = MakeHresult(0x80040302);  // over 20 characters
+// The name is taken (or reserved), or the Windows account is mapped to a user already.
+inline constexpr HRESULT ZAR_E_USER_EXISTS = MakeHresult(0x80040226);
+// The password is refused: shorter than the minimum, or not one the user's record would store.
+inline constexpr HRESULT ZAR_E_USER_PASSWORD = MakeHresult(0x80040216);

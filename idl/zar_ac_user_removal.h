@@ -1,4 +1,5 @@
-// How the user list takes out a user that a freshly read stream no longer holds. Internal to the
+// How a user is taken out when a freshly read "Users" stream no longer holds it: that very node,
+// by identity, never another user that happens to carry the same name. Internal to the
 // extension; never in the type library.
 #pragma once
 
@@ -6,9 +7,17 @@
 
 // On a user node.
 struct IZARACUserRemoval : IUnknown {
-  GATRIX_IID(0x6B1F0C52, 0x3E7A, 0x4D2B, 0x9A, 0x61, 0x0C, 0x84, 0x5D, 0x2F, 0x71, 0xE3);
-  // The delete command without its enabling test (a reload runs it while the data set need not
-  // be checked out here): the logged-in and reserved users are still refused, the confirmation
-  // rule still holds, then the list's Delete and ObjectDeleted to the other extensions.
+  GATRIX_IID(0x3F0C8E51, 0x7A2D, 0x4B6E, 0x9D, 0x14, 0x5C, 0x2B, 0xA7, 0x61, 0xE0, 0x93);
+  // The delete command's steps without its edit test: the refusals (the logged-in user, the
+  // reserved user), the confirmation rule, the list's removal of this node, then ObjectDeleted
+  // to the other extensions.
   virtual HRESULT DeleteStale() = 0;
+};
+
+// On the user list.
+struct IZARACUserListRemoval : IUnknown {
+  GATRIX_IID(0x8B6D41A7, 0x2E93, 0x4C05, 0xB1, 0x7F, 0x09, 0xD4, 0x3A, 0x6C, 0x52, 0xE8);
+  // Audits the removal under the node's name, takes the node out of the navigator, shuts it down
+  // and drops it; E_FAIL when the list does not hold `node`.
+  virtual HRESULT RemoveUserNode(IUnknown* node) = 0;
 };

@@ -49,3 +49,12 @@ bool IsReservedUserName(BSTR name) { return IsReservedUserName(Utf8FromBstr(name
 bool IsAdminGroupName(BSTR name) { return IsAdminGroupName(Utf8FromBstr(name)); }
 bool IsEveryoneGroupName(BSTR name) { return IsEveryoneGroupName(Utf8FromBstr(name)); }
 bool IsBuiltInGroupName(BSTR name) { return IsBuiltInGroupName(Utf8FromBstr(name)); }
+
+bool IsNameText(std::string_view text) {
+  for (char c : text) {
+    const bool allowed = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+                         (c >= 'A' && c <= 'Z') || c == '_';
+    if (!allowed) return false;
+  }
+  return true;
+}

@@ -26,3 +26,8 @@ bool IsReservedUserName(BSTR name);
 bool IsAdminGroupName(BSTR name);
 bool IsEveryoneGroupName(BSTR name);
 bool IsBuiltInGroupName(BSTR name);
+
+// True when `text` holds only digits, ASCII letters and '_', the characters of user and group
+// names (any other character, a blank or a letter with an accent included, is refused). The
+// empty text passes: callers that need a name test its length themselves.
+bool IsNameText(std::string_view text);

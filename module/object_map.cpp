@@ -6,7 +6,6 @@
 #include "idl/gatrix_classes.h"
 #include "manager/gatrix_manager.h"
 #include "manager/gatrix_properties_stand_in.h"
-#include "manager/user_list_stand_in.h"
 #include "manager/workstation_list_stand_in.h"
 #include "module/os_version.h"
 #include "permissions/perms_3rd_party.h"
@@ -24,6 +23,7 @@
 #include "users_groups/group_node.h"
 #include "users_groups/group_obj.h"
 #include "users_groups/group_shadow.h"
+#include "users_groups/user_list.h"
 #include "users_groups/user_list_shadow.h"
 #include "users_groups/user_node.h"
 #include "users_groups/user_obj.h"
@@ -49,7 +49,7 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZARACUser", CLSID_ZARACUser, "ZARACUser.ZARACUser.1", "ZARACUser.ZARACUser", 106, A, false,
      false, &ZARACUser::CreateInstance},
     {"ZARACUserList", CLSID_ZARACUserList, "ZARACUserList.ZARACUserList.1",
-     "ZARACUserList.ZARACUserList", 105, A, false, false, &UserListStandIn::CreateInstance},
+     "ZARACUserList.ZARACUserList", 105, A, false, false, &ZARACUserList::CreateInstance},
     {"ZARACUserObj", CLSID_ZARACUserObj, "ZARACUserObj.ZARACUserObj.1",
      "ZARACUserObj.ZARACUserObj", 108, A, false, false, &ZARACUserObj::CreateInstance},
     {"ZARACUserListShadow", CLSID_ZARACUserListShadow,

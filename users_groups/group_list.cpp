@@ -73,19 +73,10 @@ ComPtr<ZARACGroupList::GroupLink> ZARACGroupList::AdoptNamed(IZARACGroup_Priv* g
 }
 
 HRESULT ZARACGroupList::AddToNavigator(LONG tab, LONG parent_id, LONG image_list) {
-  // Without a navigator (stand-alone) there is nothing to show; the list answers S_OK all the
-  // same.
-  NavigatorNode::AddToNavigator(tab, parent_id, image_list);
-  return S_OK;
+  return AddListToNavigator(tab, parent_id, image_list);
 }
 
-HRESULT ZARACGroupList::RemoveFromNavigator() {
-  ModuleStateScope scope(ExtensionModuleState());
-  ComPtr<ZARACGroupList> hold(this);
-  // The Groups node itself goes with the manager's root node.
-  if (node_state().children_added) state().RemoveChildren(ChildNodes());
-  return S_OK;
-}
+HRESULT ZARACGroupList::RemoveFromNavigator() { return RemoveListChildren(); }
 
 NodeList ZARACGroupList::ChildNodes() {
   return NodeList(groups_.begin(), groups_.end());

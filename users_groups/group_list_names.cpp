@@ -4,6 +4,7 @@
 #include "idl/gatrix_classes.h"
 #include "idl/zar_ac_group_obj.h"
 #include "module/create_in_process.h"
+#include "module/name_tests.h"
 #include "module/resource_strings.h"
 #include "platform/automation/bstr.h"
 #include "platform/automation/utf.h"
@@ -11,25 +12,10 @@
 #include "platform/ui/message_box.h"
 #include "resources/ids.h"
 
-namespace {
-
-// Digits, ASCII letters and "_" only: any other character, a space or a letter with an accent
-// included, is refused.
-bool IsGroupNameText(std::string_view name) {
-  for (char c : name) {
-    const bool allowed = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-                         (c >= 'A' && c <= 'Z') || c == '_';
-    if (!allowed) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 HRESULT ZARACGroupList::CanChangeName(GUID*, BSTR name) {
   ModuleStateScope scope(ExtensionModuleState());
   const std::string text = Utf8FromBstr(name);
-  if (!IsGroupNameText(text)) {
+  if (!IsNameText(text)) {
     Warn(LoadResourceString(IDS_GROUP_NAME_CHARACTERS));
     return E_FAIL;
   }
@@ -54,7 +40,7 @@ HRESULT ZARACGroupList::AddGroupInternal(BSTR group, IUnknown** created) {
   if (groups_.size() >= kMaxGroups) return ZAR_E_GROUP_LIMIT;
   if (SysStringLen(group) == 0) return E_INVALIDARG;
   const std::string text = Utf8FromBstr(group);
-  if (!IsGroupNameText(text)) return ZAR_E_GROUP_NAME_CHARACTERS;
+  if (!IsNameText(text)) return ZAR_E_GROUP_NAME_CHARACTERS;
   // Only name characters are left, one byte each.
   if (text.size() > kMaxNameLength) return ZAR_E_GROUP_NAME_LENGTH;
   ComPtr<IZARACGroup_Priv> node;

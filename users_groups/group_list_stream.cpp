@@ -10,6 +10,7 @@
 #include "idl/gatrix_classes.h"
 #include "idl/zar_load_outcome.h"
 #include "module/create_in_process.h"
+#include "users_groups/list_stream.h"
 #include "util/coding.h"
 
 namespace {
@@ -99,13 +100,5 @@ HRESULT ZARACGroupList::LoadGroups(IStream* stream) {
 HRESULT ZARACGroupList::SaveGroups(IStream* stream) {
   ModuleStateScope scope(ExtensionModuleState());
   if (stream == nullptr) return E_POINTER;
-  const auto links = Groups();
-  if (HRESULT hr = WriteU32(stream, static_cast<uint32_t>(links.size())); FAILED(hr)) return hr;
-  // The first failure ends the save: a short stream must never be committed.
-  for (const auto& link : links) {
-    ComPtr<IPersistStream> persist;
-    if (HRESULT hr = ComQuery(link->node(), &persist); FAILED(hr)) return hr;
-    if (HRESULT hr = persist->Save(stream, TRUE); FAILED(hr)) return hr;
-  }
-  return S_OK;
+  return SaveListStream(stream, Groups());
 }

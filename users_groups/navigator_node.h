@@ -256,6 +256,20 @@ class NavigatorNode
 
   NodeState& state() { return state_; }
 
+  // The steps of a list below the manager's root node: without a navigator (stand-alone) there
+  // is nothing to show, and the answer is S_OK all the same; at removal only the children go,
+  // the list node itself goes with the root node.
+  HRESULT AddListToNavigator(LONG tab, LONG parent_id, LONG image_list) {
+    NavigatorNode::AddToNavigator(tab, parent_id, image_list);
+    return S_OK;
+  }
+  HRESULT RemoveListChildren() {
+    ModuleStateScope scope(ExtensionModuleState());
+    ComPtr<Derived> hold(static_cast<Derived*>(this));
+    if (state_.children_added) state_.RemoveChildren(ChildNodes());
+    return S_OK;
+  }
+
   // The PropChanged result of a record node: 0 for another object, 1 for its own, 17 when its
   // name changed, after which the label is redrawn once the node is in the tree. A change of its
   // own object also refreshes the inspector.

@@ -108,7 +108,8 @@ class ZARACUser final
   bool ChangePasswordEnabled();
   void ChangePassword();
   void JoinGroup(size_t item);
-  HRESULT RemoveUser();
+  // The delete command's steps; a stale user leaves the list by identity, not by name.
+  HRESULT RemoveUser(bool stale);
 
   ComPtr<IZARACUserObj> record_;
   Memberships mirrors_;

@@ -106,14 +106,14 @@ bool ZARACUser::HasCommandText(LONG command) const {
          command == kCommandProperties || command == kNewUser;
 }
 
-HRESULT ZARACUser::DeleteCommand() { return RemoveUser(); }
+HRESULT ZARACUser::DeleteCommand() { return RemoveUser(false); }
 
 HRESULT ZARACUser::DeleteStale() {
   ModuleStateScope scope(ExtensionModuleState());
-  return RemoveUser();
+  return RemoveUser(true);
 }
 
-HRESULT ZARACUser::RemoveUser() {
+HRESULT ZARACUser::RemoveUser(bool stale) {
   ComPtr<ZARACUser> hold(this);
   const std::string name = UserName();
   if (IsCurrentUser(name)) {
@@ -132,7 +132,13 @@ HRESULT ZARACUser::RemoveUser() {
   // The list's Delete shuts this node down, which lets go of the list and the extension list.
   ComPtr<IGdxExtensions> extensions = node_state().extensions;
   ComPtr<IZARACUserListSink> list = list_;
-  if (list) list->Delete(held_name.Get());
+  // A stale user goes by identity: the stream that dropped it may have given its name to another.
+  ComPtr<IZARACUserListRemoval> removal;
+  if (stale && SUCCEEDED(ComQuery(list.Get(), &removal))) {
+    removal->RemoveUserNode(static_cast<IZARACUser_Priv*>(this));
+  } else if (list) {
+    list->Delete(held_name.Get());
+  }
   ComPtr<IGdxExtPropNotify> notify;
   if (SUCCEEDED(ComQuery(extensions.Get(), &notify))) notify->ObjectDeleted(&guid);
   return S_OK;

@@ -36,8 +36,8 @@ HWND MainWindow() {
 
 std::u16string_view ViewOf(BSTR text) { return {text ? text : u"", SysStringLen(text)}; }
 
-// The refusal of one expiry-date change of the administrator warns only every other time, and
-// not when the month moved: the inspector puts a date once per step of its calendar control.
+// Refusals of the administrator's expiry-date changes warn only every other time, and not when
+// the month moved; the state is the whole process's, not one record's.
 struct ExpiryWarningFilter {
   bool month_known = false;
   WORD month = 0;

@@ -38,20 +38,29 @@ class GroupCommandLine : public testing::Test {
 TEST_F(GroupCommandLine, ShowsTheTreeTheGroupsAndTheirSets) {
   HostRun run = Host("tree");
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  // Every group shows its Users node (no users yet, so no members) and its Permissions node;
-  // only the always-installed area shows its set; nothing is checked out, so every image is
-  // its node's first.
+  // Every group shows its Users node with its members ("_Administrator" never shown) and its
+  // Permissions node; only the always-installed area shows its set; every user shows its
+  // groups; nothing is checked out, so every image is its node's first.
   EXPECT_EQ(run.out,
             "Access Control\t0\n"
             "  Groups\t1\n"
             "    Administrators\t2\n"
             "      Users\t3\n"
+            "        Administrator\t4\n"
             "      Permissions\t5\n"
             "        Melcor\t6\n"
             "    Everyone\t2\n"
             "      Users\t3\n"
+            "        Administrator\t4\n"
+            "        Everyone\t4\n"
             "      Permissions\t5\n"
-            "        Melcor\t6\n");
+            "        Melcor\t6\n"
+            "  Users\t3\n"
+            "    Administrator\t4\n"
+            "      Administrators\t2\n"
+            "      Everyone\t2\n"
+            "    Everyone\t4\n"
+            "      Everyone\t2\n");
 
   run = Host("groups");
   ASSERT_EQ(run.exit_code, 0) << run.err;

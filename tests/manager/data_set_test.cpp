@@ -26,7 +26,6 @@
 #include "idl/gatrix_classes.h"
 #include "manager/gatrix_manager.h"
 #include "manager/gatrix_properties_stand_in.h"
-#include "manager/user_list_stand_in.h"
 #include "manager/workstation_list_stand_in.h"
 #include "module/extension_module.h"
 #include "platform/automation/utf.h"
@@ -38,6 +37,7 @@
 #include "platform/ui/scripted_presenter.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/manager/manager_test_access.h"
+#include "tests/manager/user_list_double.h"
 #include "tests/support/bin_path.h"
 
 namespace manager_test {
@@ -344,19 +344,19 @@ class OrderGroups : public TestGroupList {
   }
 };
 
-class OrderUsers : public UserListStandIn {
+class OrderUsers : public UserListDouble {
  public:
   HRESULT Initialize(HWND w, IZARFrameWorkSink* s, IGdxExtensions* e, IUnknown* p) override {
     g_stand_in_calls.push_back("users initialize");
-    return UserListStandIn::Initialize(w, s, e, p);
+    return UserListDouble::Initialize(w, s, e, p);
   }
   HRESULT LoadUsers(IStream* stream) override {
     g_stand_in_calls.push_back("users load");
-    return UserListStandIn::LoadUsers(stream);
+    return UserListDouble::LoadUsers(stream);
   }
   HRESULT AddToNavigator(LONG tab, LONG parent, LONG images) override {
     g_stand_in_calls.push_back("users navigator");
-    return UserListStandIn::AddToNavigator(tab, parent, images);
+    return UserListDouble::AddToNavigator(tab, parent, images);
   }
 };
 
@@ -407,6 +407,9 @@ class DataSetTest : public ManagerTest {
   void SetUp() override {
     ManagerTest::SetUp();
     busy_timeout_ms_ = 100;
+    // These tests hold the data set's streams to their bytes, not to users: the "Users" stream
+    // of their fixtures is kept as it is by a double of the user list.
+    ReplaceClass(CLSID_ZARACUserList, &UserListDouble::CreateInstance);
     TestGroupList::loads = 0;
     TestGroupList::saves = 0;
     TestGroupList::fail_half_way = false;

@@ -14,13 +14,13 @@
 #include "idl/zar_ac_group_list.h"
 #include "idl/zar_ac_group_obj.h"
 #include "manager/gatrix_manager.h"
-#include "manager/user_list_stand_in.h"
 #include "manager/workstation_list_stand_in.h"
 #include "platform/automation/bstr.h"
 #include "platform/automation/utf.h"
 #include "platform/com/com_object.h"
 #include "platform/ui/scripted_presenter.h"
 #include "tests/manager/manager_fixture.h"
+#include "tests/manager/user_list_double.h"
 
 namespace manager_test {
 
@@ -174,7 +174,7 @@ class Notified : public Base, public IGdxExtPropNotify {
 inline constexpr char kUsersName[] = "users";
 inline constexpr char kWorkstationsName[] = "workstations";
 
-class NotifiedUserList : public Notified<UserListStandIn, kUsersName> {
+class NotifiedUserList : public Notified<UserListDouble, kUsersName> {
  public:
   HRESULT UserAddedToGroup(GUID*, GUID*) override {
     list_calls.push_back("users UserAddedToGroup");
@@ -231,8 +231,8 @@ class HostFrameworkDouble : public ComObject<HostFrameworkDouble, IHostFramework
   }
 };
 
-// A manager over the list doubles: the group list double, and the user and workstation
-// stand-ins that listen to notifications.
+// A manager over the list doubles: the group list double, and the user list double
+// and the workstation stand-in that listen to notifications.
 class ListDoublesTest : public ManagerTest {
  protected:
   void SetUp() override {

@@ -75,7 +75,7 @@ TEST_F(NotificationForwardingTest, WhatIsAbsentOrDoesNotListenIsSkipped) {
   } cases[] = {
       {"a user list that does not listen",
        [](NotificationForwardingTest&) {
-         ReplaceClass(CLSID_ZARACUserList, &UserListStandIn::CreateInstance);
+         ReplaceClass(CLSID_ZARACUserList, &UserListDouble::CreateInstance);
        },
        nullptr, false, kGdxLoggedInOnline,
        {"groups PropChanged 17", "workstations PropChanged 17", "host PropChanged 17",

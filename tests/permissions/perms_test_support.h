@@ -29,6 +29,7 @@
 #include "tests/support/bin_path.h"
 #include "tests/support/framework_sink_double.h"
 #include "tests/support/manager_stubs.h"
+#include "tests/support/record_bytes.h"
 
 namespace perms_test {
 
@@ -102,28 +103,7 @@ class TestHelp : public ComObject<TestHelp, IZARHelp> {
   }
 };
 
-// Little-endian record bytes, appended field by field.
-class Bytes {
- public:
-  Bytes& U16(uint16_t v) {
-    bytes_.push_back(static_cast<uint8_t>(v));
-    bytes_.push_back(static_cast<uint8_t>(v >> 8));
-    return *this;
-  }
-  Bytes& U32(uint32_t v) {
-    return U16(static_cast<uint16_t>(v)).U16(static_cast<uint16_t>(v >> 16));
-  }
-  // A stream string: byte count with the terminator, UTF-16 units, terminator.
-  Bytes& Text(std::u16string_view text) {
-    U32(static_cast<uint32_t>((text.size() + 1) * 2));
-    for (char16_t c : text) U16(c);
-    return U16(0);
-  }
-  const std::vector<uint8_t>& get() const { return bytes_; }
-
- private:
-  std::vector<uint8_t> bytes_;
-};
+using Bytes = RecordBytes;
 
 template <typename I>
 ComPtr<I> As(IUnknown* set) {

@@ -18,6 +18,7 @@
 #include "platform/ui/scripted_presenter.h"
 #include "tests/module/extension_language.h"
 #include "tests/support/framework_sink_double.h"
+#include "tests/users_groups/record_host_double.h"
 #include "tests/users_groups/stream_bytes.h"
 
 namespace users_groups_test {
@@ -57,68 +58,7 @@ GUID GuidOf(ZARACGroupObj* group) {
   return guid;
 }
 
-// The host's extension list as the record reaches it: auditing is on, and every audit entry
-// and notification is noted in one log with the group node's calls.
-class TestHost : public ComObject<TestHost, IGdxExtensions, IGdxExtPropNotify, IGdxAuditLog,
-                                  IGdxManagerExtension, IGdxAuditSettings> {
- public:
-  std::vector<std::string>* log = nullptr;
-  std::vector<std::string> titles_and_sources;
-
-  HRESULT FindGdxExtension(REFCLSID clsid, IUnknown** extension) override {
-    return Self(clsid == CLSID_GdxManagerExtension, extension);
-  }
-  HRESULT GetObject(REFCLSID clsid, IUnknown** object) override {
-    return Self(clsid == CLSID_GdxAuditSettings, object);
-  }
-  HRESULT GetAuditEnabled(LONG* enabled) override {
-    *enabled = 1;
-    return S_OK;
-  }
-  HRESULT PostRecord(IAuditRecord* record) override {
-    Bstr message, title, source;
-    record->get_Message(message.Out());
-    record->get_Title(title.Out());
-    record->get_Source(source.Out());
-    log->push_back("audit " + Utf8FromBstr(message.Get()));
-    titles_and_sources.push_back(Utf8FromBstr(title.Get()) + " / " + Utf8FromBstr(source.Get()));
-    return S_OK;
-  }
-  HRESULT GetSettingsObject(BSTR, IUnknown** object) override { return Self(false, object); }
-  HRESULT PropChanged(const GUID* object, LONG property_id) override {
-    log->push_back("PropChanged " + std::to_string(property_id) +
-                   (object != nullptr && *object == kIdentity ? " (own)" : ""));
-    return S_OK;
-  }
-  HRESULT ObjectDeleted(const GUID*) override {
-    log->push_back("ObjectDeleted");
-    return S_OK;
-  }
-
- private:
-  HRESULT Self(bool found, IUnknown** object) {
-    *object = nullptr;
-    if (!found) return E_FAIL;
-    *object = static_cast<IGdxExtensions*>(this);
-    (*object)->AddRef();
-    return S_OK;
-  }
-};
-
-// The owning group node: it answers the name check as told and notes each call.
-class TestGroupNode : public ComObject<TestGroupNode, IZARACGroupSink> {
- public:
-  std::vector<std::string>* log = nullptr;
-  HRESULT answer = S_OK;
-  HRESULT CanChangeName(GUID*, BSTR name) override {
-    log->push_back("CanChangeName " + Utf8FromBstr(name));
-    return answer;
-  }
-  HRESULT NameChanged(GUID*) override {
-    log->push_back("NameChanged");
-    return S_OK;
-  }
-};
+using TestGroupNode = RenameSinkDouble<IZARACGroupSink>;
 
 // A record with a known identity, loaded from `Record()`.
 std::vector<uint8_t> Record(std::u16string_view name = u"Operators",
@@ -132,10 +72,11 @@ class GroupObjTest : public ExtensionLanguageTest {
     ExtensionLanguageTest::SetUp();
     ASSERT_EQ(RegisterHostClasses(), S_OK);
     ASSERT_EQ(ZARACGroupObj::CreateObject(&group_), S_OK);
-    ASSERT_EQ(TestHost::CreateObject(&host_), S_OK);
+    ASSERT_EQ(RecordHost::CreateObject(&host_), S_OK);
     ASSERT_EQ(TestGroupNode::CreateObject(&node_), S_OK);
     ASSERT_EQ(TestFrameworkSink::CreateObject(&sink_), S_OK);
     host_->log = &log_;
+    host_->own = kIdentity;
     node_->log = &log_;
   }
   void TearDown() override {
@@ -160,7 +101,7 @@ class GroupObjTest : public ExtensionLanguageTest {
   }
 
   ComPtr<ZARACGroupObj> group_;
-  ComPtr<TestHost> host_;
+  ComPtr<RecordHost> host_;
   ComPtr<TestGroupNode> node_;
   ComPtr<TestFrameworkSink> sink_;
   std::vector<std::string> log_;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "host/framework_classes.h"
-#include "hostapi/gdx_audit.h"
 #include "idl/gatrix_classes.h"
 #include "permissions/perms_lm_manager.h"
 #include "platform/automation/bstr.h"
@@ -18,6 +17,7 @@
 #include "tests/module/extension_language.h"
 #include "tests/support/framework_sink_double.h"
 #include "tests/support/manager_stubs.h"
+#include "tests/users_groups/record_host_double.h"
 #include "tests/users_groups/stream_bytes.h"
 #include "users_groups/user_obj.h"
 
@@ -65,70 +65,7 @@ class UserObjManager
   }
 };
 
-// The host's extension list with auditing on.
-class UserObjHost : public ComObject<UserObjHost, IGdxExtensions, IGdxExtPropNotify,
-                                     IGdxAuditLog, IGdxManagerExtension, IGdxAuditSettings> {
- public:
-  std::vector<std::string>* log = nullptr;
-  ComPtr<UserObjManager> manager;
-  GUID own{};
-
-  HRESULT FindGdxExtension(REFCLSID clsid, IUnknown** extension) override {
-    *extension = nullptr;
-    if (clsid == CLSID_ZARGatrix) {
-      if (!manager) return E_FAIL;
-      *extension = static_cast<IZARGatrix*>(manager.Get());
-    } else if (clsid == CLSID_GdxManagerExtension) {
-      *extension = static_cast<IGdxExtensions*>(this);
-    } else {
-      return E_FAIL;
-    }
-    (*extension)->AddRef();
-    return S_OK;
-  }
-  HRESULT GetObject(REFCLSID clsid, IUnknown** object) override {
-    *object = nullptr;
-    if (clsid != CLSID_GdxAuditSettings) return E_FAIL;
-    *object = static_cast<IGdxExtensions*>(this);
-    (*object)->AddRef();
-    return S_OK;
-  }
-  HRESULT GetAuditEnabled(LONG* enabled) override {
-    *enabled = 1;
-    return S_OK;
-  }
-  HRESULT PostRecord(IAuditRecord* record) override {
-    Bstr message;
-    record->get_Message(message.Out());
-    log->push_back("audit " + Utf8FromBstr(message.Get()));
-    return S_OK;
-  }
-  HRESULT GetSettingsObject(BSTR, IUnknown** object) override {
-    *object = nullptr;
-    return E_FAIL;
-  }
-  HRESULT PropChanged(const GUID* object, LONG property_id) override {
-    log->push_back("PropChanged " + std::to_string(property_id) +
-                   (object != nullptr && *object == own ? "" : " (other)"));
-    return S_OK;
-  }
-  HRESULT ObjectDeleted(const GUID*) override { return S_OK; }
-};
-
-// The owning user node: it answers the name check as told and notes each call.
-class UserObjNode : public ComObject<UserObjNode, IZARACUserSink> {
- public:
-  std::vector<std::string>* log = nullptr;
-  HRESULT answer = S_OK;
-  HRESULT CanChangeName(GUID*, BSTR name) override {
-    log->push_back("CanChangeName " + Utf8FromBstr(name));
-    return answer;
-  }
-  HRESULT NameChanged(GUID*) override {
-    log->push_back("NameChanged");
-    return S_OK;
-  }
-};
+using UserObjNode = RenameSinkDouble<IZARACUserSink>;
 
 class UserObjTest : public ExtensionLanguageTest {
  protected:
@@ -136,7 +73,7 @@ class UserObjTest : public ExtensionLanguageTest {
     ExtensionLanguageTest::SetUp();
     ASSERT_EQ(RegisterHostClasses(), S_OK);
     ASSERT_EQ(ZARACUserObj::CreateObject(&user_), S_OK);
-    ASSERT_EQ(UserObjHost::CreateObject(&host_), S_OK);
+    ASSERT_EQ(RecordHost::CreateObject(&host_), S_OK);
     ASSERT_EQ(UserObjManager::CreateObject(&manager_), S_OK);
     ASSERT_EQ(UserObjNode::CreateObject(&node_), S_OK);
     ASSERT_EQ(TestFrameworkSink::CreateObject(&sink_), S_OK);
@@ -144,7 +81,7 @@ class UserObjTest : public ExtensionLanguageTest {
     host_->log = &log_;
     manager_->log = &log_;
     node_->log = &log_;
-    host_->manager = manager_;
+    UseManager(true);
     manager_->perms = static_cast<IZARACPermsLMManager*>(rights_.Get());
     ASSERT_EQ(user_->GetGUID(&host_->own), S_OK);
   }
@@ -160,6 +97,10 @@ class UserObjTest : public ExtensionLanguageTest {
     IUnknown* sink = with_sink ? static_cast<IZARFrameWorkSink*>(sink_.Get()) : nullptr;
     IUnknown* parent = with_parent ? static_cast<IZARACUserSink*>(node_.Get()) : nullptr;
     ASSERT_EQ(user_->Initialize(sink, static_cast<IGdxExtensions*>(host_.Get()), parent), S_OK);
+  }
+  // Whether the extension list finds the manager.
+  void UseManager(bool found) {
+    host_->manager = found ? static_cast<IZARGatrix*>(manager_.Get()) : nullptr;
   }
   // The rights the current user's set grants.
   void Grant(bool change_own, bool change_all) {
@@ -182,7 +123,7 @@ class UserObjTest : public ExtensionLanguageTest {
   ScriptedPresenter presenter_;
   PresenterScope presenter_scope_{presenter_};
   ComPtr<ZARACUserObj> user_;
-  ComPtr<UserObjHost> host_;
+  ComPtr<RecordHost> host_;
   ComPtr<UserObjManager> manager_;
   ComPtr<UserObjNode> node_;
   ComPtr<TestFrameworkSink> sink_;

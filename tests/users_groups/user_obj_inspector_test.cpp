@@ -77,7 +77,7 @@ TEST_F(UserObjInspectorTest, HiddenProperties) {
     EXPECT_EQ(Hidden(23), c.account_hidden);
   }
   // Without a manager nobody can say that Windows authenticates.
-  host_->manager.Reset();
+  UseManager(false);
   Make(true);
   EXPECT_EQ(Hidden(22), 1);
 }
@@ -153,9 +153,9 @@ TEST_F(UserObjInspectorTest, TheWindowsAccountDialog) {
       {"cancelled", IDCANCEL, {u"jsmith", u"PLANT"}, S_FALSE, "jd@PLANT", {}, false},
       {"unchanged", IDOK, {u"JD", u"plant"}, S_FALSE, "jd@PLANT", {}, false},
       {"free", IDOK, {u"jsmith", u"PLANT"}, S_FALSE, "jsmith@PLANT",
-       {"IsRemoteUserOnLocal PLANT jsmith", "PropChanged 22"}, false},
+       {"IsRemoteUserOnLocal PLANT jsmith", "PropChanged 22 (own)"}, false},
       {"other domain", IDOK, {u"jd", u"OFFICE"}, S_FALSE, "jd@OFFICE",
-       {"IsRemoteUserOnLocal OFFICE jd", "PropChanged 22"}, false},
+       {"IsRemoteUserOnLocal OFFICE jd", "PropChanged 22 (own)"}, false},
       {"taken", IDOK, {u"boss", u"PLANT"}, S_OK, "jd@PLANT",
        {"IsRemoteUserOnLocal PLANT boss"}, true},
       {"look-up fails", IDOK, {u"boss", u"PLANT"}, E_FAIL, "jd@PLANT",

@@ -46,7 +46,7 @@ TEST_F(UserObjTest, WhoMayChangeAPassword) {
     for (bool with_sink : {true, false}) {
       ASSERT_EQ(ZARACUserObj::CreateObject(&user_), S_OK);
       Name(u"jdoe");
-      host_->manager = c.with_manager ? manager_ : nullptr;
+      UseManager(c.with_manager);
       manager_->null_user = c.null_user;
       manager_->current_user = c.user;
       manager_->perms_answer = c.perms_answer;
@@ -117,7 +117,7 @@ TEST_F(UserObjTest, APasswordChangeIsStoredDatedAuditedAndReported) {
   ASSERT_EQ(user_->GetPasswordLastChanged(&changed), S_OK);
   EXPECT_EQ(changed, 46000.75);
   EXPECT_EQ(log_, (std::vector<std::string>{"audit The password of user \"jdoe\" was changed.",
-                                            "PropChanged 11"}));
+                                            "PropChanged 11 (own)"}));
   // An empty password is kept as the empty string, not as none.
   ASSERT_EQ(user_->put_Password(nullptr), S_OK);
   EXPECT_EQ(Password(), u"");

@@ -29,13 +29,13 @@ TEST_F(UserObjTest, RenamingRules) {
     const char* box;  // shown with the framework sink; null: none
   } cases[] = {
       {"first name", u"", u"boss", true, S_OK, u"jdoe", S_OK,
-       {"CanChangeName jdoe", "PropChanged 3", "NameChanged"}, nullptr},
+       {"CanChangeName jdoe", "PropChanged 3 (own)", "NameChanged"}, nullptr},
       {"rename", u"jdoe", u"boss", true, S_OK, u"jsmith", S_OK,
        {"CanChangeName jsmith", "audit User \"jdoe\" was renamed to \"jsmith\".",
-        "PropChanged 3", "NameChanged"},
+        "PropChanged 3 (own)", "NameChanged"},
        nullptr},
       {"letter case only", u"jdoe", u"boss", true, S_OK, u"JDoe", S_OK,
-       {"CanChangeName JDoe", "PropChanged 3", "NameChanged"}, nullptr},
+       {"CanChangeName JDoe", "PropChanged 3 (own)", "NameChanged"}, nullptr},
       {"same name", u"jdoe", u"boss", true, S_OK, u"jdoe", S_OK, {}, nullptr},
       {"empty", u"jdoe", u"boss", true, S_OK, u"", E_FAIL, {}, nullptr},
       {"cut to empty", u"jdoe", u"boss", true, S_OK, std::u16string_view(u"\0x", 2), E_FAIL, {},
@@ -48,7 +48,7 @@ TEST_F(UserObjTest, RenamingRules) {
        "The user who is logged in cannot be renamed."},
       {"no manager", u"jdoe", u"boss", false, S_OK, u"jsmith", E_FAIL, {}, nullptr},
       {"first name, no manager", u"", u"boss", false, S_OK, u"jdoe", S_OK,
-       {"CanChangeName jdoe", "PropChanged 3", "NameChanged"}, nullptr},
+       {"CanChangeName jdoe", "PropChanged 3 (own)", "NameChanged"}, nullptr},
       {"built in", u"*admin", u"boss", true, S_OK, u"jsmith", E_FAIL, {},
        "The user \"Administrator\" cannot be renamed."},
       {"built in, other case", u"EVERYONE", u"boss", true, S_OK, u"jsmith", E_FAIL, {},
@@ -67,7 +67,7 @@ TEST_F(UserObjTest, RenamingRules) {
         Name(c.current);
       }
       const std::string before = Name();
-      host_->manager = c.with_manager ? manager_ : nullptr;
+      UseManager(c.with_manager);
       manager_->current_user = c.logged_in;
       node_->answer = c.node_answer;
       Attach(with_sink);
@@ -195,11 +195,12 @@ TEST_F(UserObjTest, OnlyTheListedPropertiesAreReported) {
   ASSERT_EQ(user_->PutPasswordLastChanged(46000.0), S_OK);
   ASSERT_EQ(user_->put_SecureLoginName(text.Get()), S_OK);
   ASSERT_EQ(user_->put_SecureAuthority(text.Get()), S_OK);
-  EXPECT_EQ(log_, (std::vector<std::string>{"PropChanged 4", "PropChanged 5", "PropChanged 6",
-                                            "PropChanged 7", "PropChanged 8", "PropChanged 9",
-                                            "PropChanged 10", "PropChanged 13", "PropChanged 13",
-                                            "PropChanged 14", "PropChanged 16",
-                                            "PropChanged 22"}));
+  const std::vector<std::string> reported = {
+      "PropChanged 4 (own)",  "PropChanged 5 (own)",  "PropChanged 6 (own)",
+      "PropChanged 7 (own)",  "PropChanged 8 (own)",  "PropChanged 9 (own)",
+      "PropChanged 10 (own)", "PropChanged 13 (own)", "PropChanged 13 (own)",
+      "PropChanged 14 (own)", "PropChanged 16 (own)", "PropChanged 22 (own)"};
+  EXPECT_EQ(log_, reported);
   VARIANT_BOOL never = VARIANT_FALSE;
   ASSERT_EQ(user_->get_PasswordNeverExpires(&never), S_OK);
   EXPECT_EQ(never, VARIANT_TRUE);
