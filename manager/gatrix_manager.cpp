@@ -282,13 +282,6 @@ LONG ZARGatrix::QueryLoginState(std::string* server) {
   return state;
 }
 
-// Stand-in until the users can be listed: the current user is looked up so that the cache is
-// filled, but no connection date is recorded.
-void ZARGatrix::RecordConnectionDate(const std::string& /*server*/) {
-  Bstr user;
-  GetCurrentUser(user.Out());
-}
-
 // ---- Root node ----
 
 HRESULT ZARGatrix::GetTypeInfoCount(UINT* count) {
@@ -404,12 +397,6 @@ HRESULT ZARGatrix::GetCheckinCommentRequired(VARIANT_BOOL*) { return NotImplemen
 HRESULT ZARGatrix::GetCheckoutCommentRequired(VARIANT_BOOL*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetMinimumPasswordLength(LONG*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetDefaultESigType(LONG*) { return NotImplemented(); }
-HRESULT ZARGatrix::GetListAllUsers(VARIANT*) { return NotImplemented(); }
-HRESULT ZARGatrix::GetZARUserObj(BSTR, IZARACUserObj**) { return NotImplemented(); }
-HRESULT ZARGatrix::GetUsersInGroup(BSTR, VARIANT*) { return NotImplemented(); }
-HRESULT ZARGatrix::GetSecurityProvider(BSTR*) { return NotImplemented(); }
-HRESULT ZARGatrix::GetSecurityProvider2(int*) { return NotImplemented(); }
-HRESULT ZARGatrix::SaveGatrix() { return NotImplemented(); }
 HRESULT ZARGatrix::GetAutoLogin(LONG*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetClearPrevious(LONG*) { return NotImplemented(); }
 
@@ -434,8 +421,6 @@ HRESULT ZARGatrix::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
 
 // ---- Operations whose behaviour comes with the data set, the commands and the queries ----
 
-HRESULT ZARGatrix::GetUserList(LONG, LONG*, IZARACUserObj**) { return NotImplemented(); }
-HRESULT ZARGatrix::GetAdminGuid(GUID*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) {
   return NotImplemented();
 }
@@ -445,7 +430,6 @@ HRESULT ZARGatrix::IsPasswordExpired(BSTR, BSTR) { return NotImplemented(); }
 HRESULT ZARGatrix::IsUserExpired(BSTR) { return NotImplemented(); }
 HRESULT ZARGatrix::CanLogonDisconnected(BSTR) { return NotImplemented(); }
 HRESULT ZARGatrix::IsSSPIUserValid(BSTR, BSTR, BSTR) { return NotImplemented(); }
-HRESULT ZARGatrix::IsRemoteUserOnLocal(BSTR, BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetSSPIError(BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::IsUserInGroup(BSTR, BSTR) { return NotImplemented(); }
 HRESULT ZARGatrix::GetAutoLockOutParams(LONG*, LONG*, BSTR*) { return NotImplemented(); }
@@ -484,7 +468,6 @@ HRESULT ZARGatrix::GetEMailAddress(BSTR, BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::ChangePassword2(BSTR, BSTR, LONG, HWND) { return NotImplemented(); }
 HRESULT ZARGatrix::ChangePasswordSilent(BSTR, BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }
 
-HRESULT ZARGatrix::GetUserList(VARIANT*) { return NotImplemented(); }
 HRESULT ZARGatrix::AddUserInternal(BSTR, BSTR, BSTR, BSTR, IUnknown**) { return NotImplemented(); }
 HRESULT ZARGatrix::DeleteUserInternal(BSTR) { return NotImplemented(); }
 

@@ -29,6 +29,7 @@
 #include "idl/zar_gatrix_priv.h"
 #include "idl/zar_gatrix_properties.h"
 #include "idl/zar_gatrix_sane.h"
+#include "idl/zar_user_lookup.h"
 #include "manager/frame_work_sink_connection_point.h"
 #include "platform/automation/bstr.h"
 #include "platform/com/com_object.h"
@@ -39,7 +40,7 @@ class ZARGatrix final
                        Also<IZARGatrix6, IZARGatrix2>, Also<IZARGatrix6, IZARGatrix>,
                        IZARGatrix_Priv, IZARGatrix_Sane, IConnectionPointContainer, IZARCommand,
                        IZARNavigatorNode, IZARNavigatorNodeEvents, IGdxExtPropNotify, IGdxExtension,
-                       IGdxExtensionNoTQ> {
+                       IGdxExtensionNoTQ, IZARUserLookup> {
  public:
   static constexpr bool kAggregatable = false;
 
@@ -191,6 +192,12 @@ class ZARGatrix final
   // IGdxExtensionNoTQ
   HRESULT Initialize(IUnknown* gdx_local) override;
 
+  // IZARUserLookup: the user list's own answers; an inactive manager finds nobody.
+  HRESULT FindUserByName(BSTR name, IZARACUserObj** user) override;
+  HRESULT FindUserByGuid(const GUID* guid, IZARACUserObj** user) override;
+  HRESULT FindUserByAccount(BSTR domain, BSTR account, IZARACUserObj** user) override;
+  HRESULT GetUserCount(LONG* count) override;
+
  private:
   // The tests reach the data-set operations that only the manager's own commands call.
   friend class ZARGatrixTestAccess;
@@ -228,6 +235,12 @@ class ZARGatrix final
 
   // The group list unless the manager is inactive or shut down.
   IZARACGroupList_Priv* ActiveGroupList() const;
+  // The user list, and its look-up, on the same terms.
+  IZARACUserList_Priv* ActiveUserList() const;
+  ComPtr<IZARUserLookup> ActiveUserLookup() const;
+  // The settings' security provider index as the host's login knows it; E_FAIL without a
+  // settings object.
+  HRESULT ConfiguredSecurityProvider(LONG* provider) const;
   // The manager's own GetGroupList, at most 1024 groups, each a counted reference.
   HRESULT CollectGroups(std::vector<ComPtr<IZARACGroupObj>>* groups);
   // The first group named exactly like the administrators group: S_OK, or S_FALSE when there

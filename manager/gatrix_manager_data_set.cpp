@@ -338,7 +338,7 @@ HRESULT ZARGatrix::CheckIn() {
     LONG provider = 0;
     VARIANT_BOOL auto_login = VARIANT_FALSE;
     VARIANT_BOOL clear_previous = VARIANT_FALSE;
-    settings_->get_SecurityProvider(&provider);
+    ConfiguredSecurityProvider(&provider);
     settings_->get_AutoLogin(&auto_login);
     settings_->get_ClearPreviousUserName(&clear_previous);
     std::string provider_name;

@@ -1,7 +1,6 @@
 // ZARGatrix's group queries: the group list's answers passed on, the all-rights set while
 // nobody is logged in, the script forms, and the internal add and delete that save the data
 // set after they changed it.
-#include <new>
 #include <vector>
 
 #include "idl/zar_ac_group_obj.h"
@@ -14,20 +13,6 @@
 #include "module/extension_module.h"
 #include "module/name_tests.h"
 #include "platform/resources/module_state.h"
-
-namespace {
-
-// The vectors below are the only things that can throw.
-template <typename F>
-HRESULT NothingThrown(F run) {
-  try {
-    return run();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
-}
-
-}  // namespace
 
 // An inactive manager holds no lists; after shut-down it holds none either, and both answer
 // as the inactive manager does.
@@ -134,13 +119,11 @@ HRESULT ZARGatrix::GetPermsForGroup(BSTR group, GUID* perm_type, IUnknown** perm
 
 HRESULT ZARGatrix::GetGroupList(VARIANT* groups) {
   ModuleStateScope scope(ExtensionModuleState());
-  if (groups == nullptr) return E_POINTER;
-  groups->vt = VT_EMPTY;
-  return NothingThrown([&] {
-    std::vector<ComPtr<IZARACGroupObj>> found;
-    if (HRESULT hr = CollectGroups(&found); FAILED(hr)) return hr;
-    return PutListEntriesInVariant(found, groups);
-  });
+  return ListQueryToVariant<IZARACGroupObj>(
+      [this](LONG max_size, LONG* actual_size, IZARACGroupObj** array) {
+        return GetGroupList(max_size, actual_size, array);
+      },
+      groups);
 }
 
 HRESULT ZARGatrix::AddGroupInternal(BSTR group, IUnknown** created) {

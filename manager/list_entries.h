@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "platform/automation/safearray.h"
@@ -49,4 +50,28 @@ HRESULT PutListEntriesInVariant(const std::vector<ComPtr<T>>& entries, VARIANT* 
   out->vt = VT_ARRAY | VT_UNKNOWN;
   out->parray = array;
   return S_OK;
+}
+
+// Runs `run`; the entries' vectors are the only things that can throw, and answer
+// E_OUTOFMEMORY.
+template <typename F>
+HRESULT NothingThrown(F run) {
+  try {
+    return run();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+// A list query in the script callers' form: `*out` is VT_EMPTY first, then the entries that
+// `query` hands out (at most kMaxListEntries) as a safe array; the query's failure is returned.
+template <typename T, typename Query>
+HRESULT ListQueryToVariant(Query query, VARIANT* out) {
+  if (out == nullptr) return E_POINTER;
+  out->vt = VT_EMPTY;
+  return NothingThrown([&] {
+    std::vector<ComPtr<T>> entries;
+    if (HRESULT hr = CollectListEntries<T>(query, &entries); FAILED(hr)) return hr;
+    return PutListEntriesInVariant(entries, out);
+  });
 }

@@ -79,8 +79,12 @@ TEST_F(GroupCommandLine, ShowsTheTreeTheGroupsAndTheirSets) {
 }
 
 TEST_F(GroupCommandLine, PermsAnswersAsThePermissionQueryDoes) {
-  // Nobody is a member of a group yet.
+  // The built-in users are members of the administrators group from the start; a name that
+  // is no user's is a member of nothing.
   HostRun run = Host("perms _Administrator Melcor");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, AllMelcorRights());
+  run = Host("perms bob Melcor");
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "no permissions\n");
   // The inactive manager grants every right.

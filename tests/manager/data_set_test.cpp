@@ -2,8 +2,8 @@
 // a save that fails at any step or is killed at any stream write leaves the stored data set as
 // it was; a missing data set by login state; a store that is locked or damaged fails the
 // load with its message, an older data set without workstations loads and is saved whole, an
-// unchanged document is not read again, and the check-out operations with their audit entries
-// and the bad-file message.
+// unchanged document is not read again, a new data set holds the default users in their
+// groups, and the check-out operations with their audit entries and the bad-file message.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -24,21 +24,29 @@
 
 #include "host/store_test_hooks.h"
 #include "idl/gatrix_classes.h"
+#include "idl/zar_ac_group_obj.h"
+#include "idl/zar_ac_user_obj.h"
+#include "idl/zar_guid_identification.h"
 #include "manager/gatrix_manager.h"
 #include "manager/gatrix_properties_stand_in.h"
 #include "manager/workstation_list_stand_in.h"
 #include "module/extension_module.h"
+#include "module/name_tests.h"
+#include "platform/automation/safearray.h"
 #include "platform/automation/utf.h"
 #include "platform/com/class_factory.h"
+#include "platform/com/guid.h"
 #include "platform/com/runtime.h"
 #include "platform/resources/module_state.h"
 #include "platform/storage/fault_stream.h"
 #include "platform/storage/memory_stream.h"
+#include "platform/system/clock.h"
 #include "platform/ui/scripted_presenter.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/manager/manager_test_access.h"
 #include "tests/manager/user_list_double.h"
 #include "tests/support/bin_path.h"
+#include "util/coding.h"
 
 namespace manager_test {
 namespace {
@@ -56,14 +64,16 @@ const Streams kEmptyLists = {
     {"Workstations", std::string("\x01\x00\x00\x00\x00\x00\x00\x00", 8)},
 };
 
-// A data set as some earlier save left it, but for "Groups", which the fixture adds as the group
-// list writes it (earlier_). The manager's saves need the check-out state asked first, as every
-// node of the navigator does.
-const Streams kEarlierButGroups = {
-    {"Users", std::string("\x02\x00\x00\x00U", 5)},
+// A data set as some earlier save left it, but for "Groups" and "Users", which the fixture adds
+// as the lists write them (earlier_). The manager's saves need the check-out state asked first,
+// as every node of the navigator does.
+const Streams kEarlierButLists = {
     {"ACProperties", std::string("\x08\x00\x00\x00", 4)},
     {"Workstations", std::string("\x01\x00\x00\x00\x03\x00\x00\x00", 8)},
 };
+
+// The password the fixture gives the administrator, as a user could.
+constexpr char16_t kAdministratorPassword[] = u"Adm1n-Pw42";
 
 struct Stored {
   HRESULT opened = E_FAIL;
@@ -134,42 +144,66 @@ void Commit(const std::string& home, const std::string& user, const Streams& str
   ASSERT_EQ(document->Commit(0), S_OK);
 }
 
-std::string SavedGroups(IZARACGroupList_Priv* list) {
+// What the "Users" stream says of one user.
+struct StoredUser {
+  std::u16string name;
+  bool has_password = false;
+  std::vector<GUID> groups;
+};
+
+// Reads a "Users" stream as the record and the node write it (version 4): false unless every
+// byte belongs to a user.
+bool ParseUsers(const std::string& bytes, std::vector<StoredUser>* users) {
+  users->clear();
   ComPtr<IStream> stream;
-  EXPECT_EQ(CreateMemoryStream(nullptr, 0, stream.GetAddressOf()), S_OK);
-  EXPECT_EQ(list->SaveGroups(stream.Get()), S_OK);
-  std::vector<uint8_t> bytes;
-  EXPECT_EQ(GetMemoryStreamBytes(stream.Get(), &bytes), S_OK);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-// A group list of the registered class, started without a manager.
-ComPtr<IZARACGroupList_Priv> NewGroupList() {
-  ComPtr<IZARACGroupList_Priv> list;
-  EXPECT_EQ(CoCreateInstance(CLSID_ZARACGroupList, nullptr, CLSCTX_INPROC_SERVER,
-                             IidOf<IZARACGroupList_Priv>(), list.ReleaseAndGetVoidAddress()),
-            S_OK);
-  if (list) list->Initialize(nullptr, nullptr, nullptr, nullptr);
-  return list;
-}
-
-// "Groups" as the registered group list writes its default groups, read back and written again
-// once, so that every later load and save gives the same bytes.
-std::string ValidGroupsStream() {
-  ComPtr<IZARACGroupList_Priv> made = NewGroupList();
-  if (!made) return {};
-  made->CreateDefaultGroups();
-  const std::string first = SavedGroups(made.Get());
-  made->Shutdown();
-
-  ComPtr<IZARACGroupList_Priv> read = NewGroupList();
-  if (!read) return {};
-  ComPtr<IStream> stream;
-  EXPECT_EQ(CreateMemoryStream(first.data(), first.size(), stream.GetAddressOf()), S_OK);
-  EXPECT_EQ(read->LoadGroups(stream.Get()), S_OK);
-  const std::string again = SavedGroups(read.Get());
-  read->Shutdown();
-  return again;
+  if (FAILED(CreateMemoryStream(bytes.data(), bytes.size(), stream.GetAddressOf()))) return false;
+  uint32_t count = 0;
+  if (FAILED(ReadU32(stream.Get(), &count))) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    StoredUser user;
+    GUID guid{};
+    GUID again{};
+    uint32_t version = 0;
+    if (FAILED(ReadGuid(stream.Get(), &guid)) || FAILED(ReadU32(stream.Get(), &version)) ||
+        version != 4) {
+      return false;
+    }
+    // Name, the seven contact fields, the password.
+    for (int field = 0; field < 9; ++field) {
+      Bstr text;
+      if (FAILED(ReadStreamString(stream.Get(), text.Out()))) return false;
+      if (field == 0) user.name = text.View();
+      if (field == 8) user.has_password = text.Length() > 0;
+    }
+    uint16_t never_expires = 0;
+    int16_t expire_every = 0;
+    int32_t max_disconnected = 0;
+    double dates[3] = {};
+    Bstr login_name;
+    Bstr authority;
+    uint32_t groups = 0;
+    if (FAILED(ReadGuid(stream.Get(), &again)) || !(again == guid) ||
+        FAILED(ReadU16(stream.Get(), &never_expires)) ||
+        FAILED(ReadI16(stream.Get(), &expire_every)) ||
+        FAILED(ReadDouble(stream.Get(), &dates[0])) ||
+        FAILED(ReadI32(stream.Get(), &max_disconnected)) ||
+        FAILED(ReadDouble(stream.Get(), &dates[1])) ||
+        FAILED(ReadDouble(stream.Get(), &dates[2])) ||
+        FAILED(ReadStreamString(stream.Get(), login_name.Out())) ||
+        FAILED(ReadStreamString(stream.Get(), authority.Out())) ||
+        FAILED(ReadU32(stream.Get(), &groups)) || groups > 1024) {
+      return false;
+    }
+    for (uint32_t g = 0; g < groups; ++g) {
+      GUID group{};
+      if (FAILED(ReadGuid(stream.Get(), &group))) return false;
+      user.groups.push_back(group);
+    }
+    users->push_back(std::move(user));
+  }
+  char extra = 0;
+  ULONG read = 0;
+  return SUCCEEDED(stream->Read(&extra, 1, &read)) && read == 0;
 }
 
 std::string FileBytes(const std::string& path) {
@@ -223,6 +257,13 @@ struct DocumentLog {
   std::vector<std::string> calls;
   std::string fail;
   std::string cut_short;  // a stream that ends after two bytes when it is read
+  // The streams the last save created, each counting the writes into it.
+  std::map<std::string, ComPtr<IFaultStream>> created;
+
+  uint64_t WritesInto(const std::string& name) const {
+    auto found = created.find(name);
+    return found == created.end() ? 0 : found->second->Counts(StreamOp::kWrite).calls;
+  }
 };
 
 class RecordingDocument : public ComObject<RecordingDocument, IGdxStorageDocument> {
@@ -253,7 +294,19 @@ class RecordingDocument : public ComObject<RecordingDocument, IGdxStorageDocumen
       *stream = nullptr;
       return STG_E_WRITEFAULT;
     }
-    return inner->CreateStream(name, mode, stream);
+    ComPtr<IStream> created;
+    if (HRESULT hr = inner->CreateStream(name, mode, created.GetAddressOf()); FAILED(hr)) {
+      *stream = nullptr;
+      return hr;
+    }
+    ComPtr<IFaultStream> counting;
+    if (HRESULT hr = CreateFaultStream(created.Get(), counting.GetAddressOf()); FAILED(hr)) {
+      *stream = nullptr;
+      return hr;
+    }
+    log->created[Utf8FromBstr(name)] = counting;
+    *stream = counting.Detach();
+    return S_OK;
   }
   HRESULT Commit(DWORD flags) override {
     return Fails("commit") ? STG_E_WRITEFAULT : inner->Commit(flags);
@@ -407,17 +460,49 @@ class DataSetTest : public ManagerTest {
   void SetUp() override {
     ManagerTest::SetUp();
     busy_timeout_ms_ = 100;
-    // These tests hold the data set's streams to their bytes, not to users: the "Users" stream
-    // of their fixtures is kept as it is by a double of the user list.
-    ReplaceClass(CLSID_ZARACUserList, &UserListDouble::CreateInstance);
     TestGroupList::loads = 0;
     TestGroupList::saves = 0;
     TestGroupList::fail_half_way = false;
-    earlier_ = kEarlierButGroups;
-    earlier_["Groups"] = ValidGroupsStream();
+    earlier_ = kEarlierButLists;
+    ASSERT_TRUE(AddListsOfANewDataSet(&earlier_));
+    ASSERT_TRUE(presenter_.boxes().empty()) << "the tests count the boxes from here";
     ASSERT_GE(earlier_["Groups"].size(), 4u);
     ASSERT_EQ(earlier_["Groups"].substr(0, 4), std::string("\x02\x00\x00\x00", 4))
         << "the two default groups";
+    // Users that a load could not read would leave the tests below nothing to keep.
+    std::vector<StoredUser> users;
+    ASSERT_TRUE(ParseUsers(earlier_["Users"], &users));
+    ASSERT_EQ(users.size(), 3u) << "the default users";
+    EXPECT_TRUE(users[0].has_password) << "the password the fixture gave";
+    EXPECT_EQ(users[0].groups.size(), 2u);
+  }
+
+  // "Groups" and "Users" as the lists write a new data set whose administrator was given a
+  // password, loaded and saved once more, so that every later load and save gives the same
+  // bytes (a load stamps the connection dates a new user lacks). Made in a home of its own.
+  bool AddListsOfANewDataSet(Streams* streams) {
+    const std::string home = home_;
+    home_ = home + "/new";
+    std::filesystem::create_directories(home_);
+    bool made = true;
+    for (int round = 0; round < 2 && made; ++round) {
+      made = Start(kSpecialAdministratorName) == S_OK && manager_->CheckOut() == S_OK;
+      if (made && round == 0) {
+        ComPtr<IZARACUserObj> admin;
+        manager_->GetZARUserObj(BstrFromUtf8("Administrator").Get(), admin.GetAddressOf());
+        made = admin && admin->put_Password(Bstr(kAdministratorPassword).Get()) == S_OK;
+      }
+      made = made && ZARGatrixTestAccess::Save(manager_.Get()) == S_OK;
+      Stop();
+    }
+    const Stored stored = ReadStored(home_);
+    home_ = home;
+    if (!made || stored.streams.count("Groups") == 0 || stored.streams.count("Users") == 0) {
+      return false;
+    }
+    (*streams)["Groups"] = stored.streams.at("Groups");
+    (*streams)["Users"] = stored.streams.at("Users");
+    return true;
   }
   void TearDown() override {
     Stop();
@@ -454,6 +539,8 @@ class DataSetTest : public ManagerTest {
       login_->storage = ComPtr<IGdxStorage>(static_cast<IGdxStorage*>(recording_.Get()));
     }
     EXPECT_EQ(ZARGatrix::CreateObject(&manager_), S_OK);
+    // As the host does: the user nodes find the manager, and its groups, among the extensions.
+    login_->local->AddExtension(CLSID_ZARGatrix, static_cast<IZARGatrix*>(manager_.Get()));
     HRESULT hr = E_FAIL;
     if (stand_alone) {
       hr = manager_->Initialize(static_cast<IGdxConnect*>(login_.Get()));
@@ -503,12 +590,30 @@ TEST_F(DataSetTest, AGroupWriterFailingHalfWayLeavesTheStoredDocumentAsItWas) {
 }
 
 TEST_F(DataSetTest, AKillAtAnyStreamWriteOfASaveLeavesTheLastCommittedDataSet) {
+  // The writes of one whole save, counted on the same data set: the two default groups with
+  // every set, and the users field by field with their memberships.
   Commit(home_, "alice", earlier_);
-  int kills = 0;
+  ASSERT_EQ(RecordingStorage::CreateObject(&recording_), S_OK);
+  ASSERT_EQ(Start(), S_OK);
+  ASSERT_EQ(CheckOutState(), kCheckOutByCurrentUser);
+  ASSERT_EQ(ZARGatrixTestAccess::Save(manager_.Get()), S_OK);
+  uint64_t writes = 0;
+  for (const char* stream_name : kStreamNames) writes += recording_->log.WritesInto(stream_name);
+  std::vector<StoredUser> users;
+  ASSERT_TRUE(ParseUsers(earlier_.at("Users"), &users));
+  uint64_t users_fields = 1;  // the count
+  for (const StoredUser& user : users) users_fields += 21 + user.groups.size();
+  EXPECT_GE(recording_->log.WritesInto("Users"), users_fields);
+  Stop();
+  recording_.Reset();
+  std::filesystem::remove(home_ + "/store.db");
+  Commit(home_, "alice", earlier_);
+
+  // The commit writes each of the four streams into the store file once more.
+  const uint64_t expected_kills = writes + std::size(kStreamNames);
+  uint64_t kills = 0;
   bool saved = false;
-  // The two default groups with every set take about 400 writes; the bound only stops a save
-  // that never ends.
-  for (int n = 1; n <= 1024 && !saved; ++n) {
+  for (uint64_t n = 1; n <= expected_kills + 1 && !saved; ++n) {
     SCOPED_TRACE("kill after write " + std::to_string(n));
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -534,7 +639,7 @@ TEST_F(DataSetTest, AKillAtAnyStreamWriteOfASaveLeavesTheLastCommittedDataSet) {
     EXPECT_EQ(stored.streams, earlier_) << "the save wrote back what was loaded";
   }
   EXPECT_TRUE(saved);
-  EXPECT_GE(kills, 4) << "every stream is written at least once";
+  EXPECT_EQ(kills, expected_kills) << "a kill at every write";
 }
 
 TEST_F(DataSetTest, AnotherUsersHostSeesTheCheckOutAndChangesNothing) {
@@ -688,6 +793,93 @@ TEST_F(DataSetTest, AMissingDataSetIsCreatedLeftAloneOrReportedByTheLoginState) 
   }
 }
 
+TEST_F(DataSetTest, ANewDataSetHoldsTheDefaultUsersInTheirGroups) {
+  ASSERT_EQ(Start(), S_OK);  // an empty store: a new data set, checked in
+  std::map<std::string, std::string> group_names;  // formatted GUID -> name
+  {
+    IZARACGroupObj* groups[4] = {};
+    LONG count = 0;
+    ASSERT_EQ(manager_->GetGroupList(4, &count, groups), S_OK);
+    for (LONG i = 0; i < count; ++i) {
+      ComPtr<IZARACGroupObj> group;
+      group.Attach(groups[i]);
+      ComPtr<IZARGUIDIdentification> identity;
+      ASSERT_EQ(ComQuery(group.Get(), &identity), S_OK);
+      GUID guid{};
+      identity->GetGUID(&guid);
+      Bstr name;
+      group->get_Name(name.Out());
+      group_names[FormatGuid(guid)] = Utf8FromBstr(name.Get());
+    }
+  }
+  auto names_of = [&](const std::vector<GUID>& guids) {
+    std::vector<std::string> names;
+    for (const GUID& guid : guids) names.push_back(group_names[FormatGuid(guid)]);
+    return names;
+  };
+  const Stored stored = ReadStored(home_);
+  ASSERT_EQ(stored.version, 1);
+  std::vector<StoredUser> users;
+  ASSERT_TRUE(ParseUsers(stored.streams.at("Users"), &users));
+  ASSERT_EQ(users.size(), 3u);
+  EXPECT_EQ(users[0].name, u"Administrator");
+  EXPECT_FALSE(users[0].has_password);
+  EXPECT_EQ(names_of(users[0].groups), (std::vector<std::string>{"Administrators", "Everyone"}));
+  EXPECT_EQ(users[1].name, u"_Administrator");
+  EXPECT_TRUE(users[1].has_password) << "the built-in password";
+  EXPECT_EQ(names_of(users[1].groups), std::vector<std::string>{"Administrators"});
+  EXPECT_EQ(users[2].name, u"Everyone");
+  EXPECT_FALSE(users[2].has_password);
+  EXPECT_EQ(names_of(users[2].groups), std::vector<std::string>{"Everyone"});
+
+  // Another user's start-up reads them back as they were made.
+  Stop();
+  ASSERT_EQ(Start("bob"), S_OK);
+  VARIANT list;
+  ASSERT_EQ(manager_->GetUserList(&list), S_OK);
+  ASSERT_EQ(list.vt, VT_ARRAY | VT_UNKNOWN);
+  LONG upper = -1;
+  EXPECT_EQ(SafeArrayGetUBound(list.parray, 1, &upper), S_OK);
+  EXPECT_EQ(upper, 2);
+  EXPECT_EQ(VariantClear(&list), S_OK);
+  ComPtr<IZARACUserObj> built_in;
+  EXPECT_EQ(manager_->GetZARUserObj(BstrFromUtf8("_ADMINISTRATOR").Get(), built_in.GetAddressOf()),
+            S_OK);
+  ASSERT_TRUE(built_in);
+  Bstr password;
+  EXPECT_EQ(built_in->get_Password(password.Out()), S_OK);
+  EXPECT_GT(password.Length(), 0u);
+}
+
+TEST_F(DataSetTest, TheLoginUsersConnectionDateIsRecordedInHisRecordAtStartUp) {
+  // Later than any date a real clock stamped into the registry beside the data set.
+  constexpr DATE kConnected = 80000.25;
+  SetClockForTesting([] { return kConnected; });
+  struct ClockReset {
+    ~ClockReset() { ResetClockForTesting(); }
+  } clock_reset;
+  const struct {
+    const char* login_user;
+    const char* record;
+    bool recorded;
+  } cases[] = {
+      {"administrator", "Administrator", true},
+      {"_Administrator", "_Administrator", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.login_user);
+    std::filesystem::remove(home_ + "/store.db");
+    ASSERT_EQ(Start(c.login_user), S_OK);  // a new data set holds the default users
+    ComPtr<IZARACUserObj> user;
+    ASSERT_EQ(manager_->GetZARUserObj(BstrFromUtf8(c.record).Get(), user.GetAddressOf()), S_OK);
+    ASSERT_TRUE(user);
+    DATE date = 0;
+    EXPECT_EQ(user->GetLastDateConnected(BstrFromUtf8("SRV").Get(), &date), S_OK);
+    EXPECT_EQ(date == kConnected, c.recorded) << date;
+    Stop();
+  }
+}
+
 TEST_F(DataSetTest, AnOlderDataSetWithoutWorkstationsLoadsAndIsSavedWhole) {
   Streams older = earlier_;
   older.erase("Workstations");
@@ -753,11 +945,11 @@ std::string Pattern(size_t size, unsigned seed) {
 }
 
 TEST_F(DataSetTest, ALoadFollowedByASaveKeepsEveryStreamByteForByte) {
-  // The group list's own bytes, and kept bytes one byte long, present but empty (not the
-  // empty form), and longer than one read.
+  // The lists' own bytes, and kept bytes present but empty (not the empty form) and longer
+  // than one read.
   const Streams stored_first = {
       {"Groups", earlier_.at("Groups")},
-      {"Users", Pattern(1, 0)},
+      {"Users", earlier_.at("Users")},
       {"ACProperties", ""},
       {"Workstations", Pattern(200000, 3)},
   };

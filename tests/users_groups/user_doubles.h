@@ -29,13 +29,13 @@
 #include "platform/com/com_object.h"
 #include "platform/com/runtime.h"
 #include "platform/com/task_memory.h"
+#include "tests/support/user_record_stub.h"
 #include "util/coding.h"
 
 namespace users_groups_test {
 
 class UserRecordDouble
-    : public ComObject<UserRecordDouble, IZARACUserObj, Also<IZARACUserObj, IDispatch>,
-                       IZARGUIDIdentification, IZARUserPasswordCheck> {
+    : public UserRecordStub<UserRecordDouble, IZARGUIDIdentification, IZARUserPasswordCheck> {
  public:
   // CheckNewPassword refuses passwords holding this character.
   static inline char16_t refused_password_character = u'!';
@@ -45,55 +45,22 @@ class UserRecordDouble
   GUID guid{};
   Bstr name, password, login, authority;
 
-  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return E_NOTIMPL;
-  }
   HRESULT Initialize(IUnknown*, IUnknown*, IUnknown*) override { return S_OK; }
   HRESULT Shutdown() override { return S_OK; }
   HRESULT get_Name(BSTR* v) override { return Get(name, v); }
   HRESULT put_Name(BSTR v) override { return Put(&name, v); }
-  HRESULT get_FullName(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_FullName(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Title(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Title(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_EmailAddress(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_EmailAddress(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Telephone(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Telephone(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Pager(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Pager(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Fax(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Fax(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Shift(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Shift(BSTR) override { return E_NOTIMPL; }
   HRESULT get_Password(BSTR* v) override { return Get(password, v); }
   HRESULT put_Password(BSTR v) override { return Put(&password, v); }
-  HRESULT get_PasswordNeverExpires(VARIANT_BOOL*) override { return E_NOTIMPL; }
-  HRESULT put_PasswordNeverExpires(VARIANT_BOOL) override { return E_NOTIMPL; }
-  HRESULT get_AutoExpirePasswordEvery(SHORT*) override { return E_NOTIMPL; }
-  HRESULT put_AutoExpirePasswordEvery(SHORT) override { return E_NOTIMPL; }
-  HRESULT get_PasswordExpiryDate(DATE*) override { return E_NOTIMPL; }
-  HRESULT put_PasswordExpiryDate(DATE) override { return E_NOTIMPL; }
   HRESULT Reset(eResetType type) override {
     static const char16_t* const kNames[] = {u"", u"", u"Admin", u"_Administrator", u"Everyone"};
     if (type < ertDeleted || type > ertEveryone) return E_FAIL;
     return Put(&name, Bstr(kNames[type]).Get());
   }
-  HRESULT get_MaxTimeDisconnected(LONG*) override { return E_NOTIMPL; }
-  HRESULT put_MaxTimeDisconnected(LONG) override { return E_NOTIMPL; }
-  HRESULT GetPasswordLastChanged(DATE*) override { return E_NOTIMPL; }
-  HRESULT PutPasswordLastChanged(DATE) override { return E_NOTIMPL; }
   HRESULT CanChangePassword(BSTR) override { return S_OK; }
-  HRESULT GetLastDateConnected(BSTR, DATE*) override { return E_NOTIMPL; }
-  HRESULT PutLastDateConnected(BSTR, DATE) override { return E_NOTIMPL; }
   HRESULT get_SecureLoginName(BSTR* v) override { return Get(login, v); }
   HRESULT put_SecureLoginName(BSTR v) override { return Put(&login, v); }
   HRESULT get_SecureAuthority(BSTR* v) override { return Get(authority, v); }
   HRESULT put_SecureAuthority(BSTR v) override { return Put(&authority, v); }
-  HRESULT get_Property(LONG, VARIANT*) override { return E_NOTIMPL; }
 
   HRESULT IsEqualGUID(GUID* other) override { return *other == guid ? S_OK : S_FALSE; }
   HRESULT GetGUID(GUID* out) override {

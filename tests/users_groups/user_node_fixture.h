@@ -30,6 +30,7 @@
 #include "tests/module/extension_language.h"
 #include "tests/support/extension_classes.h"
 #include "tests/support/manager_stubs.h"
+#include "tests/support/user_record_stub.h"
 #include "users_groups/group_obj.h"
 #include "users_groups/group_shadow.h"
 #include "users_groups/user_node.h"
@@ -50,8 +51,8 @@ inline std::u16string_view ViewOf(BSTR text) {
 // The user's record: its name, Windows account and password, a GUID of its own, and a stream
 // part of its own (name byte count, then the name's UTF-16 units).
 class UserObjDouble
-    : public ComObject<UserObjDouble, IZARACUserObj, Also<IZARACUserObj, IDispatch>,
-                       IZARGUIDIdentification, IPersistStream, Also<IPersistStream, IPersist>> {
+    : public UserRecordStub<UserObjDouble, IZARGUIDIdentification, IPersistStream,
+                            Also<IPersistStream, IPersist>> {
  public:
   static inline HRESULT load_answer = S_OK;
   static inline HRESULT save_answer = S_OK;
@@ -61,14 +62,6 @@ class UserObjDouble
   std::u16string name;
   std::u16string secure_login;
   std::u16string secure_authority;
-
-  // IDispatch: not used by the node.
-  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return E_NOTIMPL;
-  }
 
   HRESULT Initialize(IUnknown*, IUnknown*, IUnknown* parent) override {
     return ComQuery(parent, &parent_) == S_OK ? S_OK : S_OK;
@@ -83,42 +76,14 @@ class UserObjDouble
     name = ViewOf(value);
     return S_OK;
   }
-  HRESULT get_FullName(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_FullName(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Title(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Title(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_EmailAddress(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_EmailAddress(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Telephone(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Telephone(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Pager(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Pager(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Fax(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Fax(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Shift(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Shift(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Password(BSTR*) override { return E_NOTIMPL; }
   HRESULT put_Password(BSTR value) override {
     Note("record put_Password " + Text(value));
     return S_FALSE;
   }
-  HRESULT get_PasswordNeverExpires(VARIANT_BOOL*) override { return E_NOTIMPL; }
-  HRESULT put_PasswordNeverExpires(VARIANT_BOOL) override { return E_NOTIMPL; }
-  HRESULT get_AutoExpirePasswordEvery(SHORT*) override { return E_NOTIMPL; }
-  HRESULT put_AutoExpirePasswordEvery(SHORT) override { return E_NOTIMPL; }
-  HRESULT get_PasswordExpiryDate(DATE*) override { return E_NOTIMPL; }
-  HRESULT put_PasswordExpiryDate(DATE) override { return E_NOTIMPL; }
   HRESULT Reset(eResetType type) override {
     Note("record Reset " + std::to_string(type));
     return type >= ertDeleted && type <= ertEveryone ? S_OK : E_FAIL;
   }
-  HRESULT get_MaxTimeDisconnected(LONG*) override { return E_NOTIMPL; }
-  HRESULT put_MaxTimeDisconnected(LONG) override { return E_NOTIMPL; }
-  HRESULT GetPasswordLastChanged(DATE*) override { return E_NOTIMPL; }
-  HRESULT PutPasswordLastChanged(DATE) override { return E_NOTIMPL; }
-  HRESULT CanChangePassword(BSTR) override { return E_NOTIMPL; }
-  HRESULT GetLastDateConnected(BSTR, DATE*) override { return E_NOTIMPL; }
-  HRESULT PutLastDateConnected(BSTR, DATE) override { return E_NOTIMPL; }
   HRESULT get_SecureLoginName(BSTR* value) override { return Get(secure_login, value); }
   HRESULT put_SecureLoginName(BSTR value) override {
     secure_login = ViewOf(value);
@@ -129,7 +94,6 @@ class UserObjDouble
     secure_authority = ViewOf(value);
     return S_OK;
   }
-  HRESULT get_Property(LONG, VARIANT*) override { return E_NOTIMPL; }
 
   HRESULT IsEqualGUID(GUID* guid) override { return *guid == guid_ ? S_OK : S_FALSE; }
   HRESULT GetGUID(GUID* guid) override {

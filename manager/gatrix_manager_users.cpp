@@ -1,0 +1,204 @@
+// ZARGatrix's user queries: the user list's answers passed on (its array for outside callers,
+// its indexed look-up for the extension's own objects), the users mapped to Windows accounts,
+// the security provider the settings name, the save on request, and the connection date of the
+// user logged in.
+#include <string>
+#include <vector>
+
+#include "idl/zar_ac_group.h"
+#include "idl/zar_ac_user_obj.h"
+#include "idl/zar_guid_identification.h"
+#include "manager/gatrix_manager.h"
+#include "manager/list_entries.h"
+#include "manager/security_provider_table.h"
+#include "module/extension_module.h"
+#include "module/resource_strings.h"
+#include "platform/automation/utf.h"
+#include "platform/resources/module_state.h"
+#include "platform/system/clock.h"
+#include "resources/ids.h"
+
+namespace {
+
+constexpr LONG kWindowsAuthenticationProvider = 1;
+// GetSecurityProvider2's answers.
+constexpr int kAuthTypeWindows = 2;
+constexpr int kAuthTypeOwnUserList = 1;
+
+// Runs `find` on `lookup` unless there is none (nobody found); `*user` is null unless found.
+template <typename Find>
+HRESULT FindThrough(IZARUserLookup* lookup, IZARACUserObj** user, Find find) {
+  if (user == nullptr) return E_POINTER;
+  *user = nullptr;
+  if (lookup == nullptr) return S_FALSE;
+  return find(lookup);
+}
+
+}  // namespace
+
+IZARACUserList_Priv* ZARGatrix::ActiveUserList() const {
+  return inactive_ ? nullptr : user_list_.Get();
+}
+
+ComPtr<IZARUserLookup> ZARGatrix::ActiveUserLookup() const {
+  ComPtr<IZARUserLookup> lookup;
+  if (IZARACUserList_Priv* list = ActiveUserList(); list != nullptr) ComQuery(list, &lookup);
+  return lookup;
+}
+
+HRESULT ZARGatrix::ConfiguredSecurityProvider(LONG* provider) const {
+  *provider = 0;
+  if (!settings_) return E_FAIL;
+  // A settings object that cannot answer leaves the own user list in force.
+  settings_->get_SecurityProvider(provider);
+  return S_OK;
+}
+
+// ---- IZARUserLookup ----
+
+HRESULT ZARGatrix::FindUserByName(BSTR name, IZARACUserObj** user) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return FindThrough(ActiveUserLookup().Get(), user,
+                     [&](IZARUserLookup* lookup) { return lookup->FindUserByName(name, user); });
+}
+
+HRESULT ZARGatrix::FindUserByGuid(const GUID* guid, IZARACUserObj** user) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return FindThrough(ActiveUserLookup().Get(), user,
+                     [&](IZARUserLookup* lookup) { return lookup->FindUserByGuid(guid, user); });
+}
+
+HRESULT ZARGatrix::FindUserByAccount(BSTR domain, BSTR account, IZARACUserObj** user) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return FindThrough(ActiveUserLookup().Get(), user, [&](IZARUserLookup* lookup) {
+    return lookup->FindUserByAccount(domain, account, user);
+  });
+}
+
+HRESULT ZARGatrix::GetUserCount(LONG* count) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (count == nullptr) return E_POINTER;
+  *count = 0;
+  ComPtr<IZARUserLookup> lookup = ActiveUserLookup();
+  return lookup ? lookup->GetUserCount(count) : S_OK;
+}
+
+// ---- IZARGatrix ----
+
+HRESULT ZARGatrix::GetUserList(LONG max_size, LONG* actual_size, IZARACUserObj** users) {
+  ModuleStateScope scope(ExtensionModuleState());
+  ComPtr<IZARACUserList_Priv> list(ActiveUserList());
+  if (!list) return E_NOTIMPL;
+  return list->GetUserList(max_size, actual_size, users);
+}
+
+HRESULT ZARGatrix::GetAdminGuid(GUID* admin) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (admin == nullptr) return E_POINTER;
+  ComPtr<IZARACUserObj> user;
+  const Bstr name = BstrFromUtf8(LoadResourceString(IDS_ADMIN_USER_NAME));
+  if (FindUserByName(name.Get(), user.GetAddressOf()) != S_OK || !user) return E_FAIL;
+  ComPtr<IZARGUIDIdentification> identity;
+  if (FAILED(ComQuery(user.Get(), &identity)) || !identity) return E_FAIL;
+  return identity->GetGUID(admin);
+}
+
+HRESULT ZARGatrix::IsRemoteUserOnLocal(BSTR domain, BSTR* remote_user) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (remote_user == nullptr) return E_POINTER;
+  if (SysStringLen(domain) == 0 && SysStringLen(*remote_user) == 0) return S_FALSE;
+  ComPtr<IZARACUserObj> user;
+  if (FindUserByAccount(domain, *remote_user, user.GetAddressOf()) != S_OK || !user) {
+    return S_FALSE;
+  }
+  Bstr name;
+  if (HRESULT hr = user->get_Name(name.Out()); FAILED(hr)) return hr;
+  SysFreeString(*remote_user);
+  *remote_user = name.Detach();
+  return S_OK;
+}
+
+// ---- IZARGatrix_Priv ----
+
+HRESULT ZARGatrix::GetListAllUsers(VARIANT* users) {
+  ModuleStateScope scope(ExtensionModuleState());
+  const Bstr everyone = BstrFromUtf8(LoadResourceString(IDS_EVERYONE_GROUP_NAME));
+  const HRESULT hr = GetUsersInGroup(everyone.Get(), users);
+  return hr == S_FALSE ? E_FAIL : hr;
+}
+
+HRESULT ZARGatrix::GetZARUserObj(BSTR user, IZARACUserObj** found) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (found == nullptr) return E_POINTER;
+  // The caller's output stays as it was unless a user matches.
+  ComPtr<IZARACUserObj> match;
+  if (FindUserByName(user, match.GetAddressOf()) == S_OK && match) *found = match.Detach();
+  return S_OK;
+}
+
+HRESULT ZARGatrix::GetUsersInGroup(BSTR group, VARIANT* users) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (users == nullptr) return E_POINTER;
+  users->vt = VT_EMPTY;
+  ComPtr<IZARACGroupList_Priv> list(ActiveGroupList());
+  if (!list) return E_NOTIMPL;
+  ComPtr<IZARACGroup_Priv> found;
+  // No group of that name is the list's S_FALSE, passed on as it is.
+  if (HRESULT hr = list->GetGroupPriv(group, found.GetAddressOf()); hr != S_OK || !found) {
+    return FAILED(hr) ? hr : S_FALSE;
+  }
+  return ListQueryToVariant<IZARACUserObj>(
+      [&](LONG max_size, LONG* actual_size, IZARACUserObj** array) {
+        return found->GetUsersInGroup(max_size, actual_size, array);
+      },
+      users);
+}
+
+HRESULT ZARGatrix::GetSecurityProvider(BSTR* display_name) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (display_name == nullptr) return E_POINTER;
+  LONG provider = 0;
+  if (HRESULT hr = ConfiguredSecurityProvider(&provider); FAILED(hr)) return hr;
+  std::string name;
+  GetSecurityProviderDisplayName(static_cast<int>(provider), &name);
+  *display_name = BstrFromUtf8(name).Detach();
+  return S_OK;
+}
+
+HRESULT ZARGatrix::GetSecurityProvider2(int* auth_type) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (auth_type == nullptr) return E_POINTER;
+  LONG provider = 0;
+  if (HRESULT hr = ConfiguredSecurityProvider(&provider); FAILED(hr)) return hr;
+  *auth_type =
+      provider == kWindowsAuthenticationProvider ? kAuthTypeWindows : kAuthTypeOwnUserList;
+  return S_OK;
+}
+
+HRESULT ZARGatrix::SaveGatrix() {
+  ModuleStateScope scope(ExtensionModuleState());
+  return SUCCEEDED(SaveDataSet()) ? S_OK : S_FALSE;
+}
+
+// ---- IZARGatrix_Sane ----
+
+HRESULT ZARGatrix::GetUserList(VARIANT* users) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return ListQueryToVariant<IZARACUserObj>(
+      [this](LONG max_size, LONG* actual_size, IZARACUserObj** array) {
+        return GetUserList(max_size, actual_size, array);
+      },
+      users);
+}
+
+// ---- Start-up ----
+
+void ZARGatrix::RecordConnectionDate(const std::string& server) {
+  Bstr current;
+  GetCurrentUser(current.Out());
+  // "_Administrator" has no current-user name and no record.
+  if (current.Length() == 0) return;
+  ComPtr<IZARACUserObj> user;
+  if (FindUserByName(current.Get(), user.GetAddressOf()) != S_OK || !user) return;
+  user->PutLastDateConnected(BstrFromUtf8(server).Get(), CurrentLocalTime());
+}
