@@ -1,7 +1,6 @@
 // `add-group NAME`: the Groups node's new-group command, then NAME typed into the label edit it
 // starts on the new group. A name the group list refuses leaves the new group under the name it
 // was given first, which the message names.
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,10 +25,8 @@ int RunAddGroupCommand(const HostOptions& options, const std::vector<std::string
     if (!ClickEnabled(view, kName, groups, kCommandNewGroup, name, "the Groups node", &hr)) {
       return kExitFailed;
     }
-    LONG added = 0;
-    for (LONG id : ChildrenAnswering(view.navigator, view.tab, groups, IidOf<IZARACGroup>())) {
-      if (std::find(before.begin(), before.end(), id) == before.end()) added = id;
-    }
+    const LONG added =
+        NewChildAnswering(view.navigator, view.tab, groups, IidOf<IZARACGroup>(), before);
     if (added == 0) {
       std::fprintf(stderr, "gatrix-host: %s: no group was created: %s\n", kName,
                    ResultText(FAILED(hr) ? hr : E_FAIL).c_str());

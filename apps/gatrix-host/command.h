@@ -13,11 +13,14 @@ inline constexpr int kExitFailed = 1;  // refused or failed; the message on stde
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitLoginFailed = 3;
 
+// The built-in administrator: a user of every data set, whose password is a setting.
+inline constexpr char kBuiltInAdministrator[] = "_Administrator";
+
 struct HostOptions {
   std::string extension;  // path of the extension module to load
   std::string home;       // the host's home folder (accounts, store)
   // Who is logged in, trusted as given until password sign-in exists.
-  std::string user = "_Administrator";
+  std::string user = kBuiltInAdministrator;
   long login_state = 2;
   std::string server;  // empty: this machine's name
   bool standalone = false;
@@ -68,3 +71,11 @@ int RunAddGroupCommand(const HostOptions& options, const std::vector<std::string
 int RunRenameGroupCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunDeleteGroupCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunPermsCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunUsersCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunShowUserCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunSetUserCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunAddUserCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunRenameUserCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunDeleteUserCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunJoinCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunLeaveCommand(const HostOptions& options, const std::vector<std::string>& args);

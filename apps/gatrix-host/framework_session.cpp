@@ -5,11 +5,14 @@
 #include "apps/gatrix-host/manager_session.h"
 #include "apps/gatrix-host/navigator_walk.h"
 #include "apps/gatrix-host/record_text.h"
+#include "apps/gatrix-host/result_text.h"
 #include "host/framework.h"
 #include "idl/zar_ac_group.h"
 #include "idl/zar_ac_group_list.h"
 #include "idl/zar_ac_perms_list.h"
 #include "idl/zar_ac_perms_node.h"
+#include "idl/zar_ac_user.h"
+#include "idl/zar_ac_user_list.h"
 #include "idl/zar_gatrix_priv.h"
 #include "platform/automation/utf.h"
 #include "platform/com/com_ptr.h"
@@ -26,17 +29,12 @@ void AskCheckOutStateAgain(IUnknown* manager) {
   if (SUCCEEDED(ComQuery(manager, &priv))) priv->IsCheckedOut(&state);
 }
 
-// Answers the next label edit the navigator starts with `text`, and no later one; the navigator
-// has no answer again once the scope ends.
+// Answers the label edits the navigator starts with `editor` while the scope lasts; the
+// navigator has no answer again once it ends.
 class LabelAnswer {
  public:
-  LabelAnswer(Navigator& navigator, std::u16string text) : navigator_(navigator) {
-    navigator_.SetLabelEditor(
-        [text = std::move(text), used = false](LONG) mutable -> std::optional<std::u16string> {
-          if (used) return std::nullopt;
-          used = true;
-          return text;
-        });
+  LabelAnswer(Navigator& navigator, Navigator::LabelEditor editor) : navigator_(navigator) {
+    navigator_.SetLabelEditor(std::move(editor));
   }
   ~LabelAnswer() { navigator_.SetLabelEditor(nullptr); }
   LabelAnswer(const LabelAnswer&) = delete;
@@ -45,6 +43,18 @@ class LabelAnswer {
  private:
   Navigator& navigator_;
 };
+
+// The node below `parent` answering `iid` whose label is `name`, ASCII letter case aside; 0
+// after a message when there is none.
+LONG FindNamedChild(FrameworkView& view, const char* command, LONG parent, REFIID iid,
+                    const char* kind, const std::string& name) {
+  const LONG child = ChildLabelled(view.navigator, view.tab, parent, iid, Utf8ToUtf16(name));
+  if (child == 0) {
+    std::fprintf(stderr, "gatrix-host: %s: no %s named \"%s\"\n", command, kind,
+                 EscapeField(name).c_str());
+  }
+  return child;
+}
 
 }  // namespace
 
@@ -86,13 +96,26 @@ LONG FindGroupsNode(FrameworkView& view, const char* command) {
 LONG FindGroupNode(FrameworkView& view, const char* command, const std::string& name) {
   const LONG groups = FindGroupsNode(view, command);
   if (groups == 0) return 0;
-  const LONG group = ChildLabelled(view.navigator, view.tab, groups, IidOf<IZARACGroup>(),
-                                   Utf8ToUtf16(name));
-  if (group == 0) {
-    std::fprintf(stderr, "gatrix-host: %s: no group named \"%s\"\n", command,
-                 EscapeField(name).c_str());
+  return FindNamedChild(view, command, groups, IidOf<IZARACGroup>(), "group", name);
+}
+
+LONG FindUsersNode(FrameworkView& view, const char* command) {
+  const LONG users = FindNodeAnswering(view.navigator, view.tab, 0, IidOf<IZARACUserList>());
+  if (users == 0) std::fprintf(stderr, "gatrix-host: %s: the navigator shows no users\n", command);
+  return users;
+}
+
+LONG FindUserNode(FrameworkView& view, const char* command, const std::string& name) {
+  if (EqualsIgnoringAsciiCase(name, kBuiltInAdministrator)) {
+    std::fprintf(stderr,
+                 "gatrix-host: %s: %s is the built-in administrator, which the navigator never"
+                 " shows, so no node command reaches it\n",
+                 command, kBuiltInAdministrator);
+    return 0;
   }
-  return group;
+  const LONG users = FindUsersNode(view, command);
+  if (users == 0) return 0;
+  return FindNamedChild(view, command, users, IidOf<IZARACUser>(), "user", name);
 }
 
 LONG FindSetNode(FrameworkView& view, const char* command, const std::string& group_name,
@@ -127,18 +150,68 @@ std::optional<PermArea> FindPermArea(const char* command, const std::string& nam
 bool ClickEnabled(FrameworkView& view, const char* command, LONG node, LONG id,
                   const std::optional<std::u16string>& label, const std::string& what,
                   HRESULT* result) {
+  Navigator::LabelEditor editor;
+  if (label) {
+    // The first edit only: a second one would be the node's own doing.
+    editor = [text = *label, used = false](LONG) mutable -> std::optional<std::u16string> {
+      if (used) return std::nullopt;
+      used = true;
+      return text;
+    };
+  }
+  return ClickEnabled(view, command, node, id, std::move(editor), what, result);
+}
+
+bool ClickEnabled(FrameworkView& view, const char* command, LONG node, LONG id,
+                  Navigator::LabelEditor editor, const std::string& what, HRESULT* result) {
   bool enabled = false;
   {
     std::optional<LabelAnswer> answer;
-    if (label) answer.emplace(view.navigator, *label);
+    if (editor) answer.emplace(view.navigator, std::move(editor));
     *result = ClickCommand(view.navigator, view.tab, node, id, &enabled);
   }
   if (!enabled) {
     std::fprintf(stderr,
                  "gatrix-host: %s: the navigator does not enable it for %s (it needs the data set"
                  " checked out to --user and that user's right to edit access control; the"
-                 " built-in groups are never renamed or deleted)\n",
+                 " built-in groups and users are never renamed or deleted)\n",
                  command, what.c_str());
   }
   return enabled;
+}
+
+int RenameNode(FrameworkView& view, const char* command, LONG node, const char* kind,
+               const std::string& new_name) {
+  const std::u16string old_label = NodeLabel(view.navigator, node);
+  const std::u16string name = Utf8ToUtf16(new_name);
+  HRESULT hr = S_OK;
+  if (!ClickEnabled(view, command, node, kCommandRename, name,
+                    "\"" + EscapeField(old_label) + "\"", &hr)) {
+    return kExitFailed;
+  }
+  const std::u16string label = NodeLabel(view.navigator, node);
+  if (label != name) {
+    std::fprintf(stderr, "gatrix-host: %s: the name \"%s\" was refused; the %s keeps the"
+                 " name \"%s\"%s%s\n",
+                 command, EscapeField(new_name).c_str(), kind, EscapeField(label).c_str(),
+                 FAILED(hr) ? ": " : "", FAILED(hr) ? ResultText(hr).c_str() : "");
+    return kExitFailed;
+  }
+  return kExitDone;
+}
+
+int DeleteNode(FrameworkView& view, const char* command, LONG node) {
+  const std::string label = EscapeField(NodeLabel(view.navigator, node));
+  HRESULT hr = S_OK;
+  if (!ClickEnabled(view, command, node, kCommandDelete, std::nullopt, "\"" + label + "\"",
+                    &hr)) {
+    return kExitFailed;
+  }
+  if (view.navigator.Find(node)) {
+    std::fprintf(stderr, "gatrix-host: %s: \"%s\" was not deleted%s%s\n", command,
+                 label.c_str(), FAILED(hr) ? ": " : " (refused, or the confirmation was not given)",
+                 FAILED(hr) ? ResultText(hr).c_str() : "");
+    return kExitFailed;
+  }
+  return kExitDone;
 }

@@ -35,6 +35,10 @@ int RunInFramework(const HostOptions& options, const FrameworkCommand& command,
 // message on stderr naming what was missing.
 LONG FindGroupsNode(FrameworkView& view, const char* command);
 LONG FindGroupNode(FrameworkView& view, const char* command, const std::string& name);
+// The same for the Users node and a user node below it. The built-in administrator is never
+// shown in the navigator, so its message says that it has no node.
+LONG FindUsersNode(FrameworkView& view, const char* command);
+LONG FindUserNode(FrameworkView& view, const char* command, const std::string& name);
 // The set node of `area` below the named group's Permissions node; 0 after a message when the
 // group is missing or the area is not installed here (no node shows it).
 LONG FindSetNode(FrameworkView& view, const char* command, const std::string& group_name,
@@ -49,3 +53,14 @@ std::optional<PermArea> FindPermArea(const char* command, const std::string& nam
 bool ClickEnabled(FrameworkView& view, const char* command, LONG node, LONG id,
                   const std::optional<std::u16string>& label, const std::string& what,
                   HRESULT* result);
+// The same with every label edit the command starts answered by `editor` (nothing: cancelled).
+bool ClickEnabled(FrameworkView& view, const char* command, LONG node, LONG id,
+                  Navigator::LabelEditor editor, const std::string& what, HRESULT* result);
+
+// `rename KIND OLD NEW` and `delete KIND NAME` on a found node: the node's rename command with
+// NEW typed into its label edit, or its delete command with the confirmation it asks. Success is
+// read back from the tree (the new label, the node gone); `kind` names the object in messages
+// ("group", "user"). Answer the exit code.
+int RenameNode(FrameworkView& view, const char* command, LONG node, const char* kind,
+               const std::string& new_name);
+int DeleteNode(FrameworkView& view, const char* command, LONG node);

@@ -1,5 +1,6 @@
 #include "apps/gatrix-host/navigator_walk.h"
 
+#include <algorithm>
 #include <set>
 
 #include "hostapi/command.h"
@@ -50,6 +51,15 @@ std::vector<LONG> ChildrenAnswering(Navigator& navigator, LONG tab, LONG parent,
     if (NodeAnswers(navigator, tab, child, iid)) found.push_back(child);
   }
   return found;
+}
+
+LONG NewChildAnswering(Navigator& navigator, LONG tab, LONG parent, REFIID iid,
+                       const std::vector<LONG>& before) {
+  LONG added = 0;
+  for (LONG id : ChildrenAnswering(navigator, tab, parent, iid)) {
+    if (std::find(before.begin(), before.end(), id) == before.end()) added = id;
+  }
+  return added;
 }
 
 LONG ChildLabelled(Navigator& navigator, LONG tab, LONG parent, REFIID iid,

@@ -26,6 +26,9 @@ bool NodeAnswers(Navigator& navigator, LONG tab, LONG node_id, REFIID iid);
 LONG FindNodeAnswering(Navigator& navigator, LONG tab, LONG parent, REFIID iid);
 // The children of `parent` that answer `iid`, in the tree's order.
 std::vector<LONG> ChildrenAnswering(Navigator& navigator, LONG tab, LONG parent, REFIID iid);
+// The last of those that is not in `before`: the node a command added; 0 when there is none.
+LONG NewChildAnswering(Navigator& navigator, LONG tab, LONG parent, REFIID iid,
+                       const std::vector<LONG>& before);
 // The first of those whose label is `label`, ASCII letter case aside; 0 when there is none.
 LONG ChildLabelled(Navigator& navigator, LONG tab, LONG parent, REFIID iid,
                    std::u16string_view label);

@@ -60,6 +60,12 @@ TEST(CommandLine, ExitCodesAndMessagesNameTheBadArgument) {
       {home + "--login-state 1 checkout", "", 1, "",
        "checkout needs a logged-in user"},
       {home + "status", "", 0, "check-out state: 0\n", ""},
+      {"add-user --help", "", 0, "Usage: gatrix-host add-user [OPTIONS] NAME", ""},
+      {"join alice", "", 2, "", "GROUP is required\n"},
+      // A password is asked, never taken from the command line.
+      {home + "set user alice Password S3cret", "", 2, "", "never given on the command line"},
+      {home + "add-user bob", "S3cret\nS3cret\n", 2, "", "--password-stdin"},
+      {home + "show user _administrator", "", 1, "", "_Administrator is the built-in"},
   };
   for (const auto& c : cases) {
     const HostRun run = RunHostBinary(c.arguments, c.input);

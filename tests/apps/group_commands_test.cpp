@@ -5,79 +5,45 @@
 // one command changed is what the next one read back from the saved data set.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "apps/gatrix-host/command.h"
-#include "host/account_service.h"
-#include "host/framework_classes.h"
 #include "idl/gatrix_classes.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/runtime.h"
-#include "platform/system/trace.h"
-#include "platform/ui/scripted_presenter.h"
-#include "tests/host/store_fixture.h"
-#include "tests/support/bin_path.h"
+#include "tests/apps/command_fixture.h"
 #include "tests/support/users_node_double.h"
 
 namespace {
 
-using CommandFunction = int (*)(const HostOptions&, const std::vector<std::string>&);
+using Outcome = CommandOutcome;
 
-struct Outcome {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
-class GroupCommands : public testing::Test {
+class GroupCommands : public InProcessCommands {
  protected:
   void SetUp() override {
-    ASSERT_EQ(RegisterHostClasses(), S_OK);
+    InProcessCommands::SetUp();
     ComPtr<IClassFactory> factory;
     ASSERT_EQ(ClassFactory::Create(&UsersNodeDouble::CreateInstance, IID_IClassFactory,
                                    factory.ReleaseAndGetVoidAddress()),
               S_OK);
     ASSERT_EQ(RegisterClassFactory(CLSID_ZARACUserListShadow, factory.Get(), nullptr), S_OK);
     UsersNodeDouble::members = {{u"Administrators", {u"alice"}}};
-    options_.home = folder_.path() + "/home";
-    options_.extension = BinPath("Gatrix.so");
-    AccountServiceConfig accounts;
-    accounts.accounts_path = AccountsFilePath(options_.home);
-    SetAccountServiceConfig(std::move(accounts));
   }
   void TearDown() override {
     RevokeClassFactory(CLSID_ZARACUserListShadow);
-    RevokeHostClasses();
     UsersNodeDouble::members.clear();
-    EXPECT_TRUE(presenter_.Problems().empty()) << presenter_.Problems().front();
+    InProcessCommands::TearDown();
   }
 
   Outcome Run(CommandFunction command, std::vector<std::string> args,
               const std::string& user = "alice") {
-    HostOptions options = options_;
-    options.user = user;
-    PresenterScope scope(presenter_);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    Outcome outcome;
-    outcome.exit_code = command(options, args);
-    outcome.out = testing::internal::GetCapturedStdout();
-    outcome.err = testing::internal::GetCapturedStderr();
-    return outcome;
+    return RunAs(user, command, args);
   }
   std::string Groups() { return Run(RunGroupsCommand, {}).out; }
   void CheckOut(const std::string& user = "alice") {
     const Outcome run = Run(RunCheckOutCommand, {}, user);
     ASSERT_EQ(run.exit_code, 0) << run.err;
   }
-
-  host_test::HomeFolder folder_;
-  HostOptions options_;
-  ScriptedPresenter presenter_;
-  // The extension's debug output stays off the command's error stream, as in gatrix-host.
-  ScopedTraceSink quiet_{[](std::string_view) {}};
 };
 
 TEST_F(GroupCommands, EditsGoThroughTheNavigatorAndInspectorAndAreSaved) {

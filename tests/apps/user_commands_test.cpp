@@ -1,0 +1,195 @@
+// The user commands driven in process as gatrix-host runs them: the built extension loaded
+// through the home's registry, the host's navigator and inspector, a presenter answering the
+// boxes and passwords read as --password-stdin reads them. The default user "Administrator" logs
+// in: it holds every right through its group (the built-in administrator edits nothing, as it is
+// nobody to the rights check); every command starts and stops the manager, so what one command
+// changed is what the next one read back from the saved data set.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "apps/gatrix-host/manager_session.h"
+#include "idl/zar_ac_user_obj.h"
+#include "idl/zar_gatrix.h"
+#include "platform/automation/utf.h"
+#include "platform/com/com_ptr.h"
+#include "tests/apps/command_fixture.h"
+
+namespace {
+
+using Outcome = CommandOutcome;
+
+constexpr char kDefaultUsers[] = "Administrator\n_Administrator\nEveryone\n";
+
+class UserCommands : public InProcessCommands {
+ protected:
+  Outcome Run(CommandFunction command, std::vector<std::string> args,
+              const std::string& passwords = "", const std::string& user = "Administrator") {
+    return RunAs(user, command, args, passwords);
+  }
+  std::string Users() { return Run(RunUsersCommand, {}).out; }
+  void CheckOut() {
+    const Outcome run = Run(RunCheckOutCommand, {});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+  }
+  // The stored password as the manager's own checks read it (the record's vtable get).
+  std::u16string PasswordOf(const std::string& name) {
+    std::u16string password;
+    RunWithManager(options_, [&](IUnknown* manager, bool) {
+      ComPtr<IZARGatrix> gatrix;
+      if (FAILED(ComQuery(manager, &gatrix))) return 1;
+      std::vector<IZARACUserObj*> users(64, nullptr);
+      LONG count = 0;
+      gatrix->GetUserList(static_cast<LONG>(users.size()), &count, users.data());
+      for (LONG i = 0; i < count; ++i) {
+        ComPtr<IZARACUserObj> user;
+        user.Attach(users[static_cast<size_t>(i)]);
+        Bstr user_name;
+        user->get_Name(user_name.Out());
+        if (user_name.View() != Utf8ToUtf16(name)) continue;
+        Bstr text;
+        user->get_Password(text.Out());
+        password = std::u16string(text.View());
+      }
+      return 0;
+    });
+    return password;
+  }
+};
+
+TEST_F(UserCommands, EditsGoThroughTheNavigatorAndInspectorAndAreSaved) {
+  EXPECT_EQ(Users(), kDefaultUsers);
+  CheckOut();
+  Outcome run = Run(RunAddUserCommand, {"alice"}, "Secret1\nSecret1\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(Users(), std::string(kDefaultUsers) + "alice\n");
+  EXPECT_EQ(PasswordOf("alice"), u"Secret1");
+
+  run = Run(RunSetUserCommand, {"ALICE", "fullname", "Alice\tA."});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  run = Run(RunShowUserCommand, {"alice"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("Name\talice\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("FullName\tAlice\\tA.\n"), std::string::npos) << run.out;
+  // Hidden rows are left out, the password with them.
+  EXPECT_EQ(run.out.find("Password\t"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Secret1"), std::string::npos) << run.out;
+
+  // A new user is in the everyone group only; joining the administrators grants their rights.
+  run = Run(RunPermsCommand, {"alice", "Melcor"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("EditGatrix\t0\n"), std::string::npos) << run.out;
+  run = Run(RunJoinCommand, {"alice", "administrators"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  run = Run(RunPermsCommand, {"alice", "Melcor"});
+  EXPECT_NE(run.out.find("EditGatrix\t-1\n"), std::string::npos) << run.out;
+  run = Run(RunLeaveCommand, {"alice", "Administrators"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  run = Run(RunPermsCommand, {"alice", "Melcor"});
+  EXPECT_NE(run.out.find("EditGatrix\t0\n"), std::string::npos) << run.out;
+
+  run = Run(RunRenameUserCommand, {"alice", "ally"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(Users(), std::string(kDefaultUsers) + "ally\n");
+  EXPECT_EQ(PasswordOf("ally"), u"Secret1");
+
+  presenter_.AnswerBox(IDOK);
+  run = Run(RunDeleteUserCommand, {"Ally"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(Users(), kDefaultUsers);
+
+  // The user's creation, joining, leaving and deletion were audited; the password never.
+  const std::string audit = Run(RunAuditCommand, {}).out;
+  EXPECT_NE(audit.find("alice"), std::string::npos) << audit;
+  EXPECT_NE(audit.find("ally"), std::string::npos) << audit;
+  EXPECT_EQ(audit.find("Secret1"), std::string::npos) << audit;
+}
+
+TEST_F(UserCommands, RefusalsChangeNothingAndSayWhy) {
+  CheckOut();
+  ASSERT_EQ(Run(RunAddUserCommand, {"alice"}, "Secret1\nSecret1\n").exit_code, 0);
+  const struct {
+    CommandFunction command;
+    std::vector<std::string> args;
+    std::string passwords;
+    int exit_code;
+    const char* err;
+  } cases[] = {
+      {RunAddUserCommand, {"bob"}, "Secret1\nSecret2\n", 1, "differ; no user was made"},
+      {RunAddUserCommand, {"bob"}, "Secret1\n", 1, "the password and its confirmation are needed"},
+      {RunShowUserCommand, {"_administrator"}, "", 1, "built-in administrator"},
+      {RunSetUserCommand, {"_Administrator", "FullName", "x"}, "", 1, "built-in administrator"},
+      {RunRenameUserCommand, {"_Administrator", "x"}, "", 1, "built-in administrator"},
+      {RunDeleteUserCommand, {"_Administrator"}, "", 1, "built-in administrator"},
+      {RunJoinCommand, {"_Administrator", "Everyone"}, "", 1, "built-in administrator"},
+      {RunLeaveCommand, {"_Administrator", "Administrators"}, "", 1, "built-in administrator"},
+      {RunShowUserCommand, {"nobody"}, "", 1, "no user named \"nobody\""},
+      {RunSetUserCommand, {"alice", "password", "x"}, "", 2, "never given on the command line"},
+      {RunSetUserCommand, {"alice", "Colour", "red"}, "", 2, "no property \"Colour\""},
+      {RunRenameUserCommand, {"alice", "EVERYONE"}, "", 1,
+       "the name \"EVERYONE\" was refused; the user keeps the name \"alice\""},
+      {RunRenameUserCommand, {"Everyone", "All"}, "", 1, "does not enable it"},
+      {RunDeleteUserCommand, {"Administrator"}, "", 1, "does not enable it"},
+      {RunJoinCommand, {"alice", "Nowhere"}, "", 1, "no group named \"Nowhere\""},
+      {RunJoinCommand, {"alice", "everyone"}, "", 1, "is a member of \"everyone\" already"},
+      {RunLeaveCommand, {"alice", "Administrators"}, "", 1, "is no member of"},
+      // Nobody leaves the everyone group.
+      {RunLeaveCommand, {"alice", "Everyone"}, "", 1, "does not enable it"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Run(c.command, c.args, c.passwords);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.err << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "") << c.err;
+  }
+  EXPECT_EQ(Users(), std::string(kDefaultUsers) + "alice\n");
+
+  // A refused name leaves the new user under the name it was given first, without a password.
+  Outcome run = Run(RunAddUserCommand, {"two words"}, "Secret1\nSecret1\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("the new user is named \"User1\" and has no password"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(PasswordOf("User1"), u"");
+
+  // A cancelled confirmation deletes nothing; a logged-in user cannot delete itself.
+  presenter_.AnswerBox(IDCANCEL);
+  run = Run(RunDeleteUserCommand, {"alice"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("\"alice\" was not deleted"), std::string::npos) << run.err;
+  ASSERT_EQ(Run(RunJoinCommand, {"alice", "Administrators"}).exit_code, 0);
+  ASSERT_EQ(Run(RunCheckInCommand, {}).exit_code, 0);
+  ASSERT_EQ(Run(RunCheckOutCommand, {}, "", "alice").exit_code, 0);
+  presenter_.AnswerBox(IDOK);
+  run = Run(RunDeleteUserCommand, {"alice"}, "", "alice");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(Users(), std::string(kDefaultUsers) + "alice\nUser1\n");
+}
+
+TEST_F(UserCommands, EditsNeedTheCheckOut) {
+  CheckOut();
+  ASSERT_EQ(Run(RunAddUserCommand, {"alice"}, "Secret1\nSecret1\n").exit_code, 0);
+  ASSERT_EQ(Run(RunJoinCommand, {"alice", "Administrators"}).exit_code, 0);
+  ASSERT_EQ(Run(RunCheckInCommand, {}).exit_code, 0);
+  const struct {
+    CommandFunction command;
+    std::vector<std::string> args;
+  } edits[] = {
+      {RunAddUserCommand, {"bob"}},
+      {RunRenameUserCommand, {"alice", "ally"}},
+      {RunDeleteUserCommand, {"alice"}},
+      {RunLeaveCommand, {"alice", "Administrators"}},
+      {RunSetUserCommand, {"alice", "FullName", "x"}},
+  };
+  for (const auto& edit : edits) {
+    const Outcome run = Run(edit.command, edit.args, "Secret1\nSecret1\n");
+    EXPECT_EQ(run.exit_code, 1) << edit.args[0] << "\n" << run.err;
+  }
+  EXPECT_EQ(Users(), std::string(kDefaultUsers) + "alice\n");
+  const Outcome run = Run(RunPermsCommand, {"alice", "Melcor"});
+  EXPECT_NE(run.out.find("EditGatrix\t-1\n"), std::string::npos) << run.out;
+}
+
+}  // namespace
