@@ -7,28 +7,22 @@
 // set bad; after any load a user named "_Administrator" has the built-in password, never none;
 // and a list that loaded without damage saves a stream that loads again into a new list and
 // saves to the same bytes.
-#include <unistd.h>
-
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "fuzz/extension_in_process.h"
 #include "hostapi/gdx_extensions.h"
 #include "idl/gatrix_classes.h"
 #include "idl/zar_ac_group_obj.h"
 #include "idl/zar_ac_user_list.h"
 #include "idl/zar_ac_user_obj.h"
 #include "module/create_in_process.h"
-#include "module/extension_module.h"
 #include "module/name_tests.h"
 #include "platform/com/com_object.h"
 #include "platform/com/module_counts.h"
-#include "platform/modules/module.h"
 #include "platform/storage/memory_stream.h"
-#include "platform/system/trace.h"
-#include "tests/support/extension_classes.h"
 #include "tests/support/manager_stubs.h"
 #include "users_groups/user_password_settings.h"
 #include "util/coding.h"
@@ -36,29 +30,6 @@
 namespace {
 
 const char16_t* const kGroupNames[] = {u"Administrators", u"Everyone"};
-
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-std::string BinFolder() {
-  char path[PATH_MAX] = {};
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  const std::string exe(path, length > 0 ? static_cast<size_t>(length) : 0);
-  return exe.substr(0, exe.rfind('/'));
-}
-
-void Prepare() {
-  static ExtensionClasses classes;
-  static const bool quiet = (SetTraceSink([](std::string_view) {}), true);
-  (void)quiet;
-  static HMODULE language = [] {
-    HMODULE library = LoadLibrary((BinFolder() + "/Gatrix.ENU").c_str());
-    ExtensionModuleState()->resource_handle = library;
-    return library;
-  }();
-  Check(language != nullptr);
-}
 
 // The manager as the lists see it without a host: it counts SetBadFile, nobody holds the data
 // set, and its groups are two group records of fixed GUIDs.
@@ -103,39 +74,39 @@ class FuzzManager
 // A group record as a "Groups" stream leaves it: named, with the GUID ...0n.
 ComPtr<IZARACGroupObj> GroupRecord(int n) {
   ComPtr<IZARACGroupObj> record;
-  Check(CreateInProcess(CLSID_ZARACGroupObj, &record) == S_OK);
+  FuzzCheck(CreateInProcess(CLSID_ZARACGroupObj, &record) == S_OK);
   ComPtr<IStream> stream;
-  Check(CreateMemoryStream(nullptr, 0, stream.GetAddressOf()) == S_OK);
+  FuzzCheck(CreateMemoryStream(nullptr, 0, stream.GetAddressOf()) == S_OK);
   GUID guid{};
   guid.Data4[7] = static_cast<uint8_t>(n + 1);
   Bstr name(kGroupNames[n]);
-  Check(WriteU32(stream.Get(), 1) == S_OK && WriteStreamString(stream.Get(), name.Get()) == S_OK &&
+  FuzzCheck(WriteU32(stream.Get(), 1) == S_OK && WriteStreamString(stream.Get(), name.Get()) == S_OK &&
         WriteStreamString(stream.Get(), nullptr) == S_OK && WriteGuid(stream.Get(), guid) == S_OK);
-  Check(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr) == S_OK);
+  FuzzCheck(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr) == S_OK);
   ComPtr<IPersistStream> persist;
-  Check(ComQuery(record.Get(), &persist) == S_OK && persist->Load(stream.Get()) == S_OK);
+  FuzzCheck(ComQuery(record.Get(), &persist) == S_OK && persist->Load(stream.Get()) == S_OK);
   return record;
 }
 
 ComPtr<IZARACUserList_Priv> NewList(FuzzManager* host) {
   ComPtr<IZARACUserList_Priv> list;
-  Check(CreateInProcess(CLSID_ZARACUserList, &list) == S_OK);
-  Check(list->Initialize(nullptr, nullptr, host->extensions(), nullptr) == S_OK);
+  FuzzCheck(CreateInProcess(CLSID_ZARACUserList, &list) == S_OK);
+  FuzzCheck(list->Initialize(nullptr, nullptr, host->extensions(), nullptr) == S_OK);
   return list;
 }
 
 std::vector<uint8_t> Saved(IZARACUserList_Priv* list) {
   ComPtr<IStream> out;
-  Check(CreateMemoryStream(nullptr, 0, out.GetAddressOf()) == S_OK);
-  Check(list->SaveUsers(out.Get()) == S_OK);
+  FuzzCheck(CreateMemoryStream(nullptr, 0, out.GetAddressOf()) == S_OK);
+  FuzzCheck(list->SaveUsers(out.Get()) == S_OK);
   std::vector<uint8_t> bytes;
-  Check(GetMemoryStreamBytes(out.Get(), &bytes) == S_OK);
+  FuzzCheck(GetMemoryStreamBytes(out.Get(), &bytes) == S_OK);
   return bytes;
 }
 
 HRESULT Load(IZARACUserList_Priv* list, const uint8_t* data, size_t size) {
   ComPtr<IStream> stream;
-  Check(CreateMemoryStream(data, size, stream.GetAddressOf()) == S_OK);
+  FuzzCheck(CreateMemoryStream(data, size, stream.GetAddressOf()) == S_OK);
   return list->LoadUsers(stream.Get());
 }
 
@@ -144,13 +115,13 @@ void CheckBuiltInAdministrator(IZARACUserList_Priv* list) {
   LONG count = 0;
   list->GetUserList(0, &count, nullptr);
   std::vector<IZARACUserObj*> users(static_cast<size_t>(count), nullptr);
-  Check(list->GetUserList(count, &count, users.data()) == S_OK);
+  FuzzCheck(list->GetUserList(count, &count, users.data()) == S_OK);
   for (IZARACUserObj* user : users) {
     Bstr name;
     Bstr password;
     user->get_Name(name.Out());
     user->get_Password(password.Out());
-    if (IsAdministratorName(name.Get())) Check(password.View() == BuiltInAdministratorPassword);
+    if (IsAdministratorName(name.Get())) FuzzCheck(password.View() == BuiltInAdministratorPassword);
     user->Release();
   }
 }
@@ -159,7 +130,7 @@ void CheckBuiltInAdministrator(IZARACUserList_Priv* list) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  Prepare();
+  PrepareExtensionInProcess();
   const bool with_defaults = (data[0] & 1) != 0;
   ++data;
   --size;
@@ -167,25 +138,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const long streams = PlatformModuleCounts().objects.load();
   {
     ComPtr<FuzzManager> host;
-    Check(FuzzManager::CreateObject(&host) == S_OK);
+    FuzzCheck(FuzzManager::CreateObject(&host) == S_OK);
     for (int n = 0; n < 2; ++n) host->groups.push_back(GroupRecord(n));
     ComPtr<IZARACUserList_Priv> list = NewList(host.Get());
-    if (with_defaults) Check(list->CreateDefaultUsers() == S_OK);
+    if (with_defaults) FuzzCheck(list->CreateDefaultUsers() == S_OK);
     const HRESULT loaded = Load(list.Get(), data, size);
-    if (FAILED(loaded)) Check(host->bad_file > 0);
+    if (FAILED(loaded)) FuzzCheck(host->bad_file > 0);
     CheckBuiltInAdministrator(list.Get());
     if (loaded == S_OK && host->bad_file == 0) {
       const std::vector<uint8_t> saved = Saved(list.Get());
       ComPtr<IZARACUserList_Priv> again = NewList(host.Get());
-      Check(Load(again.Get(), saved.data(), saved.size()) == S_OK);
-      Check(host->bad_file == 0);
-      Check(Saved(again.Get()) == saved);
+      FuzzCheck(Load(again.Get(), saved.data(), saved.size()) == S_OK);
+      FuzzCheck(host->bad_file == 0);
+      FuzzCheck(Saved(again.Get()) == saved);
       again->Shutdown();
     }
     list->Shutdown();
     host->groups.clear();
   }
-  Check(ThisModule().objects.load() == objects);
-  Check(PlatformModuleCounts().objects.load() == streams);
+  FuzzCheck(ThisModule().objects.load() == objects);
+  FuzzCheck(PlatformModuleCounts().objects.load() == streams);
   return 0;
 }
