@@ -64,11 +64,18 @@ const uint32_t DefaultCipherKey = GATRIX_DEFAULT_CIPHER_KEY;
 
 bool SaltedDigest(uint8_t out[kSaltedDigestSize], const uint8_t* data, size_t length) {
   if (length > SIZE_MAX - kSaltLength) return false;
-  std::unique_ptr<uint8_t[]> input(new (std::nothrow) uint8_t[length + kSaltLength]);
-  if (!input) return false;
-  if (length != 0) std::memcpy(input.get(), data, length);
-  std::memcpy(input.get() + length, CipherSalt.data(), kSaltLength);
-  return TheMd5().Digest(input.get(), length + kSaltLength, out);
+  // The cipher's rounds digest four bytes each, many times per password: no heap for those.
+  std::array<uint8_t, 64> small;
+  std::unique_ptr<uint8_t[]> large;
+  uint8_t* input = small.data();
+  if (length + kSaltLength > small.size()) {
+    large.reset(new (std::nothrow) uint8_t[length + kSaltLength]);
+    if (!large) return false;
+    input = large.get();
+  }
+  if (length != 0) std::memcpy(input, data, length);
+  std::memcpy(input + length, CipherSalt.data(), kSaltLength);
+  return TheMd5().Digest(input, length + kSaltLength, out);
 }
 
 const uint8_t* SaltedDigestStatic(const uint8_t* data, size_t length) {
