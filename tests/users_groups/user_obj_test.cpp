@@ -281,15 +281,16 @@ TEST_F(UserObjTest, DispatchGivesEveryPropertyButThePassword) {
     Variant value;
     EXPECT_EQ(user_->get_Property(id, value.Get()), DISP_E_MEMBERNOTFOUND) << id;
   }
-  Variant value;
-  ASSERT_EQ(user_->get_Property(3, value.Get()), S_OK);
-  ASSERT_EQ(value->vt, VT_BSTR);
-  EXPECT_EQ(Utf8FromBstr(value->bstrVal), "jdoe");
-  ASSERT_EQ(user_->get_Property(13, value.Get()), S_OK);
-  EXPECT_EQ(value->vt, VT_I2);
-  EXPECT_EQ(value->iVal, 365);
-  ASSERT_EQ(user_->get_Property(17, value.Get()), S_OK);
-  EXPECT_EQ(value->vt, VT_DATE);
+  // An output VARIANT is the caller's to clear before it is filled again.
+  Variant name, days, changed;
+  ASSERT_EQ(user_->get_Property(3, name.Get()), S_OK);
+  ASSERT_EQ(name->vt, VT_BSTR);
+  EXPECT_EQ(Utf8FromBstr(name->bstrVal), "jdoe");
+  ASSERT_EQ(user_->get_Property(13, days.Get()), S_OK);
+  EXPECT_EQ(days->vt, VT_I2);
+  EXPECT_EQ(days->iVal, 365);
+  ASSERT_EQ(user_->get_Property(17, changed.Get()), S_OK);
+  EXPECT_EQ(changed->vt, VT_DATE);
 
   // The manager reads the password through the vtable; no caller of IDispatch can.
   ComPtr<IStream> in = StreamOf(Bytes()
@@ -302,8 +303,9 @@ TEST_F(UserObjTest, DispatchGivesEveryPropertyButThePassword) {
                                     .get());
   ASSERT_EQ(user_->Load(in.Get()), S_OK);
   EXPECT_EQ(Password(), u"secret");
-  EXPECT_EQ(user_->get_Property(11, value.Get()), E_ACCESSDENIED);
-  EXPECT_EQ(DispatchGet(dispatch.Get(), 11, value.Get()), E_ACCESSDENIED);
+  Variant refused;
+  EXPECT_EQ(user_->get_Property(11, refused.Get()), E_ACCESSDENIED);
+  EXPECT_EQ(DispatchGet(dispatch.Get(), 11, refused.Get()), E_ACCESSDENIED);
   // A put goes to the setter, whose checks refuse a record without a manager.
   Variant password;
   password->vt = VT_BSTR;
