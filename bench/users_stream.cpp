@@ -276,11 +276,14 @@ bool LastUserIsWhole(const StandAloneManager& host, int users) {
          host.manager()->GetPerms(name.Get(), &perm_type, perms.GetAddressOf()) == S_OK && perms;
 }
 
-// A started manager whose groups are the data set's; null after a skip.
+// A started manager whose groups are the data set's and whose user list is empty, as a host's
+// start-up leaves them before it reads "Users"; null after a skip.
 std::unique_ptr<StandAloneManager> ManagerWithGroups(const DataSet& data,
                                                      benchmark::State& state) {
   auto host = std::make_unique<StandAloneManager>();
-  if (!host->started() || host->groups()->LoadGroups(StreamOf(data.groups).Get()) != S_OK) {
+  const std::vector<uint8_t> no_users(4, 0);
+  if (!host->started() || host->groups()->LoadGroups(StreamOf(data.groups).Get()) != S_OK ||
+      host->users()->LoadUsers(StreamOf(no_users).Get()) != S_OK) {
     state.SkipWithError("the manager or its groups could not be started");
     return nullptr;
   }
