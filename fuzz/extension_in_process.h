@@ -1,16 +1,19 @@
 // What a fuzz target that drives the extension's own classes needs for a whole run: every class
 // of the object map registered in this process as a host registers them, the language library
 // beside the target as the extension's resources, and the extension's debug output kept out of
-// the fuzzer's.
+// the fuzzer's; and a list's stream read from and written to memory.
 #pragma once
 
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "module/extension_module.h"
 #include "platform/modules/module.h"
+#include "platform/storage/memory_stream.h"
 #include "platform/system/trace.h"
 #include "tests/support/extension_classes.h"
 
@@ -31,4 +34,24 @@ inline void PrepareExtensionInProcess() {
     return library;
   }();
   FuzzCheck(language != nullptr);
+}
+
+// The bytes a list's stream writer (`save`, e.g. SaveGroups) writes.
+template <typename List>
+std::vector<uint8_t> SavedListStream(List* list, HRESULT (List::*save)(IStream*)) {
+  ComPtr<IStream> out;
+  FuzzCheck(CreateMemoryStream(nullptr, 0, out.GetAddressOf()) == S_OK);
+  FuzzCheck((list->*save)(out.Get()) == S_OK);
+  std::vector<uint8_t> bytes;
+  FuzzCheck(GetMemoryStreamBytes(out.Get(), &bytes) == S_OK);
+  return bytes;
+}
+
+// What a list's stream reader (`load`, e.g. LoadGroups) answers to `size` bytes at `data`.
+template <typename List>
+HRESULT LoadListStream(List* list, HRESULT (List::*load)(IStream*), const uint8_t* data,
+                       size_t size) {
+  ComPtr<IStream> stream;
+  FuzzCheck(CreateMemoryStream(data, size, stream.GetAddressOf()) == S_OK);
+  return (list->*load)(stream.Get());
 }

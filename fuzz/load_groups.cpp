@@ -11,32 +11,19 @@
 
 #include "fuzz/extension_in_process.h"
 #include "platform/com/module_counts.h"
-#include "platform/storage/memory_stream.h"
 #include "tests/support/bad_file_manager.h"
 #include "users_groups/group_list.h"
 
 namespace {
+
+constexpr auto kLoad = &ZARACGroupList::LoadGroups;
+constexpr auto kSave = &ZARACGroupList::SaveGroups;
 
 ComPtr<ZARACGroupList> NewList(BadFileManager* host) {
   ComPtr<ZARACGroupList> list;
   FuzzCheck(ZARACGroupList::CreateObject(&list) == S_OK);
   FuzzCheck(list->Initialize(nullptr, nullptr, host->extensions(), nullptr) == S_OK);
   return list;
-}
-
-std::vector<uint8_t> Saved(ZARACGroupList* list) {
-  ComPtr<IStream> out;
-  FuzzCheck(CreateMemoryStream(nullptr, 0, out.GetAddressOf()) == S_OK);
-  FuzzCheck(list->SaveGroups(out.Get()) == S_OK);
-  std::vector<uint8_t> bytes;
-  FuzzCheck(GetMemoryStreamBytes(out.Get(), &bytes) == S_OK);
-  return bytes;
-}
-
-HRESULT Load(ZARACGroupList* list, const uint8_t* data, size_t size) {
-  ComPtr<IStream> stream;
-  FuzzCheck(CreateMemoryStream(data, size, stream.GetAddressOf()) == S_OK);
-  return list->LoadGroups(stream.Get());
 }
 
 }  // namespace
@@ -54,14 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzCheck(BadFileManager::CreateObject(&host) == S_OK);
     ComPtr<ZARACGroupList> list = NewList(host.Get());
     if (with_defaults) FuzzCheck(list->CreateDefaultGroups() == S_OK);
-    const HRESULT loaded = Load(list.Get(), data, size);
+    const HRESULT loaded = LoadListStream(list.Get(), kLoad, data, size);
     if (FAILED(loaded)) FuzzCheck(host->bad_file > 0);
     if (loaded == S_OK && host->bad_file == 0) {
-      const std::vector<uint8_t> saved = Saved(list.Get());
+      const std::vector<uint8_t> saved = SavedListStream(list.Get(), kSave);
       ComPtr<ZARACGroupList> again = NewList(host.Get());
-      FuzzCheck(Load(again.Get(), saved.data(), saved.size()) == S_OK);
+      FuzzCheck(LoadListStream(again.Get(), kLoad, saved.data(), saved.size()) == S_OK);
       FuzzCheck(host->bad_file == 0);
-      FuzzCheck(Saved(again.Get()) == saved);
+      FuzzCheck(SavedListStream(again.Get(), kSave) == saved);
       again->Shutdown();
     }
     list->Shutdown();

@@ -29,6 +29,9 @@
 
 namespace {
 
+constexpr auto kLoad = &IZARACUserList_Priv::LoadUsers;
+constexpr auto kSave = &IZARACUserList_Priv::SaveUsers;
+
 const char16_t* const kGroupNames[] = {u"Administrators", u"Everyone"};
 
 // The manager as the lists see it without a host: it counts SetBadFile, nobody holds the data
@@ -95,21 +98,6 @@ ComPtr<IZARACUserList_Priv> NewList(FuzzManager* host) {
   return list;
 }
 
-std::vector<uint8_t> Saved(IZARACUserList_Priv* list) {
-  ComPtr<IStream> out;
-  FuzzCheck(CreateMemoryStream(nullptr, 0, out.GetAddressOf()) == S_OK);
-  FuzzCheck(list->SaveUsers(out.Get()) == S_OK);
-  std::vector<uint8_t> bytes;
-  FuzzCheck(GetMemoryStreamBytes(out.Get(), &bytes) == S_OK);
-  return bytes;
-}
-
-HRESULT Load(IZARACUserList_Priv* list, const uint8_t* data, size_t size) {
-  ComPtr<IStream> stream;
-  FuzzCheck(CreateMemoryStream(data, size, stream.GetAddressOf()) == S_OK);
-  return list->LoadUsers(stream.Get());
-}
-
 // No user named "_Administrator" is left without the built-in password.
 void CheckBuiltInAdministrator(IZARACUserList_Priv* list) {
   LONG count = 0;
@@ -142,15 +130,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int n = 0; n < 2; ++n) host->groups.push_back(GroupRecord(n));
     ComPtr<IZARACUserList_Priv> list = NewList(host.Get());
     if (with_defaults) FuzzCheck(list->CreateDefaultUsers() == S_OK);
-    const HRESULT loaded = Load(list.Get(), data, size);
+    const HRESULT loaded = LoadListStream(list.Get(), kLoad, data, size);
     if (FAILED(loaded)) FuzzCheck(host->bad_file > 0);
     CheckBuiltInAdministrator(list.Get());
     if (loaded == S_OK && host->bad_file == 0) {
-      const std::vector<uint8_t> saved = Saved(list.Get());
+      const std::vector<uint8_t> saved = SavedListStream(list.Get(), kSave);
       ComPtr<IZARACUserList_Priv> again = NewList(host.Get());
-      FuzzCheck(Load(again.Get(), saved.data(), saved.size()) == S_OK);
+      FuzzCheck(LoadListStream(again.Get(), kLoad, saved.data(), saved.size()) == S_OK);
       FuzzCheck(host->bad_file == 0);
-      FuzzCheck(Saved(again.Get()) == saved);
+      FuzzCheck(SavedListStream(again.Get(), kSave) == saved);
       again->Shutdown();
     }
     list->Shutdown();
