@@ -1,10 +1,10 @@
 #include "permissions/level_choices.h"
 
-#include <cstring>
+#include <vector>
 
+#include "module/predefined_strings.h"
 #include "module/resource_strings.h"
 #include "platform/automation/utf.h"
-#include "platform/com/task_memory.h"
 #include "resources/ids.h"
 
 std::string LevelText(std::span<const LevelChoice> levels, LONG value) {
@@ -14,24 +14,6 @@ std::string LevelText(std::span<const LevelChoice> levels, LONG value) {
   return LoadResourceString(IDS_UNKNOWN_VALUE);
 }
 
-namespace {
-
-LPOLESTR TaskString(const std::u16string& text) {
-  auto* copy = static_cast<LPOLESTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(char16_t)));
-  if (copy != nullptr) std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(char16_t));
-  return copy;
-}
-
-void FreeStrings(CALPOLESTR* strings) {
-  for (ULONG i = 0; i < strings->cElems && strings->pElems; ++i) {
-    CoTaskMemFree(strings->pElems[i]);
-  }
-  CoTaskMemFree(strings->pElems);
-  *strings = {0, nullptr};
-}
-
-}  // namespace
-
 HRESULT PredefinedLevelStrings(DISPID asked, DISPID level_id, std::span<const LevelChoice> levels,
                                CALPOLESTR* strings, CADWORD* cookies) {
   if (strings != nullptr) *strings = {0, nullptr};
@@ -39,27 +21,12 @@ HRESULT PredefinedLevelStrings(DISPID asked, DISPID level_id, std::span<const Le
   if (strings == nullptr || cookies == nullptr) return E_POINTER;
   if (asked != level_id) return E_NOTIMPL;
 
-  const ULONG count = static_cast<ULONG>(levels.size());
-  CALPOLESTR texts = {0, nullptr};
-  texts.pElems = static_cast<LPOLESTR*>(CoTaskMemAlloc(count * sizeof(LPOLESTR)));
-  if (texts.pElems == nullptr) return E_OUTOFMEMORY;
-  auto* values = static_cast<DWORD*>(CoTaskMemAlloc(count * sizeof(DWORD)));
-  if (values == nullptr) {
-    FreeStrings(&texts);
-    return E_OUTOFMEMORY;
+  std::vector<PredefinedString> entries;
+  entries.reserve(levels.size());
+  for (size_t i = 0; i < levels.size(); ++i) {
+    entries.push_back({Utf8ToUtf16(std::to_string(i + 1) + " - " +
+                                   LevelText(levels, levels[i].value)),
+                       static_cast<DWORD>(levels[i].value)});
   }
-  for (ULONG i = 0; i < count; ++i) {
-    const std::string text = std::to_string(i + 1) + " - " + LevelText(levels, levels[i].value);
-    texts.pElems[i] = TaskString(Utf8ToUtf16(text));
-    ++texts.cElems;
-    if (texts.pElems[i] == nullptr) {
-      FreeStrings(&texts);
-      CoTaskMemFree(values);
-      return E_OUTOFMEMORY;
-    }
-    values[i] = static_cast<DWORD>(levels[i].value);
-  }
-  *strings = texts;
-  *cookies = {count, values};
-  return S_OK;
+  return MakePredefinedStrings(entries, strings, cookies);
 }

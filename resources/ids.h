@@ -417,6 +417,71 @@
   /* Users: the last connection in the registry (computer, server, user). */ \
   X(IDS_LAST_CONNECTION_KEY, 5065, "%s%s%s")                              \
   X(IDS_LAST_CONNECTION_VALUE, 5066, "")                                  \
+  /* Settings: audit messages (old value, then new). */                   \
+  X(IDS_AUDIT_MIN_PASSWORD_LENGTH, 5522, "%1!d!%2!d!")                    \
+  X(IDS_AUDIT_LOCK_OUT_TIMEOUT, 5538, "%1!d!%2!d!")                       \
+  X(IDS_AUDIT_APPROVAL_LEVEL, 5491, "%1!s!%2!s!")                         \
+  X(IDS_AUDIT_DEFAULT_ESIG_TYPE, 5542, "%1!s!%2!s!")                      \
+  X(IDS_AUDIT_ESIG_STATUS, 5618, "%1!s!%2!s!")                            \
+  X(IDS_AUDIT_APPROVAL_GROUP, 5619, "%1!d!%2!s!%3!s!%4!s!")               \
+  X(IDS_AUDIT_WARNING_PERIOD, 5551, "%d%d")                               \
+  X(IDS_AUDIT_PLANT_AREAS, 5512, "")                                      \
+  X(IDS_AUDIT_CHECKIN_COMMENT_ON, 5525, "")                               \
+  X(IDS_AUDIT_CHECKIN_COMMENT_OFF, 5526, "")                              \
+  X(IDS_AUDIT_CHECKOUT_COMMENT_ON, 5527, "")                              \
+  X(IDS_AUDIT_CHECKOUT_COMMENT_OFF, 5528, "")                             \
+  X(IDS_AUDIT_CLEAR_PREVIOUS_ON, 5529, "")                                \
+  X(IDS_AUDIT_CLEAR_PREVIOUS_OFF, 5530, "")                               \
+  X(IDS_AUDIT_AUTO_LOGIN_ON, 5531, "")                                    \
+  X(IDS_AUDIT_AUTO_LOGIN_OFF, 5532, "")                                   \
+  X(IDS_AUDIT_APPROVAL_PROMPT, 5533, "")                                  \
+  X(IDS_AUDIT_AUDIT_LIST1, 5534, "")                                      \
+  X(IDS_AUDIT_AUDIT_LIST2, 5535, "")                                      \
+  X(IDS_AUDIT_SECURITY_PROVIDER, 5536, "")                                \
+  X(IDS_AUDIT_AUTO_LOGIN_RESET, 5537, "")                                 \
+  X(IDS_AUDIT_LOCK_OUT_TEXT, 5539, "")                                    \
+  X(IDS_AUDIT_LOCK_OUT_SPEED, 5540, "")                                   \
+  X(IDS_AUDIT_VERIFY_PROMPT, 5550, "")                                    \
+  /* Settings: the range warning of the password values and its caption. */\
+  X(IDS_SETTINGS_VALUE_OUT_OF_RANGE, 5523, "")                            \
+  X(IDS_SETTINGS_CAPTION, 5524, "")                                       \
+  /* Settings: display texts of values. */                                \
+  X(IDS_PLANT_AREAS_NONE, 5510, "")                                       \
+  X(IDS_PLANT_AREAS_DEFINED, 5511, "")                                    \
+  X(IDS_AUTO_LOCK_OUT_OFF, 5516, "")                                      \
+  X(IDS_AUTO_LOCK_OUT_ON, 5517, "")                                       \
+  X(IDS_AUDIT_LIST_NONE, 5494, "")                                        \
+  X(IDS_AUDIT_LIST_DEFINED, 5495, "")                                     \
+  X(IDS_APPROVAL_LEVEL_1, 5463, "")                                       \
+  X(IDS_APPROVAL_LEVEL_2, 5464, "")                                       \
+  X(IDS_ESIG_TYPE_0, 5543, "")                                            \
+  X(IDS_ESIG_TYPE_1, 5544, "")                                            \
+  X(IDS_ESIG_TYPE_2, 5545, "")                                            \
+  X(IDS_ESIG_TYPE_3, 5546, "")                                            \
+  X(IDS_ESIG_STATUS_DIALOG, 5615, "")                                     \
+  X(IDS_ESIG_STATUS_OFF, 5616, "")                                        \
+  X(IDS_ESIG_STATUS_EXTERNAL, 5617, "")                                   \
+  X(IDS_APPROVAL_ACTION_CHECK_IN, 5620, "")                               \
+  X(IDS_APPROVAL_ACTION_DESTROY, 5621, "")                                \
+  X(IDS_NOT_ASSIGNED, 5465, "")                                           \
+  X(IDS_APPROVAL_GROUP_DEFAULT, 5622, "%s")                               \
+  /* Settings: the default prompts of the signer and verification dialogs. */\
+  X(IDS_DEFAULT_VERIFY_PROMPT, 5611, "")                                  \
+  X(IDS_DEFAULT_APPROVAL_PROMPT, 5612, "")                                \
+  /* Settings: display names of the e-signature and approval-group properties. */\
+  X(IDS_ESIG_PROP_OBJECT, 5458, "")                                       \
+  X(IDS_ESIG_PROP_APPROVAL_LEVEL, 5460, "")                               \
+  X(IDS_ESIG_PROP_APPROVAL_PROMPT, 5461, "")                              \
+  X(IDS_ESIG_PROP_AUDIT_LIST1, 5462, "")                                  \
+  X(IDS_ESIG_PROP_AUDIT_LIST2, 5481, "")                                  \
+  X(IDS_ESIG_PROP_DEFAULT_TYPE, 5541, "")                                 \
+  X(IDS_ESIG_PROP_VERIFY_PROMPT, 5610, "")                                \
+  X(IDS_APPROVAL_PROP_CHECKIN1, 5453, "")                                 \
+  X(IDS_APPROVAL_PROP_CHECKIN2, 5454, "")                                 \
+  X(IDS_APPROVAL_PROP_DESTROY1, 5455, "")                                 \
+  X(IDS_APPROVAL_PROP_DESTROY2, 5456, "")                                 \
+  X(IDS_APPROVAL_PROP_OVERRIDE, 5623, "")                                 \
+  X(IDS_APPROVAL_PROP_SETTINGS, 5624, "")                                 \
   /* Command texts: the string of a command has the command's id. */    \
   X(IDS_CMD_CHANGE_PASSWORD, 49200, "")                                   \
   X(IDS_CMD_DELETE, 49223, "")                                            \
