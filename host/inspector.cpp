@@ -247,7 +247,13 @@ HRESULT PropertyInspector::SetValue(DISPID id, const VARIANT& value) {
         return veto;
       }
     }
-    if (HRESULT hr = PutProperty(target.Get(), id, value); FAILED(hr)) return hr;
+    const HRESULT hr = PutProperty(target.Get(), id, value);
+    if (FAILED(hr)) return hr;
+    // S_FALSE: the object refused the value and has told the user why; nothing changed.
+    if (hr == S_FALSE) {
+      RefreshValues();
+      return S_FALSE;
+    }
     if (hook) hook->AfterPropertyChange(target.Get(), id);
   }
   if (ComPtr<IZARDispatchNotify> notify = notify_) notify->PropertyChanged();
@@ -274,14 +280,21 @@ HRESULT PropertyInspector::Choose(DISPID id, DWORD cookie) {
   auto it = std::find_if(row->choices.begin(), row->choices.end(),
                          [&](const auto& choice) { return choice.second == cookie; });
   if (it == row->choices.end()) return E_INVALIDARG;
-  // The object may map the cookie to a value; without that the cookie is the value.
+  // The object may map the cookie to a value; without that a text property takes the entry's
+  // text and any other the cookie.
   Variant value;
   ComPtr<IPerPropertyBrowsing> browsing;
   if (FAILED(ComQuery(objects_[row->object].Get(), &browsing)) ||
       browsing->GetPredefinedValue(id, cookie, value.Get()) != S_OK) {
     VariantClear(value.Get());
-    value.Get()->vt = VT_I4;
-    value.Get()->lVal = static_cast<LONG>(cookie);
+    if (row->type == VT_BSTR) {
+      value.Get()->bstrVal = Bstr(it->first).Detach();
+      if (value.Get()->bstrVal == nullptr) return E_OUTOFMEMORY;
+      value.Get()->vt = VT_BSTR;
+    } else {
+      value.Get()->vt = VT_I4;
+      value.Get()->lVal = static_cast<LONG>(cookie);
+    }
   }
   return SetValue(id, *value.Get());
 }

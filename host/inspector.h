@@ -37,13 +37,18 @@ class PropertyInspector : public ComObject<PropertyInspector, IZARPropertyDispat
   const Property* Find(DISPID id) const;
   size_t object_count() const { return objects_.size(); }
   bool read_only() const { return read_only_; }
+  // The owner told of changes, given with the shown objects; a view of an object that one of
+  // them holds tells the same owner.
+  IZARDispatchNotify* notify() const { return notify_.Get(); }
   int rebuilds() const { return rebuilds_; }
 
   // The user's actions on the shown property `id` (the first listed with that id).
-  // E_ACCESSDENIED for a read-only property; a veto of the object's change hook is returned.
+  // E_ACCESSDENIED for a read-only property; a veto of the object's change hook is returned,
+  // and so is S_FALSE from an object that refused the value itself (it has said why).
   HRESULT SetValue(DISPID id, const VARIANT& value);
   HRESULT EditWithDialog(DISPID id, HWND owner);
-  // Picks an entry of the property's drop-down list by its cookie.
+  // Picks an entry of the property's drop-down list by its cookie; the value put is what the
+  // object maps the cookie to, else the entry's text for a text property, else the cookie.
   HRESULT Choose(DISPID id, DWORD cookie);
   HRESULT Focus(DISPID id);
 

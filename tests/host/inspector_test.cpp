@@ -26,8 +26,10 @@ struct IInspected : IDispatch {
 constexpr DISPID kName = 1, kSize = 2, kCode = 3, kSecret = 4, kArea = 5;
 
 // An inspected record: Code has no setter, Secret is hidden, Size is read-only while `locked`,
-// Area is edited through a dialog under a name of its own, a Size above 100 is vetoed, and
-// Size offers a drop-down list of two values.
+// Area is edited through a dialog under a name of its own, a Size above 100 is vetoed by the
+// change hook and a negative one refused by the setter itself (S_FALSE), Size offers a
+// drop-down list of two values (the first mapped to a value of its own) and Name one of two
+// texts that the object maps to nothing.
 class Record : public ComObject<Record, DualDispatch<Record, IInspected>, Also<IInspected, IDispatch>,
                                 IZARPropertyVisibility, IZARPropertyReadOnly,
                                 IZARPropertyChangeHook, IZARPropertyInspectorCustomEdit,
@@ -52,6 +54,7 @@ class Record : public ComObject<Record, DualDispatch<Record, IInspected>, Also<I
   bool locked = false;
   std::u16string area = u"north";
   std::vector<DISPID> hooked;
+  std::vector<DISPID> changed;
 
   HRESULT get_Name(BSTR* value) override { return Out(name, value); }
   HRESULT put_Name(BSTR value) override {
@@ -63,6 +66,7 @@ class Record : public ComObject<Record, DualDispatch<Record, IInspected>, Also<I
     return S_OK;
   }
   HRESULT put_Size(LONG value) override {
+    if (value < 0) return S_FALSE;
     size = value;
     return S_OK;
   }
@@ -90,7 +94,10 @@ class Record : public ComObject<Record, DualDispatch<Record, IInspected>, Also<I
     hooked.push_back(id);
     return (id == kSize && value->vt == VT_I4 && value->lVal > 100) ? E_FAIL : S_OK;
   }
-  HRESULT AfterPropertyChange(IDispatch*, DISPID) override { return S_OK; }
+  HRESULT AfterPropertyChange(IDispatch*, DISPID id) override {
+    changed.push_back(id);
+    return S_OK;
+  }
   HRESULT QueryChangeOptions(IDispatch*, DISPID, LONG*) override { return 99999; }
 
   HRESULT SupportCustomEditDialog(IDispatch*, DISPID id, LONG* result) override {
@@ -122,19 +129,28 @@ class Record : public ComObject<Record, DualDispatch<Record, IInspected>, Also<I
   HRESULT GetDisplayString(DISPID, BSTR*) override { return E_NOTIMPL; }
   HRESULT MapPropertyToPage(DISPID, CLSID*) override { return E_NOTIMPL; }
   HRESULT GetPredefinedStrings(DISPID id, CALPOLESTR* strings, CADWORD* cookies) override {
-    if (id != kSize) return E_NOTIMPL;
-    const char16_t* texts[] = {u"small", u"large"};
+    if (id != kSize && id != kName) return E_NOTIMPL;
+    const std::u16string_view texts[] = {id == kSize ? u"small" : u"<none>",
+                                         id == kSize ? u"large" : u"second"};
     strings->cElems = cookies->cElems = 2;
     strings->pElems = static_cast<LPOLESTR*>(CoTaskMemAlloc(2 * sizeof(LPOLESTR)));
     cookies->pElems = static_cast<DWORD*>(CoTaskMemAlloc(2 * sizeof(DWORD)));
     for (int i = 0; i < 2; ++i) {
-      strings->pElems[i] = static_cast<LPOLESTR>(CoTaskMemAlloc(6 * sizeof(char16_t)));
-      std::char_traits<char16_t>::copy(strings->pElems[i], texts[i], 6);
-      cookies->pElems[i] = static_cast<DWORD>(10 * (i + 1));
+      const size_t units = texts[i].size() + 1;
+      strings->pElems[i] = static_cast<LPOLESTR>(CoTaskMemAlloc(units * sizeof(char16_t)));
+      std::char_traits<char16_t>::copy(strings->pElems[i], texts[i].data(), units - 1);
+      strings->pElems[i][units - 1] = 0;
+      cookies->pElems[i] = id == kSize ? static_cast<DWORD>(10 * (i + 1))
+                                       : static_cast<DWORD>(i - 2);
     }
     return S_OK;
   }
-  HRESULT GetPredefinedValue(DISPID, DWORD, VARIANT*) override { return E_NOTIMPL; }
+  HRESULT GetPredefinedValue(DISPID id, DWORD cookie, VARIANT* value) override {
+    if (id != kSize || cookie != 10) return E_NOTIMPL;
+    value->vt = VT_I4;
+    value->lVal = 15;
+    return S_OK;
+  }
 
  private:
   static HRESULT Out(std::u16string_view text, BSTR* out) {
@@ -247,13 +263,31 @@ TEST_F(InspectorTest, ChangesGoThroughInvokeAndTheChangeHook) {
   EXPECT_EQ(notify_->changes, 2);
   EXPECT_TRUE(record_->hooked.empty());  // the dialog changed it, not the inspector
 
-  // The drop-down list: a cookie without a mapped value is the value.
+  // The drop-down list: the value the object maps a cookie to; without one, a number property
+  // takes the cookie and a text property the entry's text.
   const auto& choices = inspector_->Find(kSize)->choices;
   ASSERT_EQ(choices.size(), 2u);
   EXPECT_EQ(choices[1], std::make_pair(std::u16string(u"large"), DWORD{20}));
+  ASSERT_EQ(inspector_->Choose(kSize, 10), S_OK);
+  EXPECT_EQ(record_->size, 15);
   ASSERT_EQ(inspector_->Choose(kSize, 20), S_OK);
   EXPECT_EQ(record_->size, 20);
   EXPECT_EQ(inspector_->Choose(kSize, 30), E_INVALIDARG);
+  ASSERT_EQ(inspector_->Choose(kName, static_cast<DWORD>(-2)), S_OK);
+  EXPECT_EQ(record_->name, u"<none>");
+  ASSERT_EQ(inspector_->Choose(kName, static_cast<DWORD>(-1)), S_OK);
+  EXPECT_EQ(record_->name, u"second");
+  EXPECT_EQ(std::u16string(inspector_->Find(kName)->value.Get()->bstrVal), u"second");
+  EXPECT_EQ(inspector_->Choose(kName, 0), E_INVALIDARG);
+  EXPECT_EQ(notify_->changes, 6);
+
+  // A value the setter refuses itself changes nothing and is not reported as a change.
+  record_->changed.clear();
+  EXPECT_EQ(inspector_->SetValue(kSize, *Long(-1).Get()), S_FALSE);
+  EXPECT_EQ(record_->size, 20);
+  EXPECT_EQ(inspector_->Find(kSize)->value.Get()->lVal, 20);
+  EXPECT_TRUE(record_->changed.empty());
+  EXPECT_EQ(notify_->changes, 6);
 
   ASSERT_EQ(inspector_->Focus(kSize), S_OK);
   EXPECT_EQ(notify_->focused, (std::vector<DISPID>{kSize}));
