@@ -73,6 +73,8 @@ int RunDeleteGroupCommand(const HostOptions& options, const std::vector<std::str
 int RunPermsCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunUsersCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunShowUserCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunShowSettingsCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunSetSettingsCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunSetUserCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunAddUserCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunRenameUserCommand(const HostOptions& options, const std::vector<std::string>& args);

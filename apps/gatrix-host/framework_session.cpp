@@ -13,6 +13,7 @@
 #include "idl/zar_ac_perms_node.h"
 #include "idl/zar_ac_user.h"
 #include "idl/zar_ac_user_list.h"
+#include "idl/zar_gatrix.h"
 #include "idl/zar_gatrix_priv.h"
 #include "platform/automation/utf.h"
 #include "platform/com/com_ptr.h"
@@ -116,6 +117,15 @@ LONG FindUserNode(FrameworkView& view, const char* command, const std::string& n
   const LONG users = FindUsersNode(view, command);
   if (users == 0) return 0;
   return FindNamedChild(view, command, users, IidOf<IZARACUser>(), "user", name);
+}
+
+LONG FindSettingsNode(FrameworkView& view, const char* command) {
+  const LONG root = FindNodeAnswering(view.navigator, view.tab, 0, IidOf<IZARGatrix>());
+  if (root == 0) {
+    std::fprintf(stderr, "gatrix-host: %s: the navigator shows no access-control node\n",
+                 command);
+  }
+  return root;
 }
 
 LONG FindSetNode(FrameworkView& view, const char* command, const std::string& group_name,

@@ -39,6 +39,9 @@ LONG FindGroupNode(FrameworkView& view, const char* command, const std::string& 
 // shown in the navigator, so its message says that it has no node.
 LONG FindUsersNode(FrameworkView& view, const char* command);
 LONG FindUserNode(FrameworkView& view, const char* command, const std::string& name);
+// The root node, whose selection shows the access-control settings in the inspector; 0 after
+// a message when the navigator shows none.
+LONG FindSettingsNode(FrameworkView& view, const char* command);
 // The set node of `area` below the named group's Permissions node; 0 after a message when the
 // group is missing or the area is not installed here (no node shows it).
 LONG FindSetNode(FrameworkView& view, const char* command, const std::string& group_name,

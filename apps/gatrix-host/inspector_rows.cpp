@@ -1,21 +1,47 @@
 #include "apps/gatrix-host/inspector_rows.h"
 
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "apps/gatrix-host/property_lines.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
 #include "platform/automation/utf.h"
+#include "platform/com/com_ptr.h"
 #include "platform/text/ascii_case.h"
 
 namespace {
 
-const PropertyInspector::Property* RowNamed(const PropertyInspector& inspector,
-                                            std::u16string_view name) {
-  for (const PropertyInspector::Property& row : inspector.all_properties()) {
+using Property = PropertyInspector::Property;
+
+// Rows holding objects are opened this deep at most, so that an object holding itself ends.
+constexpr int kMaxOpenDepth = 8;
+
+const Property* RowNamed(const PropertyInspector& inspector, std::u16string_view name) {
+  for (const Property& row : inspector.all_properties()) {
     if (EqualsIgnoringAsciiCase(row.type_name, name)) return &row;
   }
   return nullptr;
+}
+
+bool HoldsObject(const Property& row) {
+  return row.has_value && row.value.Get()->vt == VT_DISPATCH &&
+         row.value.Get()->pdispVal != nullptr;
+}
+
+// The object of a row that holds one, listed in a view of its own as the inspector opens such a
+// row: under the first view's read-only flag, its changes told to the same owner.
+ComPtr<PropertyInspector> OpenRow(const PropertyInspector& view, const Property& row,
+                                  HRESULT* result) {
+  ComPtr<PropertyInspector> opened;
+  *result = PropertyInspector::CreateObject(&opened);
+  if (SUCCEEDED(*result)) {
+    *result = opened->ShowObject(row.value.Get()->pdispVal, view.notify(),
+                                 view.read_only() ? -1 : 0);
+  }
+  if (FAILED(*result)) return nullptr;
+  return opened;
 }
 
 bool Select(FrameworkView& view, const char* command, LONG node) {
@@ -23,8 +49,13 @@ bool Select(FrameworkView& view, const char* command, LONG node) {
   if (FAILED(hr)) {
     std::fprintf(stderr, "gatrix-host: %s: the node could not be selected: %s\n", command,
                  ResultText(hr).c_str());
+    return false;
   }
-  return SUCCEEDED(hr);
+  if (view.inspector.object_count() == 0) {
+    std::fprintf(stderr, "gatrix-host: %s: the node showed nothing in the inspector\n", command);
+    return false;
+  }
+  return true;
 }
 
 int Refused(const char* command, const std::string& prop, const char* why) {
@@ -32,51 +63,110 @@ int Refused(const char* command, const std::string& prop, const char* why) {
   return kExitFailed;
 }
 
-}  // namespace
-
-int ShowSelected(FrameworkView& view, const char* command, LONG node, ShownRows rows) {
-  if (!Select(view, command, node)) return kExitFailed;
-  PrintPropertyLines(rows == ShownRows::kAll ? view.inspector.all_properties()
-                                             : view.inspector.properties());
-  return kExitDone;
+// Prints the view's rows, each name after `prefix`, and the rows of the objects they hold.
+// Answers false after a message when an object could not be opened.
+bool PrintRows(const PropertyInspector& view, ShownRows rows, const std::string& prefix,
+               int depth, const char* command) {
+  for (const Property& row : rows == ShownRows::kAll ? view.all_properties()
+                                                     : view.properties()) {
+    const std::string name = prefix + EscapeField(row.type_name);
+    if (!HoldsObject(row)) {
+      PrintPropertyLine(name, row);
+      continue;
+    }
+    if (depth == kMaxOpenDepth) continue;
+    HRESULT hr = S_OK;
+    const ComPtr<PropertyInspector> opened = OpenRow(view, row, &hr);
+    if (!opened) {
+      std::fprintf(stderr, "gatrix-host: %s: %s could not be opened: %s\n", command,
+                   name.c_str(), ResultText(hr).c_str());
+      return false;
+    }
+    if (!PrintRows(*opened, rows, name + ".", depth + 1, command)) return false;
+  }
+  return true;
 }
 
-int PutThroughInspector(FrameworkView& view, const char* command, LONG node,
-                        const std::string& prop, const std::string& value) {
-  if (!Select(view, command, node)) return kExitFailed;
-  const PropertyInspector::Property* row = RowNamed(view.inspector, Utf8ToUtf16(prop));
-  if (row == nullptr) {
-    std::fprintf(stderr, "gatrix-host: %s: PROP: no property \"%s\" here\n", command,
-                 EscapeField(prop).c_str());
+// The row that PROP names, in `*view`: every name before a dot opens the object its row holds in
+// a view of its own (kept in `opened`, which then holds `*view`; released, each lets go of its
+// object). Null after a message, with the exit code in `*exit_code`.
+const Property* FindPath(PropertyInspector** view, const char* command, const std::string& prop,
+                         std::vector<ComPtr<PropertyInspector>>* opened, int* exit_code) {
+  size_t begin = 0;
+  for (;;) {
+    const size_t dot = prop.find('.', begin);
+    const std::string shown = prop.substr(0, dot);
+    const Property* row =
+        RowNamed(**view, Utf8ToUtf16(std::string_view(prop).substr(begin, dot - begin)));
+    *exit_code = kExitUsage;
+    if (row == nullptr || (dot != std::string::npos && !HoldsObject(*row)) ||
+        opened->size() == static_cast<size_t>(kMaxOpenDepth)) {
+      std::fprintf(stderr, "gatrix-host: %s: PROP: no property \"%s\" here\n", command,
+                   EscapeField(shown).c_str());
+      return nullptr;
+    }
+    *exit_code = kExitFailed;
+    if (row->hidden) {
+      Refused(command, shown, "is hidden and cannot be changed");
+      return nullptr;
+    }
+    if (dot == std::string::npos) return row;
+    HRESULT hr = S_OK;
+    ComPtr<PropertyInspector> next = OpenRow(**view, *row, &hr);
+    if (!next) {
+      std::fprintf(stderr, "gatrix-host: %s: %s could not be opened: %s\n", command,
+                   EscapeField(shown).c_str(), ResultText(hr).c_str());
+      return nullptr;
+    }
+    *view = next.Get();
+    opened->push_back(std::move(next));
+    begin = dot + 1;
+  }
+}
+
+const std::pair<std::u16string, DWORD>* ChoiceNamed(const Property& row,
+                                                    const std::string& value) {
+  const std::u16string text = Utf8ToUtf16(value);
+  for (const auto& entry : row.choices) {
+    if (EqualsIgnoringAsciiCase(entry.first, text)) return &entry;
+  }
+  return nullptr;
+}
+
+int PutInView(PropertyInspector& view, const char* command, const Property& row,
+              const std::string& prop, const std::string& value) {
+  if (HoldsObject(row)) {
+    std::fprintf(stderr, "gatrix-host: %s: PROP: %s holds an object: name one of its"
+                 " properties after a dot\n", command, EscapeField(prop).c_str());
     return kExitUsage;
   }
-  if (row->hidden) return Refused(command, prop, "is hidden and cannot be changed");
-  if (view.inspector.read_only()) {
+  if (view.read_only()) {
     return Refused(command, prop,
                    "cannot be changed: the inspector is read-only unless the data set is"
                    " checked out to --user");
   }
-  if (row->read_only) return Refused(command, prop, "is read-only here");
-  if (row->custom_edit) return Refused(command, prop, "is changed only through its dialog");
-  const DISPID id = row->id;
+  if (row.read_only) return Refused(command, prop, "is read-only here");
+  if (row.custom_edit) return Refused(command, prop, "is changed only through its dialog");
+  const DISPID id = row.id;
+  // Any text is a text, so a text row takes the text of a drop-down entry as that entry, as a
+  // person picks it from the list; other rows read the value as their type first.
+  const auto* choice = ChoiceNamed(row, value);
   Variant parsed;
   HRESULT hr = E_INVALIDARG;
-  if (ParsePropertyValue(value, row->type, &parsed)) {
-    hr = view.inspector.SetValue(id, *parsed.Get());
+  if (!(row.type == VT_BSTR && choice != nullptr) &&
+      ParsePropertyValue(value, row.type, &parsed)) {
+    hr = view.SetValue(id, *parsed.Get());
+  } else if (choice != nullptr) {
+    hr = view.Choose(id, choice->second);
   } else {
-    const std::u16string text = Utf8ToUtf16(value);
-    const auto* choice = [&]() -> const std::pair<std::u16string, DWORD>* {
-      for (const auto& entry : row->choices) {
-        if (EqualsIgnoringAsciiCase(entry.first, text)) return &entry;
-      }
-      return nullptr;
-    }();
-    if (choice == nullptr) {
-      std::fprintf(stderr, "gatrix-host: %s: VALUE: \"%s\" is not a value of %s\n", command,
-                   EscapeField(value).c_str(), EscapeField(prop).c_str());
-      return kExitUsage;
-    }
-    hr = view.inspector.Choose(id, choice->second);
+    std::fprintf(stderr, "gatrix-host: %s: VALUE: \"%s\" is not a value of %s\n", command,
+                 EscapeField(value).c_str(), EscapeField(prop).c_str());
+    return kExitUsage;
+  }
+  if (hr == S_FALSE) {
+    std::fprintf(stderr, "gatrix-host: %s: %s was not changed: the object refused the value\n",
+                 command, EscapeField(prop).c_str());
+    return kExitFailed;
   }
   if (FAILED(hr)) {
     std::fprintf(stderr, "gatrix-host: %s: %s was not changed: %s\n", command,
@@ -84,4 +174,22 @@ int PutThroughInspector(FrameworkView& view, const char* command, LONG node,
     return kExitFailed;
   }
   return kExitDone;
+}
+
+}  // namespace
+
+int ShowSelected(FrameworkView& view, const char* command, LONG node, ShownRows rows) {
+  if (!Select(view, command, node)) return kExitFailed;
+  return PrintRows(view.inspector, rows, "", 0, command) ? kExitDone : kExitFailed;
+}
+
+int PutThroughInspector(FrameworkView& view, const char* command, LONG node,
+                        const std::string& prop, const std::string& value) {
+  if (!Select(view, command, node)) return kExitFailed;
+  PropertyInspector* shown = &view.inspector;
+  std::vector<ComPtr<PropertyInspector>> opened;
+  int exit_code = kExitUsage;
+  const Property* row = FindPath(&shown, command, prop, &opened, &exit_code);
+  if (row == nullptr) return exit_code;
+  return PutInView(*shown, command, *row, prop, value);
 }

@@ -1,6 +1,8 @@
 // What `show` and `set` do with a node's object: the node is selected as a click selects it,
 // so that it hands its object to the host's inspector, and the object is listed or changed
-// there, under its read-only, visibility and change rules.
+// there, under its read-only, visibility and change rules. A row that holds an object is opened
+// as the inspector opens it, in a view of its own, and its rows are named after it with a dot
+// ("ESigProperties.ApprovalLevel").
 #pragma once
 
 #include <string>
@@ -9,13 +11,16 @@
 
 enum class ShownRows { kVisible, kAll };
 
-// Prints one NAME<TAB>VALUE line per property the inspector lists (kAll: hidden ones too).
-// Answers the exit code; 1 with a message when the node could not be selected.
+// Prints one NAME<TAB>VALUE line per property the inspector lists (kAll: hidden ones too); a
+// row holding an object prints its object's lines instead. Answers the exit code; 1 with a
+// message when the node could not be selected or showed nothing.
 int ShowSelected(FrameworkView& view, const char* command, LONG node, ShownRows rows);
 
 // PROP is matched by its type-information name, ASCII letter case aside (as automation names
-// are); VALUE is read as the property's type, or as the text of one of its drop-down entries.
-// Answers the exit code: 2 for a name the object lacks or a value that is none of its type,
-// 1 when the inspector or the object refused.
+// are), each name before a dot naming a row that holds an object; VALUE is taken as the text of
+// one of the row's drop-down entries for a text row, else read as the property's type, else as
+// such a text. Answers the exit code: 2 for a name the object lacks or a value that is none of
+// its type, 1 when the inspector or the object refused (an object that refuses a value by
+// S_FALSE has said why itself).
 int PutThroughInspector(FrameworkView& view, const char* command, LONG node,
                         const std::string& prop, const std::string& value);

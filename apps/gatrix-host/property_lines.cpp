@@ -79,10 +79,12 @@ std::string PropertyValueField(const VARIANT& value) {
 }
 
 void PrintPropertyLines(const std::vector<PropertyInspector::Property>& rows) {
-  for (const PropertyInspector::Property& row : rows) {
-    const std::string value = row.has_value ? PropertyValueField(*row.value.Get()) : std::string();
-    std::printf("%s\t%s\n", EscapeField(row.type_name).c_str(), value.c_str());
-  }
+  for (const PropertyInspector::Property& row : rows) PrintPropertyLine(EscapeField(row.type_name), row);
+}
+
+void PrintPropertyLine(const std::string& name, const PropertyInspector::Property& row) {
+  const std::string value = row.has_value ? PropertyValueField(*row.value.Get()) : std::string();
+  std::printf("%s\t%s\n", name.c_str(), value.c_str());
 }
 
 bool ParsePropertyValue(const std::string& text, VARTYPE type, Variant* value) {

@@ -14,6 +14,8 @@ std::string PropertyValueField(const VARIANT& value);
 
 // Prints one record per row; a row without a value prints an empty field.
 void PrintPropertyLines(const std::vector<PropertyInspector::Property>& rows);
+// Prints the row's record under `name`, already escaped.
+void PrintPropertyLine(const std::string& name, const PropertyInspector::Property& row);
 
 // `text` as a value of `type` for a put: false when it is not one (or the type cannot be given
 // on a command line).

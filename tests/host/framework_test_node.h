@@ -2,6 +2,7 @@
 // node does, records what the host asks of it, and can add children when it is expanded.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class TestNode : public ComObject<TestNode, IZARNavigatorNode, IZARNavigatorNode
   std::vector<ComPtr<TestNode>> children;  // added on the first expansion
   ComPtr<IZARNavigatorTree> navigator;     // where children and menus go
   LONG popup_x = 0;
+  std::function<void()> on_select;  // what selecting it does beyond being recorded
 
   // What the host did.
   LONG id = 0;
@@ -39,6 +41,7 @@ class TestNode : public ComObject<TestNode, IZARNavigatorNode, IZARNavigatorNode
 
   void Shutdown() {
     navigator = nullptr;
+    on_select = nullptr;
     for (auto& child : children) child->Shutdown();
     children.clear();
   }
@@ -84,6 +87,7 @@ class TestNode : public ComObject<TestNode, IZARNavigatorNode, IZARNavigatorNode
   HRESULT OnExpanded(LONG, LONG) override { return S_OK; }
   HRESULT OnSelect(LONG node_id) override {
     selections.push_back(node_id);
+    if (on_select) on_select();
     return S_OK;
   }
   HRESULT OnSelChanging(LONG, LONG) override { return S_OK; }

@@ -1,0 +1,18 @@
+// `set settings PROP VALUE`: changes one of the data set's settings through the host's
+// inspector, as a person typing into its row would; a dotted PROP reaches into the objects the
+// settings hold.
+#include <string>
+#include <vector>
+
+#include "apps/gatrix-host/command.h"
+#include "apps/gatrix-host/framework_session.h"
+#include "apps/gatrix-host/inspector_rows.h"
+
+int RunSetSettingsCommand(const HostOptions& options, const std::vector<std::string>& args) {
+  constexpr char kName[] = "set settings";
+  return RunInFramework(options, {kName, true, true}, [&](FrameworkView& view) {
+    const LONG root = FindSettingsNode(view, kName);
+    if (root == 0) return kExitFailed;
+    return PutThroughInspector(view, kName, root, args[0], args[1]);
+  });
+}
