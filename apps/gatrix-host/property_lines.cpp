@@ -79,7 +79,9 @@ std::string PropertyValueField(const VARIANT& value) {
 }
 
 void PrintPropertyLines(const std::vector<PropertyInspector::Property>& rows) {
-  for (const PropertyInspector::Property& row : rows) PrintPropertyLine(EscapeField(row.type_name), row);
+  for (const PropertyInspector::Property& row : rows) {
+    PrintPropertyLine(EscapeField(row.type_name), row);
+  }
 }
 
 void PrintPropertyLine(const std::string& name, const PropertyInspector::Property& row) {

@@ -12,10 +12,10 @@
 #include "hostapi/per_property_browsing.h"
 #include "hostapi/property_hooks.h"
 #include "platform/automation/dispatch_table.h"
-#include "platform/com/task_memory.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/scripted_presenter.h"
 #include "tests/host/framework_test_node.h"
+#include "tests/support/drop_down_double.h"
 
 namespace {
 
@@ -70,18 +70,10 @@ class Held : public ComObject<Held, DualDispatch<Held, IHeld>, Also<IHeld, IDisp
   HRESULT MapPropertyToPage(DISPID, CLSID*) override { return E_NOTIMPL; }
   HRESULT GetPredefinedStrings(DISPID id, CALPOLESTR* strings, CADWORD* cookies) override {
     if (id != kGroup) return E_NOTIMPL;
-    const std::u16string_view texts[] = {u"<none>", u"Admins", u"Users"};
-    strings->cElems = cookies->cElems = 3;
-    strings->pElems = static_cast<LPOLESTR*>(CoTaskMemAlloc(3 * sizeof(LPOLESTR)));
-    cookies->pElems = static_cast<DWORD*>(CoTaskMemAlloc(3 * sizeof(DWORD)));
-    for (int i = 0; i < 3; ++i) {
-      const size_t units = texts[i].size() + 1;
-      strings->pElems[i] = static_cast<LPOLESTR>(CoTaskMemAlloc(units * sizeof(char16_t)));
-      std::char_traits<char16_t>::copy(strings->pElems[i], texts[i].data(), units - 1);
-      strings->pElems[i][units - 1] = 0;
-      cookies->pElems[i] = static_cast<DWORD>(i - 2);
-    }
-    return S_OK;
+    return FillDropDown({{u"<none>", static_cast<DWORD>(-2)},
+                         {u"Admins", static_cast<DWORD>(-1)},
+                         {u"Users", 0}},
+                        strings, cookies);
   }
   HRESULT GetPredefinedValue(DISPID, DWORD, VARIANT*) override { return E_NOTIMPL; }
 
@@ -199,7 +191,8 @@ class InspectorRows : public testing::Test {
   }
 
   Outcome Show(ShownRows rows = ShownRows::kVisible) {
-    return Capture([&](FrameworkView& view) { return ShowSelected(view, "show", node_->id, rows); });
+    return Capture(
+        [&](FrameworkView& view) { return ShowSelected(view, "show", node_->id, rows); });
   }
   Outcome Set(const std::string& prop, const std::string& value) {
     return Capture([&](FrameworkView& view) {

@@ -5,8 +5,8 @@
 #include "host/inspector_container.h"
 #include "hostapi/per_property_browsing.h"
 #include "hostapi/property_hooks.h"
-#include "platform/com/task_memory.h"
 #include "platform/automation/dispatch_table.h"
+#include "tests/support/drop_down_double.h"
 
 namespace {
 
@@ -129,21 +129,13 @@ class Record : public ComObject<Record, DualDispatch<Record, IInspected>, Also<I
   HRESULT GetDisplayString(DISPID, BSTR*) override { return E_NOTIMPL; }
   HRESULT MapPropertyToPage(DISPID, CLSID*) override { return E_NOTIMPL; }
   HRESULT GetPredefinedStrings(DISPID id, CALPOLESTR* strings, CADWORD* cookies) override {
-    if (id != kSize && id != kName) return E_NOTIMPL;
-    const std::u16string_view texts[] = {id == kSize ? u"small" : u"<none>",
-                                         id == kSize ? u"large" : u"second"};
-    strings->cElems = cookies->cElems = 2;
-    strings->pElems = static_cast<LPOLESTR*>(CoTaskMemAlloc(2 * sizeof(LPOLESTR)));
-    cookies->pElems = static_cast<DWORD*>(CoTaskMemAlloc(2 * sizeof(DWORD)));
-    for (int i = 0; i < 2; ++i) {
-      const size_t units = texts[i].size() + 1;
-      strings->pElems[i] = static_cast<LPOLESTR>(CoTaskMemAlloc(units * sizeof(char16_t)));
-      std::char_traits<char16_t>::copy(strings->pElems[i], texts[i].data(), units - 1);
-      strings->pElems[i][units - 1] = 0;
-      cookies->pElems[i] = id == kSize ? static_cast<DWORD>(10 * (i + 1))
-                                       : static_cast<DWORD>(i - 2);
+    if (id == kSize) return FillDropDown({{u"small", 10}, {u"large", 20}}, strings, cookies);
+    if (id == kName) {
+      return FillDropDown(
+          {{u"<none>", static_cast<DWORD>(-2)}, {u"second", static_cast<DWORD>(-1)}}, strings,
+          cookies);
     }
-    return S_OK;
+    return E_NOTIMPL;
   }
   HRESULT GetPredefinedValue(DISPID id, DWORD cookie, VARIANT* value) override {
     if (id != kSize || cookie != 10) return E_NOTIMPL;
