@@ -241,8 +241,12 @@ TEST_F(UserQueriesTest, AboveTheArraysRoomTheLookUpsStillFindEveryUser) {
   list.vt = VT_I4;
   EXPECT_EQ(manager_->GetUserList(&list), ZAR_E_ARRAY_FULL);
   EXPECT_EQ(list.vt, VT_EMPTY);
-  EXPECT_EQ(manager_->GetListAllUsers(&list), ZAR_E_ARRAY_FULL);
-  EXPECT_EQ(list.vt, VT_EMPTY);
+  // A group's members are the extension's own walk: every one of them, past the array's room.
+  ASSERT_EQ(manager_->GetListAllUsers(&list), S_OK);
+  const std::vector<std::u16string> everyone = NamesIn(&list);
+  ASSERT_EQ(everyone.size(), 1025u);
+  EXPECT_EQ(everyone.back(), u"Administrator");
+  EXPECT_EQ(VariantClear(&list), S_OK);
   const int array_queries = UserLookupListDouble::array_queries;
 
   // The extension's own look-ups are not capped.

@@ -22,7 +22,8 @@
 #include "platform/storage/stream.h"
 
 struct SettingsDoubleValues {
-  HRESULT result = S_OK;  // what every getter answers after writing its value
+  // What every getter answers; a failing getter leaves its outputs as they were.
+  HRESULT result = S_OK;
   LONG security_provider = 0;
   VARIANT_BOOL auto_login = VARIANT_FALSE;
   VARIANT_BOOL clear_previous = VARIANT_FALSE;
@@ -80,13 +81,17 @@ class SettingsDouble
     return Log("GetApprovalPromptRawData", S_OK);
   }
   HRESULT GetPlantAreaRawData(BSTR* text) override {
-    *text = values.plant_areas_null ? nullptr : Bstr(values.plant_areas).Detach();
+    if (SUCCEEDED(values.result)) {
+      *text = values.plant_areas_null ? nullptr : Bstr(values.plant_areas).Detach();
+    }
     return Log("GetPlantAreaRawData", values.result);
   }
   HRESULT GetScreenSaverSetup(LONG* timeout, LONG* speed, BSTR* text) override {
-    *timeout = values.lock_out_timeout;
-    *speed = values.lock_out_speed;
-    *text = Bstr(values.lock_out_text).Detach();
+    if (SUCCEEDED(values.result)) {
+      *timeout = values.lock_out_timeout;
+      *speed = values.lock_out_speed;
+      *text = Bstr(values.lock_out_text).Detach();
+    }
     return Log("GetScreenSaverSetup", values.result);
   }
   HRESULT UpdateAutoLockOutParams(LONG, LONG, BSTR) override {
@@ -103,14 +108,18 @@ class SettingsDouble
   HRESULT get_ApprovalPrompt(BSTR* text) override { return NoText(text); }
   HRESULT AutoExpandESigProps() override { return Log("AutoExpandESigProps", S_OK); }
   HRESULT get_Property(LONG dispid, VARIANT* value) override {
-    value->vt = VT_I4;
-    value->lVal = values.property_value;
+    if (SUCCEEDED(values.result)) {
+      value->vt = VT_I4;
+      value->lVal = values.property_value;
+    }
     return Log("get_Property " + std::to_string(dispid), values.result);
   }
   HRESULT GetDefaultApprovalGroup(LONG action, LONG approver, BSTR* group,
                                   GUID* group_guid) override {
-    *group = Bstr(values.approval_group).Detach();
-    *group_guid = values.approval_group_guid;
+    if (SUCCEEDED(values.result)) {
+      *group = Bstr(values.approval_group).Detach();
+      *group_guid = values.approval_group_guid;
+    }
     return Log("GetDefaultApprovalGroup " + std::to_string(action) + " " +
                    std::to_string(approver),
                values.result);
@@ -201,7 +210,7 @@ class SettingsDouble
   }
   template <typename T, typename V>
   static HRESULT Value(T* out, V value, const char* call) {
-    *out = static_cast<T>(value);
+    if (SUCCEEDED(values.result)) *out = static_cast<T>(value);
     return Log(call, values.result);
   }
   static HRESULT NoText(BSTR* text) {
