@@ -253,8 +253,10 @@ class ZARGatrix final
   // and reserved users, "_Administrator", the built-in groups; S_OK otherwise.
   HRESULT CanDeleteUser(BSTR user);
   static HRESULT CanDeleteGroup(BSTR group);
-  // Tells the host's extensions that the object with `guid` is gone, as a delete command does.
-  void AnnounceDeleted(const GUID& guid);
+  // After an internal delete's call to its list: E_FAIL (no such name) becomes `no_such_name`
+  // and nothing is saved; after a success the host's extensions are told that the object with
+  // `guid` (when known) is gone, as a delete command tells them; the data set is saved.
+  HRESULT FinishInternalDelete(HRESULT deleted, const GUID* guid, HRESULT no_such_name);
   // The members' e-mail addresses of the group named `group`, joined by commas, every member
   // counted; S_FALSE when there is no such group.
   HRESULT GroupEMailAddresses(BSTR group, std::string* addresses);

@@ -199,11 +199,8 @@ HRESULT ZARGatrix::DeleteGroupInternal(BSTR group) {
   // Taken before the group goes, with its record.
   GUID guid{};
   const bool known = SUCCEEDED(GroupGuidByName(list.Get(), group, &guid));
-  const HRESULT hr = sink->Delete(group);
-  if (hr == E_FAIL) return ZAR_E_NO_SUCH_GROUP_SET;
-  if (SUCCEEDED(hr) && known) AnnounceDeleted(guid);
-  SaveDataSet();
-  return hr;
+  return FinishInternalDelete(sink->Delete(group), known ? &guid : nullptr,
+                              ZAR_E_NO_SUCH_GROUP_SET);
 }
 
 HRESULT ZARGatrix::GetAllSupportedPerms(VARIANT* perms) {

@@ -202,7 +202,8 @@ HRESULT ZARGatrix::AddUserInternal(BSTR user, BSTR password, BSTR remote_user, B
   if (ComPtr<IZARGatrixProperties> settings(settings_); settings) {
     settings->get_MinPasswordLength(&min_length);
   }
-  if (min_length > 0 && (password == nullptr || SysStringLen(password) < static_cast<UINT>(min_length))) {
+  if (min_length > 0 &&
+      (password == nullptr || SysStringLen(password) < static_cast<UINT>(min_length))) {
     return ZAR_E_USER_PASSWORD;
   }
   ComPtr<IZARACUserList_Priv2> list;
@@ -247,18 +248,19 @@ HRESULT ZARGatrix::DeleteUserInternal(BSTR user) {
             SUCCEEDED(identity->GetGUID(&guid));
   }
   record.Reset();
-  const HRESULT hr = sink->Delete(user);
-  if (hr == E_FAIL) return ZAR_E_NO_SUCH_USER;
-  if (SUCCEEDED(hr) && known) AnnounceDeleted(guid);
-  SaveDataSet();
-  return hr;
+  return FinishInternalDelete(sink->Delete(user), known ? &guid : nullptr, ZAR_E_NO_SUCH_USER);
 }
 
-void ZARGatrix::AnnounceDeleted(const GUID& guid) {
+HRESULT ZARGatrix::FinishInternalDelete(HRESULT deleted, const GUID* guid,
+                                        HRESULT no_such_name) {
+  if (deleted == E_FAIL) return no_such_name;
   ComPtr<IGdxExtPropNotify> notify;
-  if (extensions_ && SUCCEEDED(ComQuery(extensions_.Get(), &notify)) && notify) {
-    notify->ObjectDeleted(&guid);
+  if (SUCCEEDED(deleted) && guid != nullptr && extensions_ &&
+      SUCCEEDED(ComQuery(extensions_.Get(), &notify)) && notify) {
+    notify->ObjectDeleted(guid);
   }
+  SaveDataSet();
+  return deleted;
 }
 
 // ---- Start-up ----

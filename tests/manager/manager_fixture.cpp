@@ -127,6 +127,14 @@ std::vector<std::string> AuditMessagesOf(GdxLocal* local) {
   return messages;
 }
 
+void ManagerTest::StartInFramework(Framework* framework, ComPtr<ZARGatrix>* manager) {
+  ASSERT_EQ(ZARGatrix::CreateObject(manager), S_OK);
+  HWND window = nullptr;
+  framework->main_window()->GetHwnd(&window);
+  ASSERT_EQ((*manager)->Initialize(framework->sink(), nullptr, 1, window), S_OK);
+  ASSERT_EQ((*manager)->Initialize2(), S_OK);
+}
+
 void ManagerTest::SetUp() {
   g_stand_ins_created = 0;
   std::string pattern = (std::filesystem::temp_directory_path() / "gatrix-manager-XXXXXX").string();

@@ -19,6 +19,7 @@
 #include "hostapi/gdx_connect.h"
 #include "hostapi/gdx_extensions.h"
 #include "hostapi/gdx_storage.h"
+#include "manager/gatrix_manager.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/com_object.h"
 #include "platform/modules/module.h"
@@ -154,6 +155,10 @@ class ManagerTest : public testing::Test {
                               bool audit_enabled = true);
   // The framework over `login` (null: no GdxLocal service); `config` chooses the services.
   std::unique_ptr<Framework> MakeFramework(TestLogin* login, FrameworkConfig config = {});
+
+  // Makes `*manager` and starts it in framework mode as a host does (Initialize with the
+  // framework's sink and main window, then Initialize2); both must succeed.
+  static void StartInFramework(Framework* framework, ComPtr<ZARGatrix>* manager);
 
   // Takes the extension's resources away (no language library: no bitmap 201).
   void DropLanguageLibrary();

@@ -66,11 +66,7 @@ class ManagerQueriesTest : public ManagerTest {
     login_ = MakeLogin(login_state, user);
     login_->answers_prop_notify = true;
     framework_ = MakeFramework(login_.Get());
-    ASSERT_EQ(ZARGatrix::CreateObject(&manager_), S_OK);
-    HWND window = nullptr;
-    framework_->main_window()->GetHwnd(&window);
-    ASSERT_EQ(manager_->Initialize(framework_->sink(), nullptr, 1, window), S_OK);
-    ASSERT_EQ(manager_->Initialize2(), S_OK);
+    StartInFramework(framework_.get(), &manager_);
     SettingsDouble::calls.clear();
     UserLookupListDouble::calls.clear();
   }

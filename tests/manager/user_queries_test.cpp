@@ -108,11 +108,7 @@ class UserQueriesTest : public ManagerTest {
   void Start(LONG login_state = kGdxLoggedInOnline, const std::string& user = "alice") {
     login_ = MakeLogin(login_state, user);
     framework_ = MakeFramework(login_.Get());
-    ASSERT_EQ(ZARGatrix::CreateObject(&manager_), S_OK);
-    HWND window = nullptr;
-    framework_->main_window()->GetHwnd(&window);
-    ASSERT_EQ(manager_->Initialize(framework_->sink(), nullptr, 1, window), S_OK);
-    ASSERT_EQ(manager_->Initialize2(), S_OK);
+    StartInFramework(framework_.get(), &manager_);
   }
   void Stop() {
     if (manager_) manager_->Shutdown();
