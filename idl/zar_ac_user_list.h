@@ -59,3 +59,5 @@ inline constexpr HRESULT ZAR_E_USER_NAME_LENGTH = MakeHresult(0x80040302);  // o
 inline constexpr HRESULT ZAR_E_USER_EXISTS = MakeHresult(0x80040226);
 // The password is refused: shorter than the minimum, or not one the user's record would store.
 inline constexpr HRESULT ZAR_E_USER_PASSWORD = MakeHresult(0x80040216);
+// No user of that name to delete.
+inline constexpr HRESULT ZAR_E_NO_SUCH_USER = MakeHresult(0x80040227);

@@ -5,7 +5,11 @@
 
 #include "hostapi/handles.h"
 #include "platform/automation/variant.h"
+#include "platform/com/hresult.h"
 #include "platform/com/unknown.h"
+
+// No user has the name asked about.
+inline constexpr HRESULT ZAR_E_UNKNOWN_USER = MakeHresult(0x80040212);
 
 struct IZARACUserObj;
 struct IZARACGroupObj;

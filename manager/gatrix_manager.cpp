@@ -351,10 +351,6 @@ HRESULT ZARGatrix::OnExpanded(LONG, LONG) {
   ModuleStateScope scope(ExtensionModuleState());
   return S_OK;
 }
-HRESULT ZARGatrix::OnSelect(LONG) {
-  ModuleStateScope scope(ExtensionModuleState());
-  return S_OK;
-}
 HRESULT ZARGatrix::OnSelChanging(LONG, LONG) {
   ModuleStateScope scope(ExtensionModuleState());
   return S_OK;
@@ -393,10 +389,6 @@ HRESULT ZARGatrix::GetCurrentUser(BSTR* user) {
   return S_OK;
 }
 
-HRESULT ZARGatrix::GetCheckinCommentRequired(VARIANT_BOOL*) { return NotImplemented(); }
-HRESULT ZARGatrix::GetCheckoutCommentRequired(VARIANT_BOOL*) { return NotImplemented(); }
-HRESULT ZARGatrix::GetMinimumPasswordLength(LONG*) { return NotImplemented(); }
-HRESULT ZARGatrix::GetDefaultESigType(LONG*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetAutoLogin(LONG*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetClearPrevious(LONG*) { return NotImplemented(); }
 
@@ -421,9 +413,6 @@ HRESULT ZARGatrix::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
 
 // ---- Operations whose behaviour comes with the data set, the commands and the queries ----
 
-HRESULT ZARGatrix::GetPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) {
-  return NotImplemented();
-}
 HRESULT ZARGatrix::IsUserValid(BSTR, BSTR) { return NotImplemented(); }
 HRESULT ZARGatrix::ChangePassword(BSTR, BSTR, BSTR) { return NotImplemented(); }
 HRESULT ZARGatrix::IsPasswordExpired(BSTR, BSTR) { return NotImplemented(); }
@@ -432,8 +421,6 @@ HRESULT ZARGatrix::CanLogonDisconnected(BSTR) { return NotImplemented(); }
 HRESULT ZARGatrix::IsSSPIUserValid(BSTR, BSTR, BSTR) { return NotImplemented(); }
 HRESULT ZARGatrix::GetSSPIError(BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::IsUserInGroup(BSTR, BSTR) { return NotImplemented(); }
-HRESULT ZARGatrix::GetAutoLockOutParams(LONG*, LONG*, BSTR*) { return NotImplemented(); }
-HRESULT ZARGatrix::GetPlantAreas(LONG, LONG*, BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::VerifyUser(BSTR, VARIANT_BOOL, BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetApprovalSignature(BSTR, BSTR, BSTR, IZARESignatureAuditProperties*) {
   return NotImplemented();
@@ -441,17 +428,9 @@ HRESULT ZARGatrix::GetApprovalSignature(BSTR, BSTR, BSTR, IZARESignatureAuditPro
 HRESULT ZARGatrix::GroupNameToGUID(BSTR, GUID*) { return NotImplemented(); }
 HRESULT ZARGatrix::GroupGUIDToName(GUID*, BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::ApprovalsEnabled(LONG*) { return NotImplemented(); }
-HRESULT ZARGatrix::GetWorkstnGroupCount(LONG*) { return NotImplemented(); }
-HRESULT ZARGatrix::GetWorkstnGroupList(LONG, LONG*, IZARACWorkstnGroup**) {
-  return NotImplemented();
-}
 HRESULT ZARGatrix::GetWkstnGroupPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) {
   return NotImplemented();
 }
-HRESULT ZARGatrix::get_Property(LONG, VARIANT*) { return NotImplemented(); }
-HRESULT ZARGatrix::GetDefaultApprovalGroup(LONG, LONG, BSTR*, GUID*) { return NotImplemented(); }
-HRESULT ZARGatrix::get_UserProperty(BSTR, LONG, VARIANT*) { return NotImplemented(); }
-HRESULT ZARGatrix::GetUserSecurityInfo(BSTR, BSTR*, BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::VerifyUserPassword(BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }
 HRESULT ZARGatrix::GetApprovalSignatureEx(BSTR, BSTR, BSTR, BSTR, BSTR,
                                           IZARESignatureAuditProperties*) {
@@ -464,12 +443,9 @@ HRESULT ZARGatrix::AuthUser(BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }
 HRESULT ZARGatrix::AuthGroup(BSTR, BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }
 HRESULT ZARGatrix::AuthGetSignee(BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetESigStatus(LONG*, LONG*) { return NotImplemented(); }
-HRESULT ZARGatrix::GetEMailAddress(BSTR, BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::ChangePassword2(BSTR, BSTR, LONG, HWND) { return NotImplemented(); }
 HRESULT ZARGatrix::ChangePasswordSilent(BSTR, BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }
 
-HRESULT ZARGatrix::AddUserInternal(BSTR, BSTR, BSTR, BSTR, IUnknown**) { return NotImplemented(); }
-HRESULT ZARGatrix::DeleteUserInternal(BSTR) { return NotImplemented(); }
 
 HRESULT ZARGatrix::OnCommand(LONG) { return NotImplemented(); }
 HRESULT ZARGatrix::OnUpdateCommandUI(LONG, IUnknown** state) {

@@ -238,6 +238,9 @@ class ZARGatrix final
   // The user list, and its look-up, on the same terms.
   IZARACUserList_Priv* ActiveUserList() const;
   ComPtr<IZARUserLookup> ActiveUserLookup() const;
+  // The settings object and the workstation list on the same terms.
+  IZARGatrixProperties* ActiveSettings() const;
+  IZARACWorkstationList* ActiveWorkstationList() const;
   // The settings' security provider index as the host's login knows it; E_FAIL without a
   // settings object.
   HRESULT ConfiguredSecurityProvider(LONG* provider) const;
@@ -246,6 +249,17 @@ class ZARGatrix final
   // The first group named exactly like the administrators group: S_OK, or S_FALSE when there
   // is none; the list query's failure.
   HRESULT FindAdminGroup(ComPtr<IZARACGroupObj>* found);
+  // E_ACCESSDENIED for a name that no delete command lets go: the user logged in, the built-in
+  // and reserved users, "_Administrator", the built-in groups; S_OK otherwise.
+  HRESULT CanDeleteUser(BSTR user);
+  static HRESULT CanDeleteGroup(BSTR group);
+  // After an internal delete's call to its list: E_FAIL (no such name) becomes `no_such_name`
+  // and nothing is saved; after a success the host's extensions are told that the object with
+  // `guid` (when known) is gone, as a delete command tells them; the data set is saved.
+  HRESULT FinishInternalDelete(HRESULT deleted, const GUID* guid, HRESULT no_such_name);
+  // The members' e-mail addresses of the group named `group`, joined by commas, every member
+  // counted; S_FALSE when there is no such group.
+  HRESULT GroupEMailAddresses(BSTR group, std::string* addresses);
   // Calls `notify` on each list's IGdxExtPropNotify, then on the host's notifier.
   template <typename Notify>
   void ForwardNotification(Notify notify);

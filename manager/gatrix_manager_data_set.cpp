@@ -389,8 +389,5 @@ HRESULT ZARGatrix::UndoCheckOut() {
   return S_OK;
 }
 
-// Stand-in: the inspector shows nothing of the manager yet.
-void ZARGatrix::ShowSettingsInInspector() {}
-
 // Stand-in: the node images do not follow the check-out state yet.
 void ZARGatrix::RefreshNodeImages() {}

@@ -3,6 +3,7 @@
 // set after they changed it.
 #include <vector>
 
+#include "idl/zar_ac_group.h"
 #include "idl/zar_ac_group_obj.h"
 #include "idl/zar_ac_perms_lm_manager.h"
 #include "idl/zar_guid_identification.h"
@@ -13,6 +14,21 @@
 #include "module/extension_module.h"
 #include "module/name_tests.h"
 #include "platform/resources/module_state.h"
+
+namespace {
+
+// The GUID of the group the list holds under `name`.
+HRESULT GroupGuidByName(IZARACGroupList_Priv* list, BSTR name, GUID* guid) {
+  ComPtr<IZARACGroup_Priv> group;
+  if (list->GetGroupPriv(name, group.GetAddressOf()) != S_OK || !group) return E_FAIL;
+  ComPtr<IZARACGroupObj> record;
+  if (FAILED(group->GetGroupObject(record.GetAddressOf())) || !record) return E_FAIL;
+  ComPtr<IZARGUIDIdentification> identity;
+  if (FAILED(ComQuery(record.Get(), &identity)) || !identity) return E_FAIL;
+  return identity->GetGUID(guid);
+}
+
+}  // namespace
 
 // An inactive manager holds no lists; after shut-down it holds none either, and both answer
 // as the inactive manager does.
@@ -90,6 +106,39 @@ HRESULT ZARGatrix::GetAdminGroupGuid(GUID* admin_group) {
   });
 }
 
+HRESULT ZARGatrix::GetPermsFromProject(BSTR user, BSTR project_key, BSTR project_name,
+                                       GUID* perm_type, IUnknown** perms) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (inactive_) return AllRightsPermissionSet(perm_type, perms);
+  if (perms == nullptr) return E_POINTER;
+  *perms = nullptr;
+  ComPtr<IZARACGroupList_Priv> list(group_list_);
+  ComPtr<IGdxProjects> projects(projects_);
+  if (!list || !manager_extension_ || !projects) return E_NOINTERFACE;
+  return NothingThrown([&] {
+    std::vector<ComPtr<IUnknown>> handed_out;
+    const HRESULT hr = CollectListEntries<IUnknown>(
+        [&](LONG max_size, LONG* actual_size, IUnknown** array) {
+          return projects->GetProjectGroups(project_key, project_name, max_size, actual_size,
+                                            array);
+        },
+        &handed_out);
+    if (FAILED(hr)) return E_NOINTERFACE;
+    std::vector<ComPtr<IZARACGroupObj>> groups;
+    for (const ComPtr<IUnknown>& entry : handed_out) {
+      ComPtr<IZARACGroupObj> group;
+      if (entry && SUCCEEDED(ComQuery(entry.Get(), &group)) && group) {
+        groups.push_back(std::move(group));
+      }
+    }
+    if (groups.empty()) return E_NOINTERFACE;
+    std::vector<IZARACGroupObj*> lent;
+    for (const ComPtr<IZARACGroupObj>& group : groups) lent.push_back(group.Get());
+    return list->GetPermsFromGroups(user, static_cast<LONG>(lent.size()), lent.data(), perm_type,
+                                    perms);
+  });
+}
+
 // ---- IZARGatrix2 ----
 
 HRESULT ZARGatrix::IsUserAdministrator(BSTR user) {
@@ -136,16 +185,22 @@ HRESULT ZARGatrix::AddGroupInternal(BSTR group, IUnknown** created) {
   return hr;
 }
 
+HRESULT ZARGatrix::CanDeleteGroup(BSTR group) {
+  return IsBuiltInGroupName(group) ? E_ACCESSDENIED : S_OK;
+}
+
 HRESULT ZARGatrix::DeleteGroupInternal(BSTR group) {
   ModuleStateScope scope(ExtensionModuleState());
   ComPtr<IZARACGroupList_Priv> list(ActiveGroupList());
   if (!list) return E_NOTIMPL;
+  if (HRESULT hr = CanDeleteGroup(group); FAILED(hr)) return hr;
   ComPtr<IZARACGroupListSink> sink;
   if (FAILED(ComQuery(list.Get(), &sink)) || !sink) return E_FAIL;
-  const HRESULT hr = sink->Delete(group);
-  if (hr == E_FAIL) return ZAR_E_NO_SUCH_GROUP_SET;
-  SaveDataSet();
-  return hr;
+  // Taken before the group goes, with its record.
+  GUID guid{};
+  const bool known = SUCCEEDED(GroupGuidByName(list.Get(), group, &guid));
+  return FinishInternalDelete(sink->Delete(group), known ? &guid : nullptr,
+                              ZAR_E_NO_SUCH_GROUP_SET);
 }
 
 HRESULT ZARGatrix::GetAllSupportedPerms(VARIANT* perms) {

@@ -12,9 +12,11 @@
 #include "manager/list_entries.h"
 #include "manager/security_provider_table.h"
 #include "module/extension_module.h"
+#include "module/name_tests.h"
 #include "module/resource_strings.h"
 #include "platform/automation/utf.h"
 #include "platform/resources/module_state.h"
+#include "platform/text/ascii_case.h"
 #include "platform/system/clock.h"
 #include "resources/ids.h"
 
@@ -147,11 +149,12 @@ HRESULT ZARGatrix::GetUsersInGroup(BSTR group, VARIANT* users) {
   if (HRESULT hr = list->GetGroupPriv(group, found.GetAddressOf()); hr != S_OK || !found) {
     return FAILED(hr) ? hr : S_FALSE;
   }
+  // Every member, however many: the 1,024 places bind only the outside callers' arrays.
   return ListQueryToVariant<IZARACUserObj>(
       [&](LONG max_size, LONG* actual_size, IZARACUserObj** array) {
         return found->GetUsersInGroup(max_size, actual_size, array);
       },
-      users);
+      users, /*every=*/true);
 }
 
 HRESULT ZARGatrix::GetSecurityProvider(BSTR* display_name) {
@@ -189,6 +192,75 @@ HRESULT ZARGatrix::GetUserList(VARIANT* users) {
         return GetUserList(max_size, actual_size, array);
       },
       users);
+}
+
+HRESULT ZARGatrix::AddUserInternal(BSTR user, BSTR password, BSTR remote_user, BSTR domain,
+                                   IUnknown** created) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (inactive_) return E_NOTIMPL;
+  LONG min_length = 0;
+  if (ComPtr<IZARGatrixProperties> settings(settings_); settings) {
+    settings->get_MinPasswordLength(&min_length);
+  }
+  if (min_length > 0 &&
+      (password == nullptr || SysStringLen(password) < static_cast<UINT>(min_length))) {
+    return ZAR_E_USER_PASSWORD;
+  }
+  ComPtr<IZARACUserList_Priv2> list;
+  if (!user_list_ || FAILED(ComQuery(user_list_.Get(), &list)) || !list) return E_FAIL;
+  const HRESULT hr = list->AddUserInternal(user, password, remote_user, domain, created);
+  // A save skipped because the data set is not held here is not the caller's failure.
+  if (SUCCEEDED(hr)) SaveDataSet();
+  return hr;
+}
+
+HRESULT ZARGatrix::CanDeleteUser(BSTR user) {
+  if (IsBuiltInUserName(user) || IsReservedUserName(user) || IsAdministratorName(user)) {
+    return E_ACCESSDENIED;
+  }
+  Bstr current;
+  GetCurrentUser(current.Out());
+  if (current.Length() != 0 &&
+      EqualsIgnoringAsciiCase(Utf8FromBstr(current.Get()), Utf8FromBstr(user))) {
+    return E_ACCESSDENIED;
+  }
+  return S_OK;
+}
+
+HRESULT ZARGatrix::DeleteUserInternal(BSTR user) {
+  ModuleStateScope scope(ExtensionModuleState());
+  ComPtr<IZARACUserList_Priv> list(ActiveUserList());
+  if (!list) return E_NOTIMPL;
+  if (HRESULT hr = CanDeleteUser(user); FAILED(hr)) return hr;
+  ComPtr<IZARACUserListSink> sink;
+  if (FAILED(ComQuery(list.Get(), &sink)) || !sink) return E_FAIL;
+  // Taken before the user goes. The list deletes by the exact name, the look-up folds letter
+  // case: only a record of exactly that name is the one deleted.
+  GUID guid{};
+  bool known = false;
+  ComPtr<IZARACUserObj> record;
+  if (FindUserByName(user, record.GetAddressOf()) == S_OK && record) {
+    Bstr name;
+    ComPtr<IZARGUIDIdentification> identity;
+    known = SUCCEEDED(record->get_Name(name.Out())) &&
+            name.View() == std::u16string_view(user, SysStringLen(user)) &&
+            SUCCEEDED(ComQuery(record.Get(), &identity)) && identity &&
+            SUCCEEDED(identity->GetGUID(&guid));
+  }
+  record.Reset();
+  return FinishInternalDelete(sink->Delete(user), known ? &guid : nullptr, ZAR_E_NO_SUCH_USER);
+}
+
+HRESULT ZARGatrix::FinishInternalDelete(HRESULT deleted, const GUID* guid,
+                                        HRESULT no_such_name) {
+  if (deleted == E_FAIL) return no_such_name;
+  ComPtr<IGdxExtPropNotify> notify;
+  if (SUCCEEDED(deleted) && guid != nullptr && extensions_ &&
+      SUCCEEDED(ComQuery(extensions_.Get(), &notify)) && notify) {
+    notify->ObjectDeleted(guid);
+  }
+  SaveDataSet();
+  return deleted;
 }
 
 // ---- Start-up ----

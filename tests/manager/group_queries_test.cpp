@@ -8,7 +8,9 @@
 
 #include "idl/gatrix_classes.h"
 #include "idl/zar_ac_perms_lm_manager.h"
+#include "hostapi/gdx_projects.h"
 #include "idl/zar_guid_identification.h"
+#include "idl/zar_list_results.h"
 #include "manager/gatrix_manager.h"
 #include "module/object_map.h"
 #include "permissions/perm_type_table.h"
@@ -279,10 +281,113 @@ TEST_F(GroupQueriesTest, DeleteGroupInternalNamesAMissingGroupAndSavesOtherwise)
     EXPECT_EQ(list_calls, expected_calls);
   }
 
+  // The built-in groups are refused by their exact names, before the list is asked.
+  for (const char* name : {"Administrators", "Everyone"}) {
+    SCOPED_TRACE(name);
+    list_calls.clear();
+    GroupListDouble::answers.delete_result = S_OK;
+    EXPECT_EQ(manager_->DeleteGroupInternal(BstrFromUtf8(name).Get()), E_ACCESSDENIED);
+    EXPECT_TRUE(list_calls.empty());
+  }
+  list_calls.clear();
+  EXPECT_EQ(manager_->DeleteGroupInternal(BstrFromUtf8("EVERYONE").Get()), S_OK);
+  EXPECT_EQ(list_calls, (std::vector<std::string>{"groups Delete EVERYONE", "groups SaveGroups"}));
+
   GroupListDouble::answers.answers_sink = false;
   list_calls.clear();
   EXPECT_EQ(manager_->DeleteGroupInternal(BstrFromUtf8("Ops").Get()), E_FAIL);
   EXPECT_TRUE(list_calls.empty());
+}
+
+TEST_F(GroupQueriesTest, ArraysTooSmallGetNothing) {
+  Start();
+  for (int i = 0; i < 1025; ++i) {
+    GroupListDouble::answers.groups.push_back(GroupRecord(("g" + std::to_string(i)).c_str()));
+  }
+  VARIANT list;
+  list.vt = VT_I4;
+  EXPECT_EQ(manager_->GetGroupList(&list), ZAR_E_ARRAY_FULL);
+  EXPECT_EQ(list.vt, VT_EMPTY);
+
+  IZARACGroupObj* groups[2] = {};
+  LONG size = -1;
+  EXPECT_EQ(manager_->GetGroupList(2, &size, groups), ZAR_E_ARRAY_FULL);
+  EXPECT_EQ(size, 1025);
+  EXPECT_EQ(groups[0], nullptr);
+  GUID guid{};
+  EXPECT_EQ(manager_->GetAdminGroupGuid(&guid), E_FAIL) << "a list that cannot be read";
+  for (const ComPtr<IZARACGroupObj>& group : GroupListDouble::answers.groups) {
+    EXPECT_EQ(RefCount(group.Get()), 1u);
+  }
+}
+
+TEST_F(GroupQueriesTest, WithoutAnEveryoneGroupThereIsNoListOfAllUsers) {
+  Start();
+  VARIANT list;
+  list.vt = VT_I4;
+  EXPECT_EQ(manager_->GetListAllUsers(&list), E_FAIL);
+  EXPECT_EQ(list.vt, VT_EMPTY);
+  list.vt = VT_I4;
+  EXPECT_EQ(manager_->GetUsersInGroup(BstrFromUtf8("Everyone").Get(), &list), S_FALSE);
+  EXPECT_EQ(list.vt, VT_EMPTY);
+  // Neither a group nor a user: the name is taken as an address.
+  Bstr addresses;
+  EXPECT_EQ(manager_->GetEMailAddress(BstrFromUtf8("Everyone").Get(), addresses.Out()), S_OK);
+  EXPECT_EQ(Utf8FromBstr(addresses.Get()), "Everyone");
+}
+
+// The host's projects extension with the groups a test gives every project.
+class ProjectsDouble : public ComObject<ProjectsDouble, IGdxProjects> {
+ public:
+  std::vector<ComPtr<IUnknown>> groups;
+  HRESULT result = S_OK;
+  HRESULT GetProjectGroups(BSTR, BSTR, LONG max_count, LONG* count, IUnknown** out) override {
+    list_calls.push_back("projects GetProjectGroups " + std::to_string(max_count));
+    *count = 0;
+    if (FAILED(result)) return result;
+    for (const ComPtr<IUnknown>& group : groups) out[(*count)++] = ComPtr<IUnknown>(group).Detach();
+    return S_OK;
+  }
+  HRESULT GetProject(BSTR, BSTR, IUnknown** project) override {
+    *project = nullptr;
+    return E_FAIL;
+  }
+};
+
+TEST_F(GroupQueriesTest, AProjectsPermissionsAreTheUnionOverItsGroups) {
+  ComPtr<ProjectsDouble> projects;
+  ASSERT_EQ(ProjectsDouble::CreateObject(&projects), S_OK);
+  projects_ = static_cast<IGdxProjects*>(projects.Get());
+  Start();
+  ComPtr<IUnknown> set = GroupRecord("a set");
+  GroupListDouble::answers.perms = set;
+  GroupListDouble::answers.perms_result = S_OK;
+  GUID iid = IidOf<IZARACPermsLMManager>();
+  const Bstr alice = BstrFromUtf8("alice");
+  const Bstr key = BstrFromUtf8("P1");
+  const auto ask = [&](IUnknown** perms) {
+    return manager_->GetPermsFromProject(alice.Get(), key.Get(), key.Get(), &iid, perms);
+  };
+
+  ComPtr<IUnknown> perms;
+  EXPECT_EQ(ask(perms.GetAddressOf()), E_NOINTERFACE) << "a project without groups";
+  projects->groups = {GroupRecord("Ops"), GroupRecord("Admins")};
+  EXPECT_EQ(ask(perms.GetAddressOf()), S_OK);
+  EXPECT_EQ(perms.Get(), set.Get());
+  perms.Reset();
+  projects->result = E_FAIL;
+  EXPECT_EQ(ask(perms.GetAddressOf()), E_NOINTERFACE);
+  EXPECT_FALSE(perms);
+  EXPECT_EQ(list_calls, (std::vector<std::string>{"projects GetProjectGroups 1024",
+                                                   "projects GetProjectGroups 1024",
+                                                   "groups GetPermsFromGroups alice Ops Admins",
+                                                   "projects GetProjectGroups 1024"}));
+  for (const ComPtr<IUnknown>& group : projects->groups) EXPECT_EQ(RefCount(group.Get()), 1u);
+
+  StopManager();
+  projects_.Reset();
+  Start();
+  EXPECT_EQ(ask(perms.GetAddressOf()), E_NOINTERFACE) << "the host's projects have no groups";
 }
 
 TEST_F(GroupQueriesTest, SupportedPermTypesAreTheRegisteredRowsInTableOrder) {

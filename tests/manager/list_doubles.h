@@ -13,6 +13,7 @@
 #include "idl/gatrix_classes.h"
 #include "idl/zar_ac_group_list.h"
 #include "idl/zar_ac_group_obj.h"
+#include "idl/zar_list_results.h"
 #include "manager/gatrix_manager.h"
 #include "manager/workstation_list_stand_in.h"
 #include "platform/automation/bstr.h"
@@ -53,13 +54,14 @@ class GroupListDouble : public ComObject<GroupListDouble, IZARACGroupList_Priv, 
   HRESULT Shutdown() override { return S_OK; }
   HRESULT AddGroup(IZARACGroup_Priv*) override { return E_NOTIMPL; }
   HRESULT AddToNavigator(LONG, LONG, LONG) override { return S_OK; }
+  // The list queries' array contract: the count, and nothing written when it does not fit.
   HRESULT GetGroupList(LONG max_size, LONG* actual_size, IZARACGroupObj** groups) override {
+    *actual_size = static_cast<LONG>(answers.groups.size());
+    if (max_size < *actual_size) return ZAR_E_ARRAY_FULL;
     LONG count = 0;
     for (const ComPtr<IZARACGroupObj>& group : answers.groups) {
-      if (count == max_size) break;
       groups[count++] = ComPtr<IZARACGroupObj>(group).Detach();
     }
-    *actual_size = count;
     return S_OK;
   }
   HRESULT UserAddedToGroup(GUID*, GUID*) override {
@@ -99,9 +101,10 @@ class GroupListDouble : public ComObject<GroupListDouble, IZARACGroupList_Priv, 
   HRESULT RemoveFromNavigator() override { return S_OK; }
   HRESULT CreateDefaultGroups() override { return S_OK; }
   HRESULT RefreshNodes(LONG) override { return S_OK; }
+  // No group is found by name, as the list answers for a name it does not hold.
   HRESULT GetGroupPriv(BSTR, IZARACGroup_Priv** found) override {
     *found = nullptr;
-    return E_FAIL;
+    return S_FALSE;
   }
   HRESULT AddGroupInternal(BSTR group, IUnknown** created) override {
     list_calls.push_back("groups AddGroupInternal " + Utf8FromBstr(group));
@@ -254,6 +257,7 @@ class ListDoublesTest : public ManagerTest {
   // `stand_alone`; at login state 0 it is inactive. The log starts empty afterwards.
   void Start(LONG login_state = kGdxLoggedInOnline, bool stand_alone = false) {
     login_ = MakeLogin(login_state);
+    login_->projects = projects_;
     ASSERT_EQ(ZARGatrix::CreateObject(&manager_), S_OK);
     if (stand_alone) {
       ASSERT_TRUE(SUCCEEDED(manager_->Initialize(static_cast<IGdxConnect*>(login_.Get()))));
@@ -278,6 +282,7 @@ class ListDoublesTest : public ManagerTest {
   PresenterScope presenter_scope_{presenter_};
   ComPtr<TestLogin> login_;
   std::unique_ptr<Framework> framework_;
+  ComPtr<IUnknown> projects_;  // the host's projects extension for the next Start, when set
 
  public:
   // Reached from tests' case tables.

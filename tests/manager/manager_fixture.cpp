@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "host/framework_classes.h"
+#include "hostapi/gdx_projects.h"
 #include "idl/gatrix_classes.h"
 #include "module/extension_module.h"
 #include "module/object_map.h"
@@ -40,7 +41,8 @@ HRESULT ManagerExtensionWithoutSettings::GetObject(REFCLSID, IUnknown** object) 
 }
 
 HRESULT TestLogin::QueryInterface(REFIID riid, void** object) {
-  if (!answers_audit_log && IsEqualIID(riid, IidOf<IGdxAuditLog>())) {
+  if ((!answers_audit_log && IsEqualIID(riid, IidOf<IGdxAuditLog>())) ||
+      (!answers_prop_notify && IsEqualIID(riid, IidOf<IGdxExtPropNotify>()))) {
     *object = nullptr;
     return E_NOINTERFACE;
   }
@@ -65,6 +67,9 @@ HRESULT TestLogin::FindGdxExtension(REFCLSID clsid, IUnknown** extension) {
       hidden_extensions.end()) {
     return E_FAIL;
   }
+  if (clsid == CLSID_GdxProjects && projects) {
+    return projects->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(extension));
+  }
   if (clsid == CLSID_GdxManagerExtension && !manager_extension_has_settings) {
     ComPtr<ManagerExtensionWithoutSettings> without;
     ManagerExtensionWithoutSettings::CreateObject(&without);
@@ -75,6 +80,15 @@ HRESULT TestLogin::FindGdxExtension(REFCLSID clsid, IUnknown** extension) {
 }
 
 HRESULT TestLogin::PostRecord(IAuditRecord* record) { return local->PostRecord(record); }
+
+HRESULT TestLogin::PropChanged(const GUID* object, LONG property_id) {
+  return local->PropChanged(object, property_id);
+}
+
+HRESULT TestLogin::ObjectDeleted(const GUID* object) {
+  deleted_objects.push_back(*object);
+  return local->ObjectDeleted(object);
+}
 
 HRESULT TestLogin::GetSettingsObject(BSTR clsid_text, IUnknown** object) {
   return local->GetSettingsObject(clsid_text, object);
@@ -111,6 +125,14 @@ std::vector<std::string> AuditMessagesOf(GdxLocal* local) {
   std::vector<std::string> messages;
   for (const AuditEntry& e : entries) messages.push_back(e.message.value_or(""));
   return messages;
+}
+
+void ManagerTest::StartInFramework(Framework* framework, ComPtr<ZARGatrix>* manager) {
+  ASSERT_EQ(ZARGatrix::CreateObject(manager), S_OK);
+  HWND window = nullptr;
+  framework->main_window()->GetHwnd(&window);
+  ASSERT_EQ((*manager)->Initialize(framework->sink(), nullptr, 1, window), S_OK);
+  ASSERT_EQ((*manager)->Initialize2(), S_OK);
 }
 
 void ManagerTest::SetUp() {

@@ -19,6 +19,7 @@
 #include "hostapi/gdx_connect.h"
 #include "hostapi/gdx_extensions.h"
 #include "hostapi/gdx_storage.h"
+#include "manager/gatrix_manager.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/com_object.h"
 #include "platform/modules/module.h"
@@ -34,9 +35,11 @@ class ManagerExtensionWithoutSettings
 };
 
 // Stands in front of the host's GdxLocal: passes every call on, except what a test hides, and
-// records the login options it is given.
+// records the login options it is given and, when a test lets it answer IGdxExtPropNotify, the
+// deletions announced to the host's extensions.
 class TestLogin
-    : public ComObject<TestLogin, IGdxConnect, IGdxExtensions, IGdxAuditLog, IGdxConnectSettings> {
+    : public ComObject<TestLogin, IGdxConnect, IGdxExtensions, IGdxAuditLog, IGdxConnectSettings,
+                       IGdxExtPropNotify> {
  public:
   struct LoginOptions {
     std::string provider;
@@ -50,6 +53,9 @@ class TestLogin
   ComPtr<IGdxStorage> storage;  // answered for IGdxStorage instead of GdxLocal's when set
   bool manager_extension_has_settings = true;
   int extension_lookups = 0;
+  ComPtr<IUnknown> projects;  // found for CLSID_GdxProjects instead of the host's when set
+  bool answers_prop_notify = false;
+  std::vector<GUID> deleted_objects;  // every ObjectDeleted, in order
 
   HRESULT QueryInterface(REFIID riid, void** object) override;
   IUnknown* QueryExtraInterface(REFIID riid);
@@ -61,6 +67,8 @@ class TestLogin
   HRESULT SetLoginOptions(BSTR provider, LONG auto_login, LONG clear_previous_user_name) override;
   HRESULT GetLoginOptions(BSTR* provider, LONG* auto_login,
                           LONG* clear_previous_user_name) override;
+  HRESULT PropChanged(const GUID* object, LONG property_id) override;
+  HRESULT ObjectDeleted(const GUID* object) override;
 };
 
 // Creates a test class derived from one of the stand-ins or doubles, which the base's own
@@ -147,6 +155,10 @@ class ManagerTest : public testing::Test {
                               bool audit_enabled = true);
   // The framework over `login` (null: no GdxLocal service); `config` chooses the services.
   std::unique_ptr<Framework> MakeFramework(TestLogin* login, FrameworkConfig config = {});
+
+  // Makes `*manager` and starts it in framework mode as a host does (Initialize with the
+  // framework's sink and main window, then Initialize2); both must succeed.
+  static void StartInFramework(Framework* framework, ComPtr<ZARGatrix>* manager);
 
   // Takes the extension's resources away (no language library: no bitmap 201).
   void DropLanguageLibrary();

@@ -41,11 +41,7 @@ class RealGroupListTest : public ManagerTest {
   void Start() {
     login_ = MakeLogin(kGdxLoggedInOnline);
     framework_ = MakeFramework(login_.Get());
-    ASSERT_EQ(ZARGatrix::CreateObject(&manager_), S_OK);
-    HWND window = nullptr;
-    framework_->main_window()->GetHwnd(&window);
-    ASSERT_EQ(manager_->Initialize(framework_->sink(), nullptr, 1, window), S_OK);
-    ASSERT_EQ(manager_->Initialize2(), S_OK);
+    StartInFramework(framework_.get(), &manager_);
     ASSERT_EQ(manager_->CheckOut(), S_OK);
   }
 

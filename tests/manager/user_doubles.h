@@ -1,7 +1,7 @@
-// Doubles for the manager's user queries: a user record that holds a name, a Windows account
-// and a GUID and notes the connection dates it is given; a user list over the records a test
-// puts in `UserLookupListDouble::users`, answering both the array query (with its full-array
-// result) and the indexed look-up.
+// Doubles for the manager's user queries: a user record that holds a name, a Windows account,
+// an e-mail address and a GUID and notes the connection dates it is given; a user list over the
+// records a test puts in `UserLookupListDouble::users`, answering both the array query (with its
+// full-array result) and the indexed look-up, and logging the internal adds and deletes.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,7 @@ class UserRecordDouble : public UserRecordStub<UserRecordDouble, IZARGUIDIdentif
   std::u16string name;
   std::u16string login_name;
   std::u16string authority;
+  std::u16string email;
   GUID guid{};
   // Every PutLastDateConnected, in order.
   std::vector<std::pair<std::u16string, DATE>> connections;
@@ -50,6 +51,13 @@ class UserRecordDouble : public UserRecordStub<UserRecordDouble, IZARGUIDIdentif
   }
   HRESULT get_SecureLoginName(BSTR* value) override { return Give(login_name, value); }
   HRESULT get_SecureAuthority(BSTR* value) override { return Give(authority, value); }
+  HRESULT get_EmailAddress(BSTR* value) override { return Give(email, value); }
+  // The Windows account by its dispids (22 login name, 23 authority), as strings.
+  HRESULT get_Property(LONG dispid, VARIANT* value) override {
+    if (dispid != 22 && dispid != 23) return DISP_E_MEMBERNOTFOUND;
+    value->vt = VT_BSTR;
+    return Give(dispid == 22 ? login_name : authority, &value->bstrVal);
+  }
 
   HRESULT IsEqualGUID(GUID* other) override { return *other == guid ? S_OK : S_FALSE; }
   HRESULT GetGUID(GUID* out) override {
@@ -78,15 +86,23 @@ inline HRESULT HandOutRecords(const std::vector<ComPtr<UserRecordDouble>>& recor
 
 class UserLookupListDouble
     : public ComObject<UserLookupListDouble, IZARACUserList_Priv2,
-                       Also<IZARACUserList_Priv2, IZARACUserList_Priv>, IZARUserLookup> {
+                       Also<IZARACUserList_Priv2, IZARACUserList_Priv>, IZARUserLookup,
+                       IZARACUserListSink> {
  public:
   static inline std::vector<ComPtr<UserRecordDouble>> users;
   static inline HRESULT save_result = S_OK;
   static inline int array_queries = 0;
+  static inline HRESULT add_result = S_OK;
+  static inline HRESULT delete_result = S_OK;
+  // "AddUserInternal alice secret", "Delete bob", "SaveUsers", in order.
+  static inline std::vector<std::string> calls;
   static void Reset() {
     users.clear();
     save_result = S_OK;
     array_queries = 0;
+    add_result = S_OK;
+    delete_result = S_OK;
+    calls.clear();
   }
 
   HRESULT Initialize(HWND, IZARFrameWorkSink*, IGdxExtensions*, IUnknown*) override { return S_OK; }
@@ -102,6 +118,7 @@ class UserLookupListDouble
   HRESULT UserRemovedFromGroup(GUID*, GUID*) override { return S_OK; }
   HRESULT LoadUsers(IStream*) override { return S_OK; }
   HRESULT SaveUsers(IStream* stream) override {
+    calls.push_back("SaveUsers");
     if (FAILED(save_result)) return save_result;
     static const char kNoUser[4] = {};
     return stream->Write(kNoUser, sizeof kNoUser, nullptr);
@@ -109,10 +126,25 @@ class UserLookupListDouble
   HRESULT CreateDefaultUsers() override { return S_OK; }
   HRESULT RefreshNodes(LONG) override { return S_OK; }
   HRESULT CanUseName(BSTR) override { return S_OK; }
-  HRESULT AddUserInternal(BSTR, BSTR, BSTR, BSTR, IUnknown** created) override {
-    *created = nullptr;
-    return E_NOTIMPL;
+  HRESULT AddUserInternal(BSTR user, BSTR password, BSTR, BSTR, IUnknown** created) override {
+    calls.push_back("AddUserInternal " + Utf8FromBstr(user) + " " + Utf8FromBstr(password));
+    if (created != nullptr) *created = nullptr;
+    return add_result;
   }
+
+  // Takes the user of exactly that name out of `users` when `delete_result` is a success.
+  HRESULT Delete(BSTR user) override {
+    calls.push_back("Delete " + Utf8FromBstr(user));
+    if (FAILED(delete_result)) return delete_result;
+    const std::u16string_view name(user, SysStringLen(user));
+    for (auto it = users.begin(); it != users.end(); ++it) {
+      if ((*it)->name != name) continue;
+      users.erase(it);
+      return delete_result;
+    }
+    return E_FAIL;
+  }
+  HRESULT CanChangeName(GUID*, BSTR) override { return S_OK; }
 
   HRESULT FindUserByName(BSTR name, IZARACUserObj** user) override {
     return First(

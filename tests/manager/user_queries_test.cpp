@@ -108,11 +108,7 @@ class UserQueriesTest : public ManagerTest {
   void Start(LONG login_state = kGdxLoggedInOnline, const std::string& user = "alice") {
     login_ = MakeLogin(login_state, user);
     framework_ = MakeFramework(login_.Get());
-    ASSERT_EQ(ZARGatrix::CreateObject(&manager_), S_OK);
-    HWND window = nullptr;
-    framework_->main_window()->GetHwnd(&window);
-    ASSERT_EQ(manager_->Initialize(framework_->sink(), nullptr, 1, window), S_OK);
-    ASSERT_EQ(manager_->Initialize2(), S_OK);
+    StartInFramework(framework_.get(), &manager_);
   }
   void Stop() {
     if (manager_) manager_->Shutdown();
@@ -241,8 +237,12 @@ TEST_F(UserQueriesTest, AboveTheArraysRoomTheLookUpsStillFindEveryUser) {
   list.vt = VT_I4;
   EXPECT_EQ(manager_->GetUserList(&list), ZAR_E_ARRAY_FULL);
   EXPECT_EQ(list.vt, VT_EMPTY);
-  EXPECT_EQ(manager_->GetListAllUsers(&list), ZAR_E_ARRAY_FULL);
-  EXPECT_EQ(list.vt, VT_EMPTY);
+  // A group's members are the extension's own walk: every one of them, past the array's room.
+  ASSERT_EQ(manager_->GetListAllUsers(&list), S_OK);
+  const std::vector<std::u16string> everyone = NamesIn(&list);
+  ASSERT_EQ(everyone.size(), 1025u);
+  EXPECT_EQ(everyone.back(), u"Administrator");
+  EXPECT_EQ(VariantClear(&list), S_OK);
   const int array_queries = UserLookupListDouble::array_queries;
 
   // The extension's own look-ups are not capped.
