@@ -1,0 +1,23 @@
+// A group record's interface with every operation answering E_NOTIMPL, for group doubles in
+// tests: a double lists it as an interface and overrides only what the code under test asks.
+//
+//   class GroupDouble : public ComObject<GroupDouble, ZARACGroupObjStubs, ...> {...};
+#pragma once
+
+#include "idl/zar_ac_group_obj.h"
+
+struct ZARACGroupObjStubs : IZARACGroupObj {
+  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT Initialize(IUnknown*, IUnknown*, IUnknown*) override { return E_NOTIMPL; }
+  HRESULT Shutdown() override { return E_NOTIMPL; }
+  HRESULT get_Name(BSTR*) override { return E_NOTIMPL; }
+  HRESULT put_Name(BSTR) override { return E_NOTIMPL; }
+  HRESULT get_Description(BSTR*) override { return E_NOTIMPL; }
+  HRESULT put_Description(BSTR) override { return E_NOTIMPL; }
+  HRESULT Reset(eResetType) override { return E_NOTIMPL; }
+};
