@@ -65,33 +65,43 @@ TEST_F(ApprovalGroupTest, ActionAndApproverBitsAddressTheCellsByTheirLogarithm) 
   EXPECT_EQ(audit_->entries.size(), 4u);
 }
 
-TEST_F(ApprovalGroupTest, EachPropertyIsItsCell) {
+TEST_F(ApprovalGroupTest, EachPropertyIsItsCellThroughTheVtableAndIDispatch) {
   ASSERT_EQ(Initialize(0), S_OK);
+  using T = ZARGatrixESigApprovalGroupProperties;
   struct Case {
     DISPID id;
     LONG action, approver;
-    HRESULT (ZARGatrixESigApprovalGroupProperties::*put)(BSTR);
+    HRESULT (T::*put)(BSTR);
   } cases[] = {
-      {49, 1, 1, &ZARGatrixESigApprovalGroupProperties::put_ApprovalGroupCheckin1},
-      {50, 1, 2, &ZARGatrixESigApprovalGroupProperties::put_ApprovalGroupCheckin2},
-      {51, 2, 1, &ZARGatrixESigApprovalGroupProperties::put_ApprovalGroupDestroy1},
-      {52, 2, 2, &ZARGatrixESigApprovalGroupProperties::put_ApprovalGroupDestroy2},
+      {49, 1, 1, &T::put_ApprovalGroupCheckin1},
+      {50, 1, 2, &T::put_ApprovalGroupCheckin2},
+      {51, 2, 1, &T::put_ApprovalGroupDestroy1},
+      {52, 2, 2, &T::put_ApprovalGroupDestroy2},
   };
-  const char16_t* names[] = {u"Staff", u"quality", u"Auditors", u"Staff"};
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    const Case& c = cases[i];
+  IDispatch* dispatch = static_cast<IZARGatrixESigApprovalGroupProperties*>(object_.Get());
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    ASSERT_EQ((object_.Get()->*c.put)(Bstr(names[i]).Get()), S_OK);
-    EXPECT_EQ(Cell(c.action, c.approver), names[i]);
-    Variant value;
-    ASSERT_EQ(object_->get_Property(c.id, value.Get()), S_OK);
-    ASSERT_EQ(value.Get()->vt, VT_BSTR);
-    EXPECT_EQ(std::u16string(value.Get()->bstrVal), names[i]);
-    ASSERT_FALSE(audit_->entries.empty());
+    ASSERT_EQ((object_.Get()->*c.put)(Bstr(u"Staff").Get()), S_OK);
+    EXPECT_EQ(Cell(c.action, c.approver), u"Staff");
     EXPECT_EQ(audit_->entries.back().action, c.action);
     EXPECT_EQ(audit_->entries.back().approver, c.approver);
     EXPECT_EQ(login_->changes.back().property_id, c.id);
+
+    Variant value;
+    value->vt = VT_BSTR;
+    value->bstrVal = SysAllocString(u"quality");
+    DISPID put = DISPID_PROPERTYPUT;
+    DISPPARAMS params{value.Get(), &put, 1, 1};
+    ASSERT_EQ(dispatch->Invoke(c.id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr,
+                               nullptr, nullptr),
+              S_OK);
+    EXPECT_EQ(Cell(c.action, c.approver), u"quality");
+    Variant got;
+    ASSERT_EQ(object_->get_Property(c.id, got.Get()), S_OK);
+    ASSERT_EQ(got->vt, VT_BSTR);
+    EXPECT_EQ(std::u16string(got->bstrVal), u"quality");
   }
+  EXPECT_EQ(audit_->entries.size(), 8u);
 }
 
 TEST_F(ApprovalGroupTest, PutNamesTheGroupByItsGuidWhateverTheLetterCase) {
