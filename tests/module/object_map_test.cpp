@@ -24,7 +24,7 @@ TEST(ObjectMap, AggregationAndCreatorsPerClass) {
                                         "ZARACPermsList",      "ZARACGroup",
                                         "ZARACUserListShadow", "ZARACUser",
                                         "ZARACGroupShadow",    "ZARACUserObj",
-                                        "ZARACUserShadow",
+                                        "ZARACUserShadow",     "ZARGatrixESigProperties",
                                         "ZARGatrixESigApprovalGroupProperties"};
   ASSERT_EQ(ObjectMap().size(), 32u);
   for (const ObjectMapEntry& entry : ObjectMap()) {
