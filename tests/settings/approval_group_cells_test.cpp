@@ -10,6 +10,7 @@
 #include "tests/settings/approval_group_fixture.h"
 #include "tests/support/extension_classes.h"
 
+namespace settings_test {
 namespace {
 
 TEST_F(ApprovalGroupTest, ANewObjectIsUnassignedReadOnlyAndClean) {
@@ -310,3 +311,4 @@ TEST_F(ApprovalGroupTest, GetPropertyReadsOnlyThePropertiesOfItsRange) {
 }
 
 }  // namespace
+}  // namespace settings_test

@@ -16,6 +16,8 @@
 #include "tests/support/group_record_stubs.h"
 #include "tests/support/manager_stubs.h"
 
+namespace settings_test {
+
 class GroupDouble final
     : public ComObject<GroupDouble, ZARACGroupObjStubs, IZARGUIDIdentification> {
  public:
@@ -101,3 +103,5 @@ inline constexpr GUID kAuditorsGuid = {
     0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x03}};
 // A value no cell holds, to show what an answer left untouched.
 inline constexpr GUID kSentinelGuid = {0x5E471E1, 0, 0, {}};
+
+}  // namespace settings_test
