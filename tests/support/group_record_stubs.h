@@ -5,14 +5,9 @@
 #pragma once
 
 #include "idl/zar_ac_group_obj.h"
+#include "tests/support/dispatch_stubs.h"
 
-struct ZARACGroupObjStubs : IZARACGroupObj {
-  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return E_NOTIMPL;
-  }
+struct ZARACGroupObjStubs : DispatchStubs<IZARACGroupObj> {
   HRESULT Initialize(IUnknown*, IUnknown*, IUnknown*) override { return E_NOTIMPL; }
   HRESULT Shutdown() override { return E_NOTIMPL; }
   HRESULT get_Name(BSTR*) override { return E_NOTIMPL; }
