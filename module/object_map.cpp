@@ -18,6 +18,7 @@
 #include "permissions/perms_orlith.h"
 #include "permissions/perms_project.h"
 #include "permissions/perms_quend.h"
+#include "settings/esig_properties.h"
 #include "settings/gatrix_properties.h"
 #include "users_groups/group_list.h"
 #include "users_groups/group_node.h"
@@ -106,7 +107,8 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZARACPermsDurodode", CLSID_ZARACPermsDurodode, "Gatrix.ZARACPermsDurodode.1",
      "Gatrix.ZARACPermsDurodode", 139, B, false, false, PermsDurodode::CreateInstance},
     {"ZARGatrixESigProperties", CLSID_ZARGatrixESigProperties, "Gatrix.ZARGatrixESigProperties.1",
-     "Gatrix.ZARGatrixESigProperties", 140, B, true, true, nullptr},
+     "Gatrix.ZARGatrixESigProperties", 140, B, true, true,
+     &ZARGatrixESigProperties::CreateInstance},
     {"ZARGatrixESigApprovalGroupProperties", CLSID_ZARGatrixESigApprovalGroupProperties,
      "Gatrix.ZARGatrixESigApprovalGroupProperties.1",
      "Gatrix.ZARGatrixESigApprovalGroupProperties", 141, B, true, true, nullptr},
