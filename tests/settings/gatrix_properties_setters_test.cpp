@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "hostapi/property_hooks.h"
 #include "idl/zar_gatrix_esig_properties.h"
 #include "module/resource_strings.h"
 #include "platform/automation/typeinfo.h"
 #include "resources/ids.h"
 #include "tests/settings/settings_fixture.h"
+#include "tests/support/framework_sink_double.h"
 #include "tests/support/settings_stream_bytes.h"
 
 namespace settings_test {
@@ -182,6 +184,34 @@ TEST_F(SettingsSettersTest, TheStatusIsAuditedByTheNamesOfItsValues) {
   EXPECT_NE(messages[0].find(T(IDS_ESIG_STATUS_OFF)), std::string::npos);
   EXPECT_NE(messages[0].find(T(IDS_ESIG_STATUS_EXTERNAL)), std::string::npos);
   EXPECT_NE(messages[1].find(T(IDS_ESIG_STATUS_DIALOG)), std::string::npos);
+}
+
+TEST_F(SettingsSettersTest, TurningSignaturesOnOpensTheirPropertiesNextTime) {
+  Start();
+  ComPtr<IZARPropertyAutoExpand> expand;
+  ASSERT_EQ(ComQuery(ESig().Get(), &expand), S_OK);
+  ASSERT_EQ(expand->ShouldAutoExpand(nullptr, 25), S_FALSE);
+  EXPECT_EQ(settings_->put_ESigStatus(2), S_OK);
+  EXPECT_EQ(expand->ShouldAutoExpand(nullptr, 25), S_OK) << "0 to 2";
+  EXPECT_EQ(settings_->put_ESigStatus(1), S_OK);
+  EXPECT_EQ(settings_->put_ESigStatus(2), S_OK);
+  EXPECT_EQ(expand->ShouldAutoExpand(nullptr, 25), S_FALSE) << "1 to 2: signatures were on";
+}
+
+TEST_F(SettingsSettersTest, AHostWithoutHelpFailsInitializeButTheESigValuesBecomeEditable) {
+  settings_ = Create();
+  ComPtr<IZARPropertyReadOnly> read_only;
+  ASSERT_EQ(ComQuery(ESig().Get(), &read_only), S_OK);
+  VARIANT_BOOL answer = 0;
+  ASSERT_EQ(read_only->IsPropertyReadOnly(nullptr, 31, &answer), S_OK);
+  ASSERT_EQ(answer, VARIANT_TRUE) << "a new object is read-only";
+  ComPtr<TestFrameworkSink> sink;
+  ASSERT_EQ(TestFrameworkSink::CreateObject(&sink), S_OK);
+  EXPECT_EQ(settings_->Initialize(static_cast<IZARGatrix*>(manager_.Get()), nullptr, nullptr,
+                                  sink.Get()),
+            E_FAIL);
+  ASSERT_EQ(read_only->IsPropertyReadOnly(nullptr, 31, &answer), S_OK);
+  EXPECT_EQ(answer, 0);
 }
 
 TEST_F(SettingsSettersTest, TheRawListIsTheFirstForPrompt1AndTheSecondForAnyOther) {
