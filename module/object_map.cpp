@@ -18,6 +18,7 @@
 #include "permissions/perms_orlith.h"
 #include "permissions/perms_project.h"
 #include "permissions/perms_quend.h"
+#include "settings/approval_group_properties.h"
 #include "settings/esig_properties.h"
 #include "settings/gatrix_properties.h"
 #include "users_groups/group_list.h"
@@ -111,7 +112,8 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
      &ZARGatrixESigProperties::CreateInstance},
     {"ZARGatrixESigApprovalGroupProperties", CLSID_ZARGatrixESigApprovalGroupProperties,
      "Gatrix.ZARGatrixESigApprovalGroupProperties.1",
-     "Gatrix.ZARGatrixESigApprovalGroupProperties", 141, B, true, true, nullptr},
+     "Gatrix.ZARGatrixESigApprovalGroupProperties", 141, B, true, true,
+     &ZARGatrixESigApprovalGroupProperties::CreateInstance},
 }};
 
 // One creator per entry that applies the entry's aggregation rule before its class's creator,

@@ -106,10 +106,7 @@ HRESULT ZARGatrixESigProperties::SetReadOnly(LONG read_only) {
 }
 
 HRESULT ZARGatrixESigProperties::get_ApprovalLevel(LONG* level) {
-  ModuleStateScope scope(ExtensionModuleState());
-  if (level == nullptr) return E_POINTER;
-  *level = level_;
-  return S_OK;
+  return GetNumber(level_, level);
 }
 
 HRESULT ZARGatrixESigProperties::put_ApprovalLevel(LONG level) {
@@ -117,10 +114,7 @@ HRESULT ZARGatrixESigProperties::put_ApprovalLevel(LONG level) {
 }
 
 HRESULT ZARGatrixESigProperties::get_DefaultESigType(LONG* type) {
-  ModuleStateScope scope(ExtensionModuleState());
-  if (type == nullptr) return E_POINTER;
-  *type = type_;
-  return S_OK;
+  return GetNumber(type_, type);
 }
 
 HRESULT ZARGatrixESigProperties::put_DefaultESigType(LONG type) {
@@ -157,11 +151,7 @@ HRESULT ZARGatrixESigProperties::put_ApprovalAuditList2(BSTR text) {
 }
 
 HRESULT ZARGatrixESigProperties::get_ApprovalPrompt(BSTR* text) {
-  ModuleStateScope scope(ExtensionModuleState());
-  if (text == nullptr) return E_POINTER;
-  *text = nullptr;
-  AssignBSTR(text, approval_prompt_.Get());
-  return S_OK;
+  return GetText(approval_prompt_, text);
 }
 
 HRESULT ZARGatrixESigProperties::put_ApprovalPrompt(BSTR text) {
@@ -169,15 +159,26 @@ HRESULT ZARGatrixESigProperties::put_ApprovalPrompt(BSTR text) {
 }
 
 HRESULT ZARGatrixESigProperties::get_VerifyPrompt(BSTR* text) {
-  ModuleStateScope scope(ExtensionModuleState());
-  if (text == nullptr) return E_POINTER;
-  *text = nullptr;
-  AssignBSTR(text, verify_prompt_.Get());
-  return S_OK;
+  return GetText(verify_prompt_, text);
 }
 
 HRESULT ZARGatrixESigProperties::put_VerifyPrompt(BSTR text) {
   return PutText(&verify_prompt_, text, IDS_AUDIT_VERIFY_PROMPT);
+}
+
+HRESULT ZARGatrixESigProperties::GetNumber(LONG held, LONG* value) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (value == nullptr) return E_POINTER;
+  *value = held;
+  return S_OK;
+}
+
+HRESULT ZARGatrixESigProperties::GetText(const Bstr& held, BSTR* text) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (text == nullptr) return E_POINTER;
+  *text = nullptr;
+  AssignBSTR(text, held.Get());
+  return S_OK;
 }
 
 HRESULT ZARGatrixESigProperties::PutNumber(LONG* slot, LONG value, LONG lowest, LONG highest,

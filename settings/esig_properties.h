@@ -130,6 +130,9 @@ class ZARGatrixESigProperties final
   HRESULT SetAutoExpand() override;
 
  private:
+  static HRESULT GetNumber(LONG held, LONG* value);
+  // A copy of the text; an empty one is handed out as null.
+  static HRESULT GetText(const Bstr& held, BSTR* text);
   // The range check, then the equality test, then the audit entry (the old and the new value's
   // names in `message_id`) and the store.
   HRESULT PutNumber(LONG* slot, LONG value, LONG lowest, LONG highest, int message_id,

@@ -24,7 +24,8 @@ TEST(ObjectMap, AggregationAndCreatorsPerClass) {
                                         "ZARACPermsList",      "ZARACGroup",
                                         "ZARACUserListShadow", "ZARACUser",
                                         "ZARACGroupShadow",    "ZARACUserObj",
-                                        "ZARACUserShadow",     "ZARGatrixESigProperties"};
+                                        "ZARACUserShadow",     "ZARGatrixESigProperties",
+                                        "ZARGatrixESigApprovalGroupProperties"};
   ASSERT_EQ(ObjectMap().size(), 32u);
   for (const ObjectMapEntry& entry : ObjectMap()) {
     EXPECT_EQ(entry.aggregatable, aggregatable.count(entry.class_name) == 1) << entry.class_name;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,26 @@ LONG Type(E* esig) {
   LONG type = 0;
   EXPECT_EQ(esig->get_DefaultESigType(&type), S_OK);
   return type;
+}
+
+// What GetValues hands out; a null text as nullopt.
+struct RawValues {
+  LONG level = 0;
+  LONG type = 0;
+  std::vector<std::optional<std::u16string>> texts;  // approval, verify, list 1, list 2
+};
+
+RawValues Values(E* esig) {
+  RawValues values;
+  Bstr texts[4];
+  EXPECT_EQ(esig->GetValues(&values.level, &values.type, texts[0].Out(), texts[1].Out(),
+                            texts[2].Out(), texts[3].Out()),
+            S_OK);
+  for (const Bstr& text : texts) {
+    values.texts.push_back(text.IsNull() ? std::nullopt
+                                         : std::optional<std::u16string>(text.View()));
+  }
+  return values;
 }
 
 std::vector<uint8_t> Contents(IStream* stream) {
@@ -231,18 +252,11 @@ TEST_F(ESigPropertiesTest, RawValuesPassUnauditedAndNeverNull) {
   EXPECT_TRUE(login_->entries.empty());
   EXPECT_EQ(esig_->IsDirty(), S_FALSE);
 
-  LONG level = 0, type = 0;
-  Bstr approval, verify, list1, list2;
-  ASSERT_EQ(esig_->GetValues(&level, &type, approval.Out(), verify.Out(), list1.Out(),
-                             list2.Out()),
-            S_OK);
-  EXPECT_EQ(level, 2);
-  EXPECT_EQ(type, 0);
-  EXPECT_FALSE(approval.IsNull());
-  EXPECT_EQ(approval.Length(), 0u);
-  EXPECT_FALSE(verify.IsNull());
-  EXPECT_EQ(list1.View(), list.View());
-  EXPECT_EQ(list2.View(), u"x");
+  const RawValues values = Values(esig_.Get());
+  EXPECT_EQ(values.level, 2);
+  EXPECT_EQ(values.type, 0);
+  EXPECT_EQ(values.texts, (std::vector<std::optional<std::u16string>>{
+                              u"", u"", std::u16string(list.View()), u"x"}));
 
   Bstr raw;
   ASSERT_EQ(esig_->GetAuditList(1, raw.Out()), S_OK);
@@ -259,14 +273,10 @@ TEST_F(ESigPropertiesTest, TheRawListsOfANewObjectAreNull) {
   Bstr raw(u"left over");
   ASSERT_EQ(esig_->GetAuditList(1, raw.Out()), S_OK);
   EXPECT_TRUE(raw.IsNull());
-  LONG level = 0, type = 0;
-  Bstr approval, verify, list1, list2;
-  ASSERT_EQ(esig_->GetValues(&level, &type, approval.Out(), verify.Out(), list1.Out(),
-                             list2.Out()),
-            S_OK);
-  EXPECT_EQ(level, 1);
-  EXPECT_EQ(type, 3);
-  EXPECT_TRUE(approval.IsNull() && verify.IsNull() && list1.IsNull() && list2.IsNull());
+  const RawValues values = Values(esig_.Get());
+  EXPECT_EQ(values.level, 1);
+  EXPECT_EQ(values.type, 3);
+  EXPECT_EQ(values.texts, std::vector<std::optional<std::u16string>>(4));
 }
 
 TEST_F(ESigPropertiesTest, TheOwnRecordIsItsVersion) {
