@@ -34,6 +34,12 @@ HRESULT WriteAuditEntry(std::string_view message, IUnknown* host, int title_id, 
   settings->GetAuditEnabled(&enabled);
   if (enabled == 0) return S_OK;
 
+  return PostAuditRecord(log.Get(), message, title_id, source_id);
+}
+
+HRESULT PostAuditRecord(IGdxAuditLog* log, std::string_view message, int title_id,
+                        int source_id) {
+  if (log == nullptr) return E_FAIL;
   ComPtr<IAuditRecord> record;
   if (CoCreateInstance(CLSID_AuditRecord, nullptr, CLSCTX_INPROC_SERVER, IidOf<IAuditRecord>(),
                        record.ReleaseAndGetVoidAddress()) != S_OK ||

@@ -260,6 +260,8 @@ void ZARGatrix::ReleaseServices() {
   group_list_.Reset();
   user_list_.Reset();
   workstation_list_.Reset();
+  // The settings hold the manager (and their approval groups do): keeping them would keep both.
+  settings_.Reset();
   extensions_.Reset();
   storage_.Reset();
   connect_.Reset();

@@ -5,7 +5,6 @@
 
 #include "idl/gatrix_classes.h"
 #include "manager/gatrix_manager.h"
-#include "manager/gatrix_properties_stand_in.h"
 #include "manager/workstation_list_stand_in.h"
 #include "module/os_version.h"
 #include "permissions/perms_3rd_party.h"
@@ -21,6 +20,7 @@
 #include "permissions/perms_quend.h"
 #include "settings/approval_group_properties.h"
 #include "settings/esig_properties.h"
+#include "settings/gatrix_properties.h"
 #include "users_groups/group_list.h"
 #include "users_groups/group_node.h"
 #include "users_groups/group_obj.h"
@@ -88,7 +88,7 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZARACGroupNode", CLSID_ZARACGroupNode, "ZARACGroupNode.ZARACGroupNode.1",
      "ZARACGroupNode.ZARACGroupNode", 126, A, false, false, nullptr},
     {"ZARGatrixProperties", CLSID_ZARGatrixProperties, "Gatrix.ZARGatrixProperties.1",
-     "Gatrix.ZARGatrixProperties", 128, B, true, true, &GatrixPropertiesStandIn::CreateInstance},
+     "Gatrix.ZARGatrixProperties", 128, B, true, true, &ZARGatrixProperties::CreateInstance},
     {"ZAROsVersion", CLSID_ZAROsVersion, "Gatrix.ZAROsVersion.1", "Gatrix.ZAROsVersion", 129, B,
      true, true, &ZAROsVersion::CreateInstance},
     {"ZARACPermsKelvane", CLSID_ZARACPermsKelvane, "Gatrix.ZARACPermsKelvane.1",

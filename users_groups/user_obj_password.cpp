@@ -8,6 +8,7 @@
 #include "manager/audit_writer.h"
 #include "manager/password_policy.h"
 #include "module/extension_module.h"
+#include "module/main_window.h"
 #include "module/name_tests.h"
 #include "module/resource_strings.h"
 #include "platform/automation/date.h"
@@ -21,18 +22,6 @@
 #include "util/bstr_helpers.h"
 
 namespace {
-
-// The owner of the password messages: the host's main window, when there is one.
-HWND MainWindow() {
-  IHostFramework* framework = ExtensionHostFramework();
-  IZARMainWindow* window = nullptr;  // not counted: the framework object keeps it
-  if (framework == nullptr || framework->GetMainWindow(&window) != S_OK || window == nullptr) {
-    return nullptr;
-  }
-  HWND handle = nullptr;
-  if (FAILED(window->GetHwnd(&handle))) return nullptr;
-  return handle;
-}
 
 std::u16string_view ViewOf(BSTR text) { return {text ? text : u"", SysStringLen(text)}; }
 
@@ -88,7 +77,7 @@ HRESULT ZARACUserObj::CheckPasswordChange(BSTR password, bool show) {
     if (right == VARIANT_FALSE) return refuse();
   }
 
-  const HWND owner = show ? MainWindow() : nullptr;
+  const HWND owner = show ? HostMainWindow() : nullptr;
   const PasswordPolicy policy(ViewOf(password));
   if (policy.HasInvalidCharacters(show, owner) || policy.ExceedsMaxLength(show, owner)) {
     return E_FAIL;
@@ -105,7 +94,7 @@ HRESULT ZARACUserObj::SetPassword(BSTR password, bool show, bool store) {
   if (CheckPasswordChange(password, show) != S_OK) return E_FAIL;
   if (!StoredPasswordReadsBack(password)) {
     if (show) {
-      MessageBox(MainWindow(), LoadResourceString(IDS_PASSWORD_NOT_STORABLE),
+      MessageBox(HostMainWindow(), LoadResourceString(IDS_PASSWORD_NOT_STORABLE),
                  LoadResourceString(IDS_PASSWORD_CAPTION), MB_OK | MB_ICONWARNING);
     }
     return E_FAIL;

@@ -28,7 +28,6 @@
 #include "idl/zar_ac_user_obj.h"
 #include "idl/zar_guid_identification.h"
 #include "manager/gatrix_manager.h"
-#include "manager/gatrix_properties_stand_in.h"
 #include "manager/workstation_list_stand_in.h"
 #include "module/extension_module.h"
 #include "module/name_tests.h"
@@ -42,10 +41,12 @@
 #include "platform/storage/memory_stream.h"
 #include "platform/system/clock.h"
 #include "platform/ui/scripted_presenter.h"
+#include "settings/gatrix_properties.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/manager/manager_test_access.h"
 #include "tests/manager/user_list_double.h"
 #include "tests/support/bin_path.h"
+#include "tests/support/settings_stream_bytes.h"
 #include "util/coding.h"
 
 namespace manager_test {
@@ -56,19 +57,21 @@ const char* const kStreamNames[] = {"Groups", "Users", "ACProperties", "Workstat
 
 using Streams = std::map<std::string, std::string>;
 
-// What the stand-in lists and settings object write when they loaded nothing: the empty lists.
+// What the stand-in lists and a new settings object write when they loaded nothing: the empty
+// lists and the default settings.
 const Streams kEmptyLists = {
     {"Groups", std::string("\x00\x00\x00\x00", 4)},
     {"Users", std::string("\x00\x00\x00\x00", 4)},
-    {"ACProperties", ""},
+    {"ACProperties", AsString(SettingsStreamBytes({}))},
     {"Workstations", std::string("\x01\x00\x00\x00\x00\x00\x00\x00", 8)},
 };
 
 // A data set as some earlier save left it, but for "Groups" and "Users", which the fixture adds
-// as the lists write them (earlier_). The manager's saves need the check-out state asked first,
-// as every node of the navigator does.
+// as the lists write them (earlier_). Its settings are every field's own value, so that a save
+// that lost or moved one shows. The manager's saves need the check-out state asked first, as
+// every node of the navigator does.
 const Streams kEarlierButLists = {
-    {"ACProperties", std::string("\x08\x00\x00\x00", 4)},
+    {"ACProperties", AsString(SettingsStreamBytes(EveryFieldSet()))},
     {"Workstations", std::string("\x01\x00\x00\x00\x03\x00\x00\x00", 8)},
 };
 
@@ -429,29 +432,16 @@ class OrderWorkstations : public WorkstationListStandIn {
   }
 };
 
-// Also answers the security provider 1 and both login flags on, as stored settings may.
-class OrderSettings : public GatrixPropertiesStandIn {
+class OrderSettings : public ZARGatrixProperties {
  public:
   HRESULT Initialize(IZARGatrix* m, IZARPropertyDispatch* i, IGdxConnect* l,
                      IZARFrameWorkSink* s) override {
     g_stand_in_calls.push_back("settings initialize");
-    return GatrixPropertiesStandIn::Initialize(m, i, l, s);
+    return ZARGatrixProperties::Initialize(m, i, l, s);
   }
   HRESULT Load(IStream* stream) override {
     g_stand_in_calls.push_back("settings load");
-    return GatrixPropertiesStandIn::Load(stream);
-  }
-  HRESULT get_SecurityProvider(LONG* provider) override {
-    *provider = 1;
-    return S_OK;
-  }
-  HRESULT get_AutoLogin(VARIANT_BOOL* value) override {
-    *value = VARIANT_TRUE;
-    return S_OK;
-  }
-  HRESULT get_ClearPreviousUserName(VARIANT_BOOL* value) override {
-    *value = VARIANT_TRUE;
-    return S_OK;
+    return ZARGatrixProperties::Load(stream);
   }
 };
 
@@ -604,6 +594,8 @@ TEST_F(DataSetTest, AKillAtAnyStreamWriteOfASaveLeavesTheLastCommittedDataSet) {
   uint64_t users_fields = 1;  // the count
   for (const StoredUser& user : users) users_fields += 21 + user.groups.size();
   EXPECT_GE(recording_->log.WritesInto("Users"), users_fields);
+  // The settings' 19 fields one by one around the two embedded records.
+  EXPECT_GE(recording_->log.WritesInto("ACProperties"), 21u);
   Stop();
   recording_.Reset();
   std::filesystem::remove(home_ + "/store.db");
@@ -945,12 +937,11 @@ std::string Pattern(size_t size, unsigned seed) {
 }
 
 TEST_F(DataSetTest, ALoadFollowedByASaveKeepsEveryStreamByteForByte) {
-  // The lists' own bytes, and kept bytes present but empty (not the empty form) and longer
-  // than one read.
+  // The lists' and the settings' own bytes, and kept bytes longer than one read.
   const Streams stored_first = {
       {"Groups", earlier_.at("Groups")},
       {"Users", earlier_.at("Users")},
-      {"ACProperties", ""},
+      {"ACProperties", earlier_.at("ACProperties")},
       {"Workstations", Pattern(200000, 3)},
   };
   Commit(home_, "alice", stored_first);
@@ -1043,6 +1034,23 @@ TEST_F(DataSetTest, SaveWritesNothingUnlessTheUserHoldsTheCheckOut) {
   EXPECT_EQ(ReadStored(home_).version, 1);
 }
 
+TEST_F(DataSetTest, AnEmptySettingsStreamOfAnEarlierBuildLoadsAsTheDefaultSettings) {
+  Streams stored_first = earlier_;
+  stored_first["ACProperties"] = "";
+  Commit(home_, "alice", stored_first);
+  ASSERT_EQ(Start(), S_OK);
+  EXPECT_TRUE(presenter_.boxes().empty()) << "no damage";
+  ASSERT_EQ(CheckOutState(), kCheckOutByCurrentUser);
+  EXPECT_EQ(ZARGatrixTestAccess::Save(manager_.Get()), S_OK);
+  ASSERT_EQ(manager_->CheckIn(), S_OK);
+  EXPECT_EQ(CheckOutState(), kGdxNotCheckedOut);
+  const Stored stored = ReadStored(home_);
+  EXPECT_EQ(stored.version, 2);
+  ASSERT_EQ(stored.streams.count("ACProperties"), 1u);
+  EXPECT_EQ(stored.streams.at("ACProperties"), AsString(SettingsStreamBytes({})));
+  EXPECT_EQ(stored.streams.at("ACProperties").size(), 140u);
+}
+
 TEST_F(DataSetTest, TheBadFileMessageShowsOnceAndStopsTheSave) {
   Commit(home_, "alice", earlier_);
   ASSERT_EQ(Start(), S_OK);
@@ -1123,9 +1131,9 @@ TEST_F(DataSetTest, StartUpInitialisesListsAndSettingsThenLoadsThenShowsTheLists
 }
 
 TEST_F(DataSetTest, CheckInHandsTheHostTheStoredLoginOptions) {
-  UseOrderStandIns();
+  Commit(home_, "alice", earlier_);  // Windows authentication, both login flags on
   ASSERT_EQ(Start(), S_OK);
-  ASSERT_EQ(manager_->CheckOut(), S_OK);
+  ASSERT_EQ(CheckOutState(), kCheckOutByCurrentUser);
   ASSERT_EQ(manager_->CheckIn(), S_OK);
   ASSERT_EQ(login_->login_options_set.size(), 1u);
   EXPECT_EQ(login_->login_options_set[0].provider, "NTLM");

@@ -71,8 +71,8 @@ class TestLogin
   HRESULT ObjectDeleted(const GUID* object) override;
 };
 
-// Creates a test class derived from one of the stand-ins or doubles, which the base's own
-// creation cannot (it creates the base itself).
+// Creates a test class derived from one of the stand-ins, doubles or real classes, which the
+// base's own creation cannot (it creates the base itself).
 template <typename T>
 HRESULT CreateDerived(IUnknown* outer, REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
@@ -81,7 +81,10 @@ HRESULT CreateDerived(IUnknown* outer, REFIID riid, void** object) {
   T* created = new (std::nothrow) T();
   if (created == nullptr) return E_OUTOFMEMORY;
   created->InternalAddRef();
-  const HRESULT hr = created->InternalQueryInterface(riid, object);
+  HRESULT hr = S_OK;
+  // A real class's set-up (its embedded objects) runs as its own creation would run it.
+  if constexpr (requires { created->FinalConstruct(); }) hr = created->FinalConstruct();
+  if (SUCCEEDED(hr)) hr = created->InternalQueryInterface(riid, object);
   created->InternalRelease();
   return hr;
 }

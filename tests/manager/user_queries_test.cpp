@@ -10,12 +10,12 @@
 
 #include "idl/gatrix_classes.h"
 #include "manager/gatrix_manager.h"
-#include "manager/gatrix_properties_stand_in.h"
 #include "platform/automation/safearray.h"
 #include "platform/automation/utf.h"
 #include "platform/com/guid.h"
 #include "platform/system/clock.h"
 #include "platform/ui/scripted_presenter.h"
+#include "settings/gatrix_properties.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/manager/user_doubles.h"
 #include "tests/support/users_node_double.h"
@@ -26,7 +26,7 @@ namespace {
 constexpr DATE kNow = 46000.5;
 
 // The settings with the security provider a test chooses.
-class ProviderSettings : public GatrixPropertiesStandIn {
+class ProviderSettings : public ZARGatrixProperties {
  public:
   static inline LONG provider = 0;
   HRESULT get_SecurityProvider(LONG* value) override {

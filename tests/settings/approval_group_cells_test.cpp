@@ -10,6 +10,7 @@
 #include "tests/settings/approval_group_fixture.h"
 #include "tests/support/extension_classes.h"
 
+namespace settings_test {
 namespace {
 
 TEST_F(ApprovalGroupTest, ANewObjectIsUnassignedReadOnlyAndClean) {
@@ -65,33 +66,43 @@ TEST_F(ApprovalGroupTest, ActionAndApproverBitsAddressTheCellsByTheirLogarithm) 
   EXPECT_EQ(audit_->entries.size(), 4u);
 }
 
-TEST_F(ApprovalGroupTest, EachPropertyIsItsCell) {
+TEST_F(ApprovalGroupTest, EachPropertyIsItsCellThroughTheVtableAndIDispatch) {
   ASSERT_EQ(Initialize(0), S_OK);
+  using T = ZARGatrixESigApprovalGroupProperties;
   struct Case {
     DISPID id;
     LONG action, approver;
-    HRESULT (ZARGatrixESigApprovalGroupProperties::*put)(BSTR);
+    HRESULT (T::*put)(BSTR);
   } cases[] = {
-      {49, 1, 1, &ZARGatrixESigApprovalGroupProperties::put_ApprovalGroupCheckin1},
-      {50, 1, 2, &ZARGatrixESigApprovalGroupProperties::put_ApprovalGroupCheckin2},
-      {51, 2, 1, &ZARGatrixESigApprovalGroupProperties::put_ApprovalGroupDestroy1},
-      {52, 2, 2, &ZARGatrixESigApprovalGroupProperties::put_ApprovalGroupDestroy2},
+      {49, 1, 1, &T::put_ApprovalGroupCheckin1},
+      {50, 1, 2, &T::put_ApprovalGroupCheckin2},
+      {51, 2, 1, &T::put_ApprovalGroupDestroy1},
+      {52, 2, 2, &T::put_ApprovalGroupDestroy2},
   };
-  const char16_t* names[] = {u"Staff", u"quality", u"Auditors", u"Staff"};
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    const Case& c = cases[i];
+  IDispatch* dispatch = static_cast<IZARGatrixESigApprovalGroupProperties*>(object_.Get());
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    ASSERT_EQ((object_.Get()->*c.put)(Bstr(names[i]).Get()), S_OK);
-    EXPECT_EQ(Cell(c.action, c.approver), names[i]);
-    Variant value;
-    ASSERT_EQ(object_->get_Property(c.id, value.Get()), S_OK);
-    ASSERT_EQ(value.Get()->vt, VT_BSTR);
-    EXPECT_EQ(std::u16string(value.Get()->bstrVal), names[i]);
-    ASSERT_FALSE(audit_->entries.empty());
+    ASSERT_EQ((object_.Get()->*c.put)(Bstr(u"Staff").Get()), S_OK);
+    EXPECT_EQ(Cell(c.action, c.approver), u"Staff");
     EXPECT_EQ(audit_->entries.back().action, c.action);
     EXPECT_EQ(audit_->entries.back().approver, c.approver);
     EXPECT_EQ(login_->changes.back().property_id, c.id);
+
+    Variant value;
+    value->vt = VT_BSTR;
+    value->bstrVal = SysAllocString(u"quality");
+    DISPID put = DISPID_PROPERTYPUT;
+    DISPPARAMS params{value.Get(), &put, 1, 1};
+    ASSERT_EQ(dispatch->Invoke(c.id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr,
+                               nullptr, nullptr),
+              S_OK);
+    EXPECT_EQ(Cell(c.action, c.approver), u"quality");
+    Variant got;
+    ASSERT_EQ(object_->get_Property(c.id, got.Get()), S_OK);
+    ASSERT_EQ(got->vt, VT_BSTR);
+    EXPECT_EQ(std::u16string(got->bstrVal), u"quality");
   }
+  EXPECT_EQ(audit_->entries.size(), 8u);
 }
 
 TEST_F(ApprovalGroupTest, PutNamesTheGroupByItsGuidWhateverTheLetterCase) {
@@ -229,20 +240,30 @@ TEST_F(ApprovalGroupTest, TheCacheIsFetchedOnceAndKeptUntilRefreshed) {
 }
 
 TEST_F(ApprovalGroupTest, AGroupListThatCannotBeHadLeavesOnlyTheFixedEntries) {
-  manager_->answer = E_FAIL;
-  ASSERT_EQ(Initialize(0), S_OK);
-  GUID guid = kSentinelGuid;
-  ASSERT_EQ(Put(1, 1, u"Staff"), S_OK);
-  EXPECT_EQ(Cell(1, 1, &guid), u"Staff");
-  EXPECT_EQ(guid, GUID{});
-  CALPOLESTR strings{};
-  CADWORD cookies{};
-  ASSERT_EQ(object_->GetPredefinedStrings(49, &strings, &cookies), S_OK);
-  ASSERT_EQ(strings.cElems, 1u);
-  EXPECT_EQ(std::u16string(strings.pElems[0]), NotAssigned());
-  CoTaskMemFree(strings.pElems[0]);
-  CoTaskMemFree(strings.pElems);
-  CoTaskMemFree(cookies.pElems);
+  // A failing answer, and more groups than the cache takes (the list then fills the array and
+  // answers that it is full): no group is taken, and every one handed out is released.
+  for (bool too_many : {false, true}) {
+    SCOPED_TRACE(too_many);
+    Build();
+    if (too_many) {
+      while (manager_->groups.size() <= 1024) manager_->Add(u"More", {});
+    } else {
+      manager_->answer = E_FAIL;
+    }
+    ASSERT_EQ(Initialize(0), S_OK);
+    GUID guid = kSentinelGuid;
+    ASSERT_EQ(Put(1, 1, u"Staff"), S_OK);
+    EXPECT_EQ(Cell(1, 1, &guid), u"Staff");
+    EXPECT_EQ(guid, GUID{});
+    CALPOLESTR strings{};
+    CADWORD cookies{};
+    ASSERT_EQ(object_->GetPredefinedStrings(49, &strings, &cookies), S_OK);
+    ASSERT_EQ(strings.cElems, 1u);
+    EXPECT_EQ(std::u16string(strings.pElems[0]), NotAssigned());
+    CoTaskMemFree(strings.pElems[0]);
+    CoTaskMemFree(strings.pElems);
+    CoTaskMemFree(cookies.pElems);
+  }
 }
 
 TEST_F(ApprovalGroupTest, TheClassIsCreatedByItsClassIdAsADualObject) {
@@ -290,3 +311,4 @@ TEST_F(ApprovalGroupTest, GetPropertyReadsOnlyThePropertiesOfItsRange) {
 }
 
 }  // namespace
+}  // namespace settings_test

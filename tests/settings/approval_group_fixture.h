@@ -14,9 +14,11 @@
 #include "resources/ids.h"
 #include "settings/approval_group_properties.h"
 #include "tests/module/extension_language.h"
-#include "tests/settings/approval_group_doubles.h"
+#include "tests/settings/approval_group_collaborators.h"
 #include "tests/support/memory_streams.h"
 #include "tests/support/record_bytes.h"
+
+namespace settings_test {
 
 // The record as a test writes it out: the version, then the GUIDs of check-in 1 and 2 and
 // destroy 1 and 2, each with its first three fields little-endian.
@@ -76,3 +78,5 @@ class ApprovalGroupTest : public ExtensionLanguageTest {
   ComPtr<NotifyingLogin> login_;
   ComPtr<AuditSink> audit_;
 };
+
+}  // namespace settings_test

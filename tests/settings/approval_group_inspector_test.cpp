@@ -9,6 +9,7 @@
 #include "platform/text/checked_format.h"
 #include "tests/settings/approval_group_fixture.h"
 
+namespace settings_test {
 namespace {
 
 struct Entry {
@@ -184,3 +185,4 @@ TEST_F(ApprovalGroupInspectorTest, TheOtherInspectorQuestionsHaveFixedAnswers) {
 }
 
 }  // namespace
+}  // namespace settings_test

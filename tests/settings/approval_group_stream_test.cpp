@@ -9,6 +9,7 @@
 #include "platform/storage/memory_stream.h"
 #include "tests/settings/approval_group_fixture.h"
 
+namespace settings_test {
 namespace {
 
 class ApprovalGroupStreamTest : public ApprovalGroupTest {
@@ -127,3 +128,4 @@ TEST_F(ApprovalGroupStreamTest, AFailingStreamEndsLoadAndSaveWithItsError) {
 }
 
 }  // namespace
+}  // namespace settings_test

@@ -6,18 +6,13 @@
 
 #include "idl/zar_ac_user_obj.h"
 #include "platform/com/com_object.h"
+#include "tests/support/dispatch_stubs.h"
 
 template <typename Derived, typename... Extra>
 class UserRecordStub
-    : public ComObject<Derived, IZARACUserObj, Also<IZARACUserObj, IDispatch>, Extra...> {
+    : public ComObject<Derived, DispatchStubs<IZARACUserObj>,
+                       Also<DispatchStubs<IZARACUserObj>, IDispatch>, Extra...> {
  public:
-  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return E_NOTIMPL;
-  }
-
   HRESULT Initialize(IUnknown*, IUnknown*, IUnknown*) override { return E_NOTIMPL; }
   HRESULT Shutdown() override { return E_NOTIMPL; }
   HRESULT get_Name(BSTR*) override { return E_NOTIMPL; }

@@ -8,37 +8,26 @@
 
 #include "hostapi/gdx_connect.h"
 #include "hostapi/gdx_extensions.h"
-#include "idl/zar_ac_group_obj.h"
 #include "idl/zar_gatrix_esig_approval_group_properties.h"
 #include "idl/zar_guid_identification.h"
 #include "idl/zar_list_results.h"
 #include "platform/automation/bstr.h"
 #include "platform/com/com_object.h"
+#include "tests/support/group_record_stubs.h"
 #include "tests/support/manager_stubs.h"
 
+namespace settings_test {
+
 class GroupDouble final
-    : public ComObject<GroupDouble, IZARACGroupObj, IZARGUIDIdentification> {
+    : public ComObject<GroupDouble, ZARACGroupObjStubs, IZARGUIDIdentification> {
  public:
   std::u16string name;
   GUID guid{};
 
-  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT Initialize(IUnknown*, IUnknown*, IUnknown*) override { return E_NOTIMPL; }
-  HRESULT Shutdown() override { return E_NOTIMPL; }
   HRESULT get_Name(BSTR* out) override {
     *out = Bstr(name).Detach();
     return S_OK;
   }
-  HRESULT put_Name(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Description(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Description(BSTR) override { return E_NOTIMPL; }
-  HRESULT Reset(eResetType) override { return E_NOTIMPL; }
-
   HRESULT IsEqualGUID(GUID* asked) override { return *asked == guid ? S_OK : S_FALSE; }
   HRESULT GetGUID(GUID* out) override {
     *out = guid;
@@ -114,3 +103,5 @@ inline constexpr GUID kAuditorsGuid = {
     0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x03}};
 // A value no cell holds, to show what an answer left untouched.
 inline constexpr GUID kSentinelGuid = {0x5E471E1, 0, 0, {}};
+
+}  // namespace settings_test
