@@ -21,15 +21,6 @@
 
 namespace {
 
-// Every node of the extension reads the check-out state once when it is shown; the manager
-// forgets what it read when its start-up completes. Asking it again lets the shut-down's save
-// see that the data set is checked out here.
-void AskCheckOutStateAgain(IUnknown* manager) {
-  ComPtr<IZARGatrix_Priv> priv;
-  LONG state = kCheckOutNoState;
-  if (SUCCEEDED(ComQuery(manager, &priv))) priv->IsCheckedOut(&state);
-}
-
 // Answers the label edits the navigator starts with `editor` while the scope lasts; the
 // navigator has no answer again once it ends.
 class LabelAnswer {
@@ -58,6 +49,15 @@ LONG FindNamedChild(FrameworkView& view, const char* command, LONG parent, REFII
 }
 
 }  // namespace
+
+// Every node of the extension reads the check-out state once when it is shown; the manager
+// forgets what it read when its start-up completes. Asking it again lets the shut-down's save
+// see that the data set is checked out here.
+void AskCheckOutStateAgain(IUnknown* manager) {
+  ComPtr<IZARGatrix_Priv> priv;
+  LONG state = kCheckOutNoState;
+  if (SUCCEEDED(ComQuery(manager, &priv))) priv->IsCheckedOut(&state);
+}
 
 int RunInFramework(const HostOptions& options, const FrameworkCommand& command,
                    const FrameworkJob& job) {

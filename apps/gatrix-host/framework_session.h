@@ -27,6 +27,11 @@ struct FrameworkCommand {
   bool edits;           // re-asks the check-out state after the walk
 };
 
+// Asks the manager whether the data set is checked out, as a host's nodes do when they are
+// refreshed; the manager keeps the answer, which decides whether its settings show editable and
+// whether its shut-down saves.
+void AskCheckOutStateAgain(IUnknown* manager);
+
 // Exit 2 with --standalone; otherwise RunWithManager's outcome with `job` as the walk.
 int RunInFramework(const HostOptions& options, const FrameworkCommand& command,
                    const FrameworkJob& job);

@@ -13,6 +13,9 @@ int RunSetSettingsCommand(const HostOptions& options, const std::vector<std::str
   return RunInFramework(options, {kName, true, true}, [&](FrameworkView& view) {
     const LONG root = FindSettingsNode(view, kName);
     if (root == 0) return kExitFailed;
+    // The manager shows its settings editable only while it knows the check-out is here, and
+    // it forgot what it knew when its start-up ended.
+    AskCheckOutStateAgain(view.manager);
     return PutThroughInspector(view, kName, root, args[0], args[1]);
   });
 }
