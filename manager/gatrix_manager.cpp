@@ -397,8 +397,6 @@ HRESULT ZARGatrix::GetCheckinCommentRequired(VARIANT_BOOL*) { return NotImplemen
 HRESULT ZARGatrix::GetCheckoutCommentRequired(VARIANT_BOOL*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetMinimumPasswordLength(LONG*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetDefaultESigType(LONG*) { return NotImplemented(); }
-HRESULT ZARGatrix::GetAutoLogin(LONG*) { return NotImplemented(); }
-HRESULT ZARGatrix::GetClearPrevious(LONG*) { return NotImplemented(); }
 
 // ---- IConnectionPointContainer ----
 
@@ -424,13 +422,6 @@ HRESULT ZARGatrix::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
 HRESULT ZARGatrix::GetPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) {
   return NotImplemented();
 }
-HRESULT ZARGatrix::IsUserValid(BSTR, BSTR) { return NotImplemented(); }
-HRESULT ZARGatrix::ChangePassword(BSTR, BSTR, BSTR) { return NotImplemented(); }
-HRESULT ZARGatrix::IsPasswordExpired(BSTR, BSTR) { return NotImplemented(); }
-HRESULT ZARGatrix::IsUserExpired(BSTR) { return NotImplemented(); }
-HRESULT ZARGatrix::CanLogonDisconnected(BSTR) { return NotImplemented(); }
-HRESULT ZARGatrix::IsSSPIUserValid(BSTR, BSTR, BSTR) { return NotImplemented(); }
-HRESULT ZARGatrix::GetSSPIError(BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::IsUserInGroup(BSTR, BSTR) { return NotImplemented(); }
 HRESULT ZARGatrix::GetAutoLockOutParams(LONG*, LONG*, BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetPlantAreas(LONG, LONG*, BSTR*) { return NotImplemented(); }
@@ -452,7 +443,6 @@ HRESULT ZARGatrix::get_Property(LONG, VARIANT*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetDefaultApprovalGroup(LONG, LONG, BSTR*, GUID*) { return NotImplemented(); }
 HRESULT ZARGatrix::get_UserProperty(BSTR, LONG, VARIANT*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetUserSecurityInfo(BSTR, BSTR*, BSTR*) { return NotImplemented(); }
-HRESULT ZARGatrix::VerifyUserPassword(BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }
 HRESULT ZARGatrix::GetApprovalSignatureEx(BSTR, BSTR, BSTR, BSTR, BSTR,
                                           IZARESignatureAuditProperties*) {
   return NotImplemented();

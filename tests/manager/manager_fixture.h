@@ -18,6 +18,7 @@
 #include "hostapi/gdx_audit.h"
 #include "hostapi/gdx_connect.h"
 #include "hostapi/gdx_extensions.h"
+#include "hostapi/gdx_server_authentication.h"
 #include "hostapi/gdx_storage.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/com_object.h"
@@ -50,6 +51,8 @@ class TestLogin
   ComPtr<IGdxStorage> storage;  // answered for IGdxStorage instead of GdxLocal's when set
   bool manager_extension_has_settings = true;
   int extension_lookups = 0;
+  // Answered for IGdxServerAuthentication when set; GdxLocal has no such server.
+  ComPtr<IGdxServerAuthentication> server_authentication;
 
   HRESULT QueryInterface(REFIID riid, void** object) override;
   IUnknown* QueryExtraInterface(REFIID riid);
