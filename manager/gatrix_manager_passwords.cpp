@@ -40,6 +40,17 @@ constexpr char kPasswordExpiredPrompt[] =
 
 DATE WholeDays(DATE date) { return std::trunc(date); }
 
+// A flag of the settings as 1 or 0; E_FAIL, output untouched, without settings.
+HRESULT ReadLoginFlag(IZARGatrixProperties* settings, bool inactive, LONG* out,
+                      HRESULT (IZARGatrixProperties::*getter)(VARIANT_BOOL*)) {
+  if (out == nullptr) return E_POINTER;
+  if (settings == nullptr || inactive) return E_FAIL;
+  VARIANT_BOOL value = VARIANT_FALSE;
+  (settings->*getter)(&value);
+  *out = value != VARIANT_FALSE ? 1 : 0;
+  return S_OK;
+}
+
 // The stored password, read through the record's own getter (the dispatch get is closed).
 HRESULT StoredPassword(IZARACUserObj* user, Bstr* password) {
   return user->get_Password(password->Out());
@@ -57,22 +68,13 @@ LONG ZARGatrix::MinimumPasswordLength() {
 
 HRESULT ZARGatrix::GetAutoLogin(LONG* auto_login) {
   ModuleStateScope scope(ExtensionModuleState());
-  if (auto_login == nullptr) return E_POINTER;
-  if (!settings_ || inactive_) return E_FAIL;
-  VARIANT_BOOL value = VARIANT_FALSE;
-  settings_->get_AutoLogin(&value);
-  *auto_login = value != VARIANT_FALSE ? 1 : 0;
-  return S_OK;
+  return ReadLoginFlag(settings_.Get(), inactive_, auto_login, &IZARGatrixProperties::get_AutoLogin);
 }
 
 HRESULT ZARGatrix::GetClearPrevious(LONG* clear_previous) {
   ModuleStateScope scope(ExtensionModuleState());
-  if (clear_previous == nullptr) return E_POINTER;
-  if (!settings_ || inactive_) return E_FAIL;
-  VARIANT_BOOL value = VARIANT_FALSE;
-  settings_->get_ClearPreviousUserName(&value);
-  *clear_previous = value != VARIANT_FALSE ? 1 : 0;
-  return S_OK;
+  return ReadLoginFlag(settings_.Get(), inactive_, clear_previous,
+                       &IZARGatrixProperties::get_ClearPreviousUserName);
 }
 
 // ---- Password checks ----
