@@ -4,12 +4,10 @@
 #pragma once
 
 #include "hostapi/handles.h"
+#include "idl/zar_password_results.h"
 #include "platform/automation/variant.h"
 #include "platform/com/hresult.h"
 #include "platform/com/unknown.h"
-
-// No user has the name asked about.
-inline constexpr HRESULT ZAR_E_UNKNOWN_USER = MakeHresult(0x80040212);
 
 struct IZARACUserObj;
 struct IZARACGroupObj;

@@ -1,6 +1,7 @@
 // IZARUserPasswordCheck: the checks a user's record makes before it stores a new password, for
 // callers that must know the answer before anything is stored (a new user is made whole or not
-// at all). Implemented by ZARACUserObj; not in the type library.
+// at all), and the change itself for callers that choose whether its refusals are shown.
+// Implemented by ZARACUserObj; not in the type library.
 #pragma once
 
 #include "platform/automation/bstr.h"
@@ -12,4 +13,6 @@ struct IZARUserPasswordCheck : IUnknown {
   // password, the password policy, and that the stored form reads back as the same password.
   // With `show` false no message is shown. S_OK or E_FAIL.
   virtual HRESULT CheckNewPassword(BSTR password, VARIANT_BOOL show) = 0;
+  // put_Password with the caller's choice of messages: the same checks, then the change.
+  virtual HRESULT SetNewPassword(BSTR password, VARIANT_BOOL show) = 0;
 };

@@ -391,8 +391,6 @@ HRESULT ZARGatrix::GetCurrentUser(BSTR* user) {
   return S_OK;
 }
 
-HRESULT ZARGatrix::GetAutoLogin(LONG*) { return NotImplemented(); }
-HRESULT ZARGatrix::GetClearPrevious(LONG*) { return NotImplemented(); }
 
 // ---- IConnectionPointContainer ----
 
@@ -415,13 +413,6 @@ HRESULT ZARGatrix::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
 
 // ---- Operations whose behaviour comes with the data set, the commands and the queries ----
 
-HRESULT ZARGatrix::IsUserValid(BSTR, BSTR) { return NotImplemented(); }
-HRESULT ZARGatrix::ChangePassword(BSTR, BSTR, BSTR) { return NotImplemented(); }
-HRESULT ZARGatrix::IsPasswordExpired(BSTR, BSTR) { return NotImplemented(); }
-HRESULT ZARGatrix::IsUserExpired(BSTR) { return NotImplemented(); }
-HRESULT ZARGatrix::CanLogonDisconnected(BSTR) { return NotImplemented(); }
-HRESULT ZARGatrix::IsSSPIUserValid(BSTR, BSTR, BSTR) { return NotImplemented(); }
-HRESULT ZARGatrix::GetSSPIError(BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::IsUserInGroup(BSTR, BSTR) { return NotImplemented(); }
 HRESULT ZARGatrix::VerifyUser(BSTR, VARIANT_BOOL, BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetApprovalSignature(BSTR, BSTR, BSTR, IZARESignatureAuditProperties*) {
@@ -433,7 +424,6 @@ HRESULT ZARGatrix::ApprovalsEnabled(LONG*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetWkstnGroupPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) {
   return NotImplemented();
 }
-HRESULT ZARGatrix::VerifyUserPassword(BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }
 HRESULT ZARGatrix::GetApprovalSignatureEx(BSTR, BSTR, BSTR, BSTR, BSTR,
                                           IZARESignatureAuditProperties*) {
   return NotImplemented();

@@ -30,6 +30,7 @@
 #include "idl/zar_gatrix_properties.h"
 #include "idl/zar_gatrix_sane.h"
 #include "idl/zar_user_lookup.h"
+#include "manager/failed_password_counter.h"
 #include "manager/frame_work_sink_connection_point.h"
 #include "platform/automation/bstr.h"
 #include "platform/com/com_object.h"
@@ -264,6 +265,19 @@ class ZARGatrix final
   template <typename Notify>
   void ForwardNotification(Notify notify);
 
+  // Passwords (gatrix_manager_passwords.cpp, password_change_core.cpp).
+  HRESULT VerifyUserPasswordNow(BSTR user, BSTR password, BSTR authority, LONG location);
+  // The test that ends a check without authority before any user is looked at: S_OK to go
+  // on, else the call's result.
+  HRESULT ProviderTest(LONG location);
+  bool PasswordExpiryTest(BSTR user);
+  // The internal password change: checks the data set out unless it is so already, sets the
+  // user's password (`show`: the record may show its refusals), saves, and checks in what it
+  // checked out itself.
+  HRESULT SetUserPassword(BSTR user, BSTR password, bool show);
+  // The settings' minimum password length; 0 when it cannot be read.
+  LONG MinimumPasswordLength();
+
   HWND owner_window_ = nullptr;
   LONG tab_id_ = 0;
   LONG first_image_ = 0;
@@ -304,4 +318,8 @@ class ZARGatrix final
 
   Bstr current_user_;
   FrameWorkSinkConnectionPoint sink_point_;
+  // Kept from construction to destruction, whatever Shutdown does.
+  FailedPasswordCounter failed_passwords_;
+  // The Windows account service's text of the last failed password check.
+  Bstr sspi_error_text_;
 };

@@ -11,6 +11,7 @@
 #include "manager/gatrix_manager.h"
 #include "manager/list_entries.h"
 #include "manager/security_provider_table.h"
+#include "manager/user_name_view.h"
 #include "module/extension_module.h"
 #include "module/name_tests.h"
 #include "module/resource_strings.h"
@@ -60,7 +61,9 @@ HRESULT ZARGatrix::ConfiguredSecurityProvider(LONG* provider) const {
 
 HRESULT ZARGatrix::FindUserByName(BSTR name, IZARACUserObj** user) {
   ModuleStateScope scope(ExtensionModuleState());
-  return FindThrough(ActiveUserLookup().Get(), user,
+  // A zero unit would let a longer spelling reach a user through a list that cuts names there.
+  const bool usable = !HasZeroUnit(UnitsOf(name));
+  return FindThrough(usable ? ActiveUserLookup().Get() : nullptr, user,
                      [&](IZARUserLookup* lookup) { return lookup->FindUserByName(name, user); });
 }
 

@@ -414,6 +414,9 @@
   X(IDS_AUDIT_USER_JOINED_GROUP, 4406, "%s%s")                            \
   X(IDS_AUDIT_USER_LEFT_GROUP, 4407, "%s%s")                              \
   X(IDS_AUDIT_PASSWORD_CHANGED, 4408, "%s")                               \
+  /* Passwords: wrong ones (the user as given, or authority and user). */ \
+  X(IDS_AUDIT_LOCKED_OUT, 5485, "%1")                                     \
+  X(IDS_AUDIT_WINDOWS_PASSWORD_WRONG, 5626, "%1")                         \
   /* Users: the last connection in the registry (computer, server, user). */ \
   X(IDS_LAST_CONNECTION_KEY, 5065, "%s%s%s")                              \
   X(IDS_LAST_CONNECTION_VALUE, 5066, "")                                  \

@@ -134,6 +134,7 @@ class ZARACUserObj final
 
   // IZARUserPasswordCheck
   HRESULT CheckNewPassword(BSTR password, VARIANT_BOOL show) override;
+  HRESULT SetNewPassword(BSTR password, VARIANT_BOOL show) override;
 
   // IZARPropertyVisibility, IZARPropertyReadOnly
   HRESULT IsPropertyHidden(IDispatch* object, DISPID id, LONG* hidden) override;

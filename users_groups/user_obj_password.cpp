@@ -122,6 +122,11 @@ HRESULT ZARACUserObj::CheckNewPassword(BSTR password, VARIANT_BOOL show) {
   return SetPassword(password, show != VARIANT_FALSE && framework_sink_ != nullptr, false);
 }
 
+HRESULT ZARACUserObj::SetNewPassword(BSTR password, VARIANT_BOOL show) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return SetPassword(password, show != VARIANT_FALSE && framework_sink_ != nullptr, true);
+}
+
 HRESULT ZARACUserObj::put_PasswordExpiryDate(DATE date) {
   ModuleStateScope scope(ExtensionModuleState());
   if (!IsAdminUserName(fields_.texts[Text::kName].Get())) {

@@ -53,6 +53,9 @@ IUnknown* TestLogin::QueryExtraInterface(REFIID riid) {
   if (IsEqualIID(riid, IidOf<IGdxStorage>())) {
     return storage ? storage.Get() : static_cast<IGdxStorage*>(local.Get());
   }
+  if (server_authentication && IsEqualIID(riid, IidOf<IGdxServerAuthentication>())) {
+    return server_authentication.Get();
+  }
   return nullptr;
 }
 

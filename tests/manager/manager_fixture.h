@@ -18,6 +18,7 @@
 #include "hostapi/gdx_audit.h"
 #include "hostapi/gdx_connect.h"
 #include "hostapi/gdx_extensions.h"
+#include "hostapi/gdx_server_authentication.h"
 #include "hostapi/gdx_storage.h"
 #include "manager/gatrix_manager.h"
 #include "platform/com/class_factory.h"
@@ -56,6 +57,8 @@ class TestLogin
   ComPtr<IUnknown> projects;  // found for CLSID_GdxProjects instead of the host's when set
   bool answers_prop_notify = false;
   std::vector<GUID> deleted_objects;  // every ObjectDeleted, in order
+  // Answered for IGdxServerAuthentication when set; GdxLocal has no such server.
+  ComPtr<IGdxServerAuthentication> server_authentication;
 
   HRESULT QueryInterface(REFIID riid, void** object) override;
   IUnknown* QueryExtraInterface(REFIID riid);

@@ -15,4 +15,10 @@ class ZARGatrixTestAccess {
   }
   static IZARACGroupList_Priv* GroupList(ZARGatrix* manager) { return manager->group_list_.Get(); }
   static IZARACUserList_Priv* UserList(ZARGatrix* manager) { return manager->user_list_.Get(); }
+  static HRESULT SetUserPassword(ZARGatrix* manager, BSTR user, BSTR password, bool show) {
+    return manager->SetUserPassword(user, password, show);
+  }
+  static int FailedPasswords(ZARGatrix* manager, std::u16string_view user) {
+    return manager->failed_passwords_.CountOf(user);
+  }
 };

@@ -72,6 +72,10 @@ class UserRecordDouble
     const std::u16string_view text(candidate ? candidate : u"", SysStringLen(candidate));
     return text.find(refused_password_character) == std::u16string_view::npos ? S_OK : E_FAIL;
   }
+  HRESULT SetNewPassword(BSTR candidate, VARIANT_BOOL show) override {
+    if (CheckNewPassword(candidate, show) != S_OK) return E_FAIL;
+    return Put(&password, candidate);
+  }
 
  private:
   static HRESULT Get(const Bstr& value, BSTR* out) {

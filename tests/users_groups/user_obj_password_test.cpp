@@ -86,6 +86,7 @@ TEST_F(UserObjTest, ThePolicyAppliesToEveryone) {
       {std::u16string(128, u'x'), 200, S_OK, E_FAIL, "The password is too long"},
       // The character set is checked first, the length last.
       {std::u16string(128, u' '), 200, S_OK, E_FAIL, "A password may contain only letters"},
+      {std::u16string(199, u'x') + u" ", 0, S_OK, E_FAIL, "A password may contain only letters"},
   };
   manager_->null_user = true;
   Name(u"jdoe");
@@ -150,6 +151,19 @@ TEST_F(UserObjTest, APasswordThatWouldNotReadBackIsRefused) {
   EXPECT_EQ(presenter_.boxes().size(), 2u);
   EXPECT_EQ(Password(), u"Secret-1");
   EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(UserObjTest, TheSetterCoreShowsItsRefusalsOnlyWhenAsked) {
+  manager_->null_user = true;
+  Name(u"jdoe");
+  Attach();
+  IZARUserPasswordCheck* setter = user_.Get();
+  EXPECT_EQ(setter->SetNewPassword(Bstr(u"has blank").Get(), VARIANT_FALSE), E_FAIL);
+  EXPECT_TRUE(presenter_.boxes().empty());
+  EXPECT_EQ(setter->SetNewPassword(Bstr(u"has blank").Get(), VARIANT_TRUE), E_FAIL);
+  EXPECT_EQ(presenter_.boxes().size(), 1u);
+  EXPECT_EQ(setter->SetNewPassword(Bstr(u"Quiet-22").Get(), VARIANT_FALSE), S_OK);
+  EXPECT_EQ(Password(), u"Quiet-22");
 }
 
 TEST_F(UserObjTest, TheAdministratorsPasswordIsTheBuildsSetting) {
