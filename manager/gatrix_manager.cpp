@@ -359,10 +359,6 @@ HRESULT ZARGatrix::OnSelChanging(LONG, LONG) {
   ModuleStateScope scope(ExtensionModuleState());
   return S_OK;
 }
-HRESULT ZARGatrix::OnContextMenu(LONG, LONG, LONG) {
-  ModuleStateScope scope(ExtensionModuleState());
-  return S_OK;
-}
 HRESULT ZARGatrix::OnDrop(LONG, IUnknown*, LONG, LONG) {
   ModuleStateScope scope(ExtensionModuleState());
   return S_OK;
@@ -470,16 +466,3 @@ HRESULT ZARGatrix::ChangePasswordSilent(BSTR, BSTR, BSTR, BSTR, LONG) { return N
 
 HRESULT ZARGatrix::AddUserInternal(BSTR, BSTR, BSTR, BSTR, IUnknown**) { return NotImplemented(); }
 HRESULT ZARGatrix::DeleteUserInternal(BSTR) { return NotImplemented(); }
-
-HRESULT ZARGatrix::OnCommand(LONG) { return NotImplemented(); }
-HRESULT ZARGatrix::OnUpdateCommandUI(LONG, IUnknown** state) {
-  ModuleStateScope scope(ExtensionModuleState());
-  if (state != nullptr) *state = nullptr;
-  return E_NOTIMPL;
-}
-HRESULT ZARGatrix::OnGetCommandText(LONG, BSTR* text) {
-  ModuleStateScope scope(ExtensionModuleState());
-  if (text != nullptr) *text = nullptr;
-  return E_NOTIMPL;
-}
-

@@ -391,6 +391,3 @@ HRESULT ZARGatrix::UndoCheckOut() {
 
 // Stand-in: the inspector shows nothing of the manager yet.
 void ZARGatrix::ShowSettingsInInspector() {}
-
-// Stand-in: the node images do not follow the check-out state yet.
-void ZARGatrix::RefreshNodeImages() {}
