@@ -206,14 +206,21 @@ HRESULT ZARGatrix::CheckInCommand() {
     CWaitCursor wait;
     RefreshCheckOutState();
     state = QueryCheckOutState();
+    wait.Restore();
   }
   if (CheckOutLost(state)) return ReloadAfterLostCheckOut(IDS_CHECK_IN_CHECK_OUT_LOST);
   CWaitCursor wait;
-  // Nothing was committed: checking in would drop the changes, which stay checked out.
-  if (HRESULT saved = SaveDataSet(); FAILED(saved)) return saved;
-  const HRESULT checked_in = CheckIn();
-  // The save was committed, so the stored data set is read again even when the check-in failed.
-  ReloadDataSet();
+  // A failed save committed nothing: checking in would drop the changes, which stay checked out.
+  const HRESULT saved = SaveDataSet();
+  HRESULT checked_in = S_OK;
+  if (SUCCEEDED(saved)) {
+    checked_in = CheckIn();
+    // The save was committed, so the stored data set is read again even when the check-in
+    // failed.
+    ReloadDataSet();
+  }
+  wait.Restore();
+  if (FAILED(saved)) return saved;
   return FAILED(checked_in) ? checked_in : S_OK;
 }
 
@@ -227,6 +234,7 @@ HRESULT ZARGatrix::CheckOutCommand() {
     CheckOut();
     RefreshCheckOutState();
     state = QueryCheckOutState();
+    wait.Restore();
   }
   if (HeldElsewhere(state)) {
     MessageBox(owner_window_, LoadResourceString(IDS_CHECK_OUT_HELD_ELSEWHERE), nullptr,
@@ -247,6 +255,7 @@ HRESULT ZARGatrix::UndoCheckOutCommand() {
   const HRESULT undone = UndoCheckOut();
   loaded_ = false;
   if (undone == S_OK) ReloadDataSet();
+  wait.Restore();
   return FAILED(undone) ? undone : S_OK;
 }
 

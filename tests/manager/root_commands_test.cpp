@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "idl/gatrix_classes.h"
+#include "idl/zar_ac_group_obj.h"
 #include "manager/gatrix_manager.h"
 #include "module/name_tests.h"
 #include "platform/automation/utf.h"
