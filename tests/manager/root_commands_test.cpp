@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "idl/gatrix_classes.h"
-#include "idl/zar_ac_group_obj.h"
 #include "manager/gatrix_manager.h"
 #include "module/name_tests.h"
 #include "platform/automation/utf.h"
@@ -20,8 +19,6 @@
 namespace manager_test {
 namespace {
 
-constexpr const char* kFolder = "Access Control Settings";
-constexpr const char* kName = "Settings";
 constexpr LONG kTab = 7;
 
 constexpr LONG kReload = 49218;
@@ -80,28 +77,6 @@ class FaultyStorage : public ForwardingStorage<FaultyStorage, IGdxSourceControl>
   }
 };
 
-// Another host process on the data set's store.
-ComPtr<GdxLocal> Process(const std::string& home, const std::string& user,
-                         const std::string& machine) {
-  GdxLocalOptions options;
-  options.home = home;
-  options.user = user;
-  options.machine = machine;
-  ComPtr<GdxLocal> local;
-  EXPECT_EQ(GdxLocal::Create(options, &local), S_OK);
-  return local;
-}
-
-HRESULT TakeCheckOut(GdxLocal* local) {
-  ComPtr<IGdxStorageDocument> document;
-  return local->OpenDocument(BstrFromUtf8(kFolder).Get(), BstrFromUtf8(kName).Get(), 0x10042,
-                             0x41, document.GetAddressOf());
-}
-
-HRESULT GiveBack(GdxLocal* local) {
-  return local->UndoCheckOut(BstrFromUtf8(kFolder).Get(), BstrFromUtf8(kName).Get(), 0x101);
-}
-
 class RootCommandsTest : public ManagerTest {
  protected:
   void TearDown() override {
@@ -147,7 +122,7 @@ class RootCommandsTest : public ManagerTest {
   }
 
   GdxLocal* Other(const std::string& user, const std::string& machine = "WS1") {
-    others_.push_back(Process(home_, user, machine));
+    others_.push_back(OtherProcess(home_, user, machine));
     return others_.back().Get();
   }
 
@@ -174,19 +149,7 @@ class RootCommandsTest : public ManagerTest {
     return enabled;
   }
 
-  std::vector<std::string> GroupNames() {
-    std::vector<std::string> names;
-    IZARACGroupObj* groups[32] = {};
-    LONG count = 0;
-    EXPECT_EQ(manager_->GetGroupList(32, &count, groups), S_OK);
-    for (LONG i = 0; i < count; ++i) {
-      Bstr name;
-      groups[i]->get_Name(name.Out());
-      names.push_back(Utf8FromBstr(name.Get()));
-      groups[i]->Release();
-    }
-    return names;
-  }
+  std::vector<std::string> GroupNames() { return GroupNamesOf(manager_.Get()); }
 
   // A change that is not saved: the store refuses the save that adding a group makes.
   void AddUnsavedGroup(const std::string& name) {
@@ -243,7 +206,7 @@ TEST_F(RootCommandsTest, TheMenuEnablesByStateRightsAndLoginAndTheCommandsKeepTo
     if (c.holder == Holder::kBob) other = Other("bob");
     if (c.holder == Holder::kMeElsewhere) other = Other(c.user, "WS2");
     if (other != nullptr) {
-      ASSERT_EQ(TakeCheckOut(other), S_OK);
+      ASSERT_EQ(TakeDataSetCheckOut(other), S_OK);
     }
     Start(c.user, c.login_state);
     if (c.holder == Holder::kMe) {
@@ -274,7 +237,7 @@ TEST_F(RootCommandsTest, TheMenuEnablesByStateRightsAndLoginAndTheCommandsKeepTo
     }
     Stop();
     if (other != nullptr) {
-      ASSERT_EQ(GiveBack(other), S_OK);
+      ASSERT_EQ(GiveDataSetBack(other), S_OK);
     }
   }
   EXPECT_TRUE(presenter_.Problems().empty());
@@ -322,9 +285,9 @@ TEST_F(RootCommandsTest, LosingTheCheckOutReloadsInUndoWithItsMessage) {
     AddUnsavedGroup("Operators");
     // Another process of the same user gives the check-out back and bob takes it over.
     GdxLocal* mine = Other("Administrator");
-    ASSERT_EQ(GiveBack(mine), S_OK);
+    ASSERT_EQ(GiveDataSetBack(mine), S_OK);
     GdxLocal* bob = Other("bob");
-    ASSERT_EQ(TakeCheckOut(bob), S_OK);
+    ASSERT_EQ(TakeDataSetCheckOut(bob), S_OK);
     storage_->in_undo_at_open.clear();
     const size_t boxes = presenter_.boxes().size();
 
@@ -338,7 +301,7 @@ TEST_F(RootCommandsTest, LosingTheCheckOutReloadsInUndoWithItsMessage) {
     EXPECT_EQ(State(), kGdxCheckedOutByOther);
     EXPECT_EQ(GroupNames().size(), 2u) << "the unsaved group was dropped";
     Stop();
-    ASSERT_EQ(GiveBack(bob), S_OK);
+    ASSERT_EQ(GiveDataSetBack(bob), S_OK);
   }
 }
 
@@ -346,7 +309,7 @@ TEST_F(RootCommandsTest, CheckOutRefusedBecauseBobHoldsTheDataSetSaysSoAfterTheR
   CreateDataSet();
   Start("Administrator");
   ASSERT_EQ(State(), kGdxNotCheckedOut);
-  ASSERT_EQ(TakeCheckOut(Other("bob")), S_OK);
+  ASSERT_EQ(TakeDataSetCheckOut(Other("bob")), S_OK);
   const int opens = storage_->opens;
 
   EXPECT_EQ(manager_->OnCommand(kCheckOut), S_FALSE);
