@@ -357,10 +357,6 @@ HRESULT ZARGatrix::OnSelChanging(LONG, LONG) {
   ModuleStateScope scope(ExtensionModuleState());
   return S_OK;
 }
-HRESULT ZARGatrix::OnContextMenu(LONG, LONG, LONG) {
-  ModuleStateScope scope(ExtensionModuleState());
-  return S_OK;
-}
 HRESULT ZARGatrix::OnDrop(LONG, IUnknown*, LONG, LONG) {
   ModuleStateScope scope(ExtensionModuleState());
   return S_OK;
@@ -437,17 +433,3 @@ HRESULT ZARGatrix::AuthGetSignee(BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetESigStatus(LONG*, LONG*) { return NotImplemented(); }
 HRESULT ZARGatrix::ChangePassword2(BSTR, BSTR, LONG, HWND) { return NotImplemented(); }
 HRESULT ZARGatrix::ChangePasswordSilent(BSTR, BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }
-
-
-HRESULT ZARGatrix::OnCommand(LONG) { return NotImplemented(); }
-HRESULT ZARGatrix::OnUpdateCommandUI(LONG, IUnknown** state) {
-  ModuleStateScope scope(ExtensionModuleState());
-  if (state != nullptr) *state = nullptr;
-  return E_NOTIMPL;
-}
-HRESULT ZARGatrix::OnGetCommandText(LONG, BSTR* text) {
-  ModuleStateScope scope(ExtensionModuleState());
-  if (text != nullptr) *text = nullptr;
-  return E_NOTIMPL;
-}
-

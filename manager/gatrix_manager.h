@@ -232,6 +232,25 @@ class ZARGatrix final
   void ShowSettingsInInspector();
   void RefreshNodeImages();
 
+  // The root node's commands: the current user's rights on it, the enabling that the menu
+  // shows and that the commands themselves keep to, and the steps of each command.
+  struct RootNodeRights {
+    bool edit_gatrix = false;
+    bool override_checkout = false;
+  };
+  HRESULT ReadRootNodeRights(RootNodeRights* rights);
+  bool RootCommandEnabled(LONG command, const RootNodeRights& rights);
+  HRESULT RunRootCommand(LONG command);
+  HRESULT ReloadCommand();
+  HRESULT CheckInCommand();
+  HRESULT CheckOutCommand();
+  HRESULT UndoCheckOutCommand();
+  HRESULT ShowHelpCommand();
+  void ShowCheckInOutHelpMessage();
+  // Another user took the check-out: says so, then reads the stored data set again while the
+  // lists drop the nodes of what was changed without asking to confirm each deletion.
+  HRESULT ReloadAfterLostCheckOut(UINT message_id);
+
   IUnknown* SelfUnknown();
 
   // The group list unless the manager is inactive or shut down.

@@ -388,6 +388,3 @@ HRESULT ZARGatrix::UndoCheckOut() {
   if (!no_ui_) ShowSettingsInInspector();
   return S_OK;
 }
-
-// Stand-in: the node images do not follow the check-out state yet.
-void ZARGatrix::RefreshNodeImages() {}

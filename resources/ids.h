@@ -34,6 +34,13 @@
   X(IDS_DATA_SET_OPEN_CAPTION, 3108, "")                                  \
   X(IDS_ACCOUNT_SERVICE_MISSING, 5468, "")                                \
   X(IDS_ACCOUNT_SERVICE_CAPTION, 5469, "")                                \
+  /* The root node's check-in, check-out and undo. */                    \
+  X(IDS_CHECK_IN_CHECK_OUT_LOST, 3050, "")                                \
+  X(IDS_RELOAD_CHECK_OUT_LOST, 3051, "")                                  \
+  X(IDS_CHECK_OUT_HELD_ELSEWHERE, 3052, "")                               \
+  X(IDS_CHECK_IN_OUT_HELP_TEXT, 3200, "")                                 \
+  X(IDS_CHECK_IN_OUT_HELP_DETAIL, 3201, "")                               \
+  X(IDS_UNDO_CHECK_OUT_CONFIRM, 5100, "")                                 \
   /* Groups: refused renames and their caption. */                        \
   X(IDS_ADMIN_GROUP_RENAME_REFUSED, 3002, "")                             \
   X(IDS_EVERYONE_GROUP_RENAME_REFUSED, 3003, "")                          \

@@ -42,6 +42,7 @@
 #include "platform/system/clock.h"
 #include "platform/ui/scripted_presenter.h"
 #include "settings/gatrix_properties.h"
+#include "resources/ids.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/manager/manager_test_access.h"
 #include "tests/manager/user_list_double.h"
@@ -1162,10 +1163,13 @@ TEST_F(DataSetTest, EveryEntryRunsInTheExtensionsModuleStateAndGivesTheCallersBa
   ModuleState callers;  // a caller whose module has no resources
   ModuleStateScope caller_scope(&callers);
 
-  LONG state = 0;
+  // The start-up's node images left the state cached; a reload asks the host again.
   recording_->state_at_item = nullptr;
-  EXPECT_EQ(manager_->IsCheckedOut(&state), S_OK);
+  EXPECT_EQ(manager_->OnCommand(ID_CMD_RELOAD), S_OK);
   EXPECT_EQ(recording_->state_at_item, ExtensionModuleState()) << "the host was asked in it";
+  EXPECT_EQ(AfxGetModuleState(), &callers);
+  LONG state = 0;
+  EXPECT_EQ(manager_->IsCheckedOut(&state), S_OK);
   EXPECT_EQ(AfxGetModuleState(), &callers);
 
   Bstr name;

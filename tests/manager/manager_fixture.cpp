@@ -6,6 +6,7 @@
 #include "host/framework_classes.h"
 #include "hostapi/gdx_projects.h"
 #include "idl/gatrix_classes.h"
+#include "idl/zar_ac_group_obj.h"
 #include "module/extension_module.h"
 #include "module/object_map.h"
 #include "platform/automation/utf.h"
@@ -64,7 +65,7 @@ HRESULT TestLogin::GetLoginState(LONG* state, BSTR* user, BSTR* server, BSTR* se
 }
 
 HRESULT TestLogin::FindGdxExtension(REFCLSID clsid, IUnknown** extension) {
-  ++extension_lookups;
+  extensions_looked_up.push_back(clsid);
   *extension = nullptr;
   if (std::find(hidden_extensions.begin(), hidden_extensions.end(), clsid) !=
       hidden_extensions.end()) {
@@ -136,6 +137,43 @@ void ManagerTest::StartInFramework(Framework* framework, ComPtr<ZARGatrix>* mana
   framework->main_window()->GetHwnd(&window);
   ASSERT_EQ((*manager)->Initialize(framework->sink(), nullptr, 1, window), S_OK);
   ASSERT_EQ((*manager)->Initialize2(), S_OK);
+}
+
+ComPtr<GdxLocal> OtherProcess(const std::string& home, const std::string& user,
+                              const std::string& machine) {
+  GdxLocalOptions options;
+  options.home = home;
+  options.user = user;
+  options.machine = machine;
+  ComPtr<GdxLocal> local;
+  EXPECT_EQ(GdxLocal::Create(options, &local), S_OK);
+  return local;
+}
+
+HRESULT TakeDataSetCheckOut(GdxLocal* local) {
+  ComPtr<IGdxStorageDocument> document;
+  return local->OpenDocument(BstrFromUtf8("Access Control Settings").Get(),
+                             BstrFromUtf8("Settings").Get(), 0x10042, 0x41,
+                             document.GetAddressOf());
+}
+
+HRESULT GiveDataSetBack(GdxLocal* local) {
+  return local->UndoCheckOut(BstrFromUtf8("Access Control Settings").Get(),
+                             BstrFromUtf8("Settings").Get(), 0x101);
+}
+
+std::vector<std::string> GroupNamesOf(IZARGatrix* manager) {
+  IZARACGroupObj* groups[32] = {};
+  LONG count = 0;
+  EXPECT_EQ(manager->GetGroupList(32, &count, groups), S_OK);
+  std::vector<std::string> names;
+  for (LONG i = 0; i < count; ++i) {
+    Bstr name;
+    groups[i]->get_Name(name.Out());
+    names.push_back(Utf8FromBstr(name.Get()));
+    groups[i]->Release();
+  }
+  return names;
 }
 
 void ManagerTest::SetUp() {

@@ -21,6 +21,7 @@
 #include "hostapi/gdx_server_authentication.h"
 #include "hostapi/gdx_storage.h"
 #include "manager/gatrix_manager.h"
+#include "idl/zar_gatrix.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/com_object.h"
 #include "platform/modules/module.h"
@@ -53,12 +54,12 @@ class TestLogin
   bool answers_audit_log = true;
   ComPtr<IGdxStorage> storage;  // answered for IGdxStorage instead of GdxLocal's when set
   bool manager_extension_has_settings = true;
-  int extension_lookups = 0;
   ComPtr<IUnknown> projects;  // found for CLSID_GdxProjects instead of the host's when set
   bool answers_prop_notify = false;
   std::vector<GUID> deleted_objects;  // every ObjectDeleted, in order
   // Answered for IGdxServerAuthentication when set; GdxLocal has no such server.
   ComPtr<IGdxServerAuthentication> server_authentication;
+  std::vector<CLSID> extensions_looked_up;  // every FindGdxExtension, in order
 
   HRESULT QueryInterface(REFIID riid, void** object) override;
   IUnknown* QueryExtraInterface(REFIID riid);
@@ -144,6 +145,16 @@ class ForwardingStorage : public ComObject<Derived, IGdxStorage, Extra...> {
 
 // The messages of the audit log's records, in posting order.
 std::vector<std::string> AuditMessagesOf(GdxLocal* local);
+
+// Another host process of `user` on `machine` over the store in `home`.
+ComPtr<GdxLocal> OtherProcess(const std::string& home, const std::string& user,
+                              const std::string& machine = "WS1");
+// The data set's check-out taken in `local`, and given back (undone) there.
+HRESULT TakeDataSetCheckOut(GdxLocal* local);
+HRESULT GiveDataSetBack(GdxLocal* local);
+
+// The names of the manager's groups, in its order.
+std::vector<std::string> GroupNamesOf(IZARGatrix* manager);
 
 // How many lists and settings objects were created since the test began.
 int StandInsCreated();

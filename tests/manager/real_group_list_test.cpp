@@ -45,19 +45,7 @@ class RealGroupListTest : public ManagerTest {
     ASSERT_EQ(manager_->CheckOut(), S_OK);
   }
 
-  std::vector<std::string> GroupNames() {
-    IZARACGroupObj* groups[8] = {};
-    LONG count = 0;
-    EXPECT_EQ(manager_->GetGroupList(8, &count, groups), S_OK);
-    std::vector<std::string> names;
-    for (LONG i = 0; i < count; ++i) {
-      Bstr name;
-      groups[i]->get_Name(name.Out());
-      names.push_back(Utf8FromBstr(name.Get()));
-      groups[i]->Release();
-    }
-    return names;
-  }
+  std::vector<std::string> GroupNames() { return GroupNamesOf(manager_.Get()); }
 
   ScriptedPresenter presenter_;
   PresenterScope presenter_scope_{presenter_};

@@ -4,6 +4,7 @@
 // and the security-update value that only a logged-in framework start-up resets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -178,9 +179,9 @@ TEST_F(ManagerTest, LoggedOutManagerStaysInactiveInBothModes) {
     EXPECT_EQ(hr, c.expected);
     EXPECT_EQ(StandInsCreated(), created_before) << "no list, no settings";
     EXPECT_EQ(framework->navigator()->node_count(), 0u) << "no root node";
-    login->extension_lookups = 0;
+    login->extensions_looked_up.clear();
     EXPECT_EQ(manager->Initialize2(), S_OK);
-    EXPECT_EQ(login->extension_lookups, 0);
+    EXPECT_TRUE(login->extensions_looked_up.empty());
     EXPECT_EQ(manager->Shutdown(), S_OK);
   }
 }
@@ -215,9 +216,12 @@ TEST_F(ManagerTest, InitializeTwoGoesOnWithoutTheOptionalHostExtensions) {
     ASSERT_EQ(ZARGatrix::CreateObject(&manager), S_OK);
     EXPECT_EQ(manager->Initialize(framework->sink(), nullptr, kTab, MainWindow(framework.get())),
               S_OK);
-    login->extension_lookups = 0;
+    login->extensions_looked_up.clear();
     EXPECT_EQ(manager->Initialize2(), S_OK);
-    EXPECT_EQ(login->extension_lookups, 2) << "the manager extension and the projects";
+    // Each once; the node images find the manager itself there as well.
+    const std::vector<CLSID>& asked = login->extensions_looked_up;
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), CLSID_GdxManagerExtension), 1);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), CLSID_GdxProjects), 1);
     EXPECT_EQ(manager->Shutdown(), S_OK);
   }
 }

@@ -14,9 +14,6 @@
 namespace manager_test {
 namespace {
 
-constexpr const char* kFolder = "Access Control Settings";
-constexpr const char* kName = "Settings";
-
 // The host's storage with a hook: other processes act when the source control is asked for
 // after an item was read, which is where a caller that reads the holder before the undo stands.
 class RacingStorage : public ForwardingStorage<RacingStorage> {
@@ -42,27 +39,6 @@ class RacingStorage : public ForwardingStorage<RacingStorage> {
     return local->GetItem(folder, name, item);
   }
 };
-
-// Another host process of `user` on the manager's machine.
-ComPtr<GdxLocal> Process(const std::string& home, const std::string& user) {
-  GdxLocalOptions options;
-  options.home = home;
-  options.user = user;
-  options.machine = "WS1";
-  ComPtr<GdxLocal> local;
-  EXPECT_EQ(GdxLocal::Create(options, &local), S_OK);
-  return local;
-}
-
-HRESULT TakeCheckOut(GdxLocal* local) {
-  ComPtr<IGdxStorageDocument> document;
-  return local->OpenDocument(BstrFromUtf8(kFolder).Get(), BstrFromUtf8(kName).Get(), 0x10042,
-                             0x41, document.GetAddressOf());
-}
-
-HRESULT Undo(GdxLocal* local) {
-  return local->UndoCheckOut(BstrFromUtf8(kFolder).Get(), BstrFromUtf8(kName).Get(), 0x101);
-}
 
 class UndoAuditTest : public ManagerTest {
  protected:
@@ -116,17 +92,17 @@ TEST_F(UndoAuditTest, TheAuditNamesTheHolderReleasedAndNothingWhenNothingWasUndo
     Start(storage.Get());
     ComPtr<GdxLocal> before;
     if (*c.holder_before != 0) {
-      before = Process(home_, c.holder_before);
-      ASSERT_EQ(TakeCheckOut(before.Get()), S_OK);
+      before = OtherProcess(home_, c.holder_before);
+      ASSERT_EQ(TakeDataSetCheckOut(before.Get()), S_OK);
     }
     if (std::string(c.holder_before) != c.holder_after) {
       storage->item_read = false;
       storage->after_item_read = [&] {
         if (before) {
-          ASSERT_EQ(Undo(before.Get()), S_OK);
+          ASSERT_EQ(GiveDataSetBack(before.Get()), S_OK);
         }
-        ComPtr<GdxLocal> after = Process(home_, c.holder_after);
-        ASSERT_EQ(TakeCheckOut(after.Get()), S_OK);
+        ComPtr<GdxLocal> after = OtherProcess(home_, c.holder_after);
+        ASSERT_EQ(TakeDataSetCheckOut(after.Get()), S_OK);
         after->Shutdown();
       };
     }
