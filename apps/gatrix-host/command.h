@@ -62,6 +62,7 @@ int RunCheckOutCommand(const HostOptions& options, const std::vector<std::string
 int RunCheckInCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunUndoCheckOutCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunReloadCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunVerifyCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunTreeCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunGroupsCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunShowGroupCommand(const HostOptions& options, const std::vector<std::string>& args);
