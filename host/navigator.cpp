@@ -295,11 +295,15 @@ HRESULT Navigator::QueryCommand(LONG node_id, LONG command, bool* enabled, bool*
   if (it == nodes_.end()) return E_INVALIDARG;
   ComPtr<IZARCommand> target;
   if (HRESULT hr = ComQuery(it->second.object.Get(), &target); FAILED(hr)) return hr;
+  // Without an answer from the node (none given, a failure, or a state object not of this
+  // host) the host's default holds: enabled, not checked.
+  *enabled = true;
+  *checked = false;
   ComPtr<IUnknown> state;
   HRESULT hr = target->OnUpdateCommandUI(command, state.GetAddressOf());
-  if (hr != S_OK) return hr;
+  if (hr != S_OK) return S_FALSE;
   ComPtr<IHostCommandState> own;
-  if (FAILED(ComQuery(state.Get(), &own))) return S_FALSE;  // no state of ours: the host decides
+  if (FAILED(ComQuery(state.Get(), &own))) return S_FALSE;
   LONG is_enabled = 1;
   LONG is_checked = 0;
   if (HRESULT read = own->GetState(&is_enabled, &is_checked); FAILED(read)) return read;

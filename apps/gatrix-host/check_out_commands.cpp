@@ -1,54 +1,54 @@
-// `checkout`, `checkin`, `undo-checkout`: start the manager over the home's store, ask it for
-// the operation on the access-control data set through IZARGatrix_Sane, and print the
-// check-out state it knows afterwards. A refused operation exits 1 with the host's result.
+// `checkout`, `checkin`, `undo-checkout` and `reload`: the root node's commands, picked from its
+// menu as a person does once the menu enables them, then the check-out state the manager knows
+// afterwards. Exit 0 only when the node reports the command done.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "apps/gatrix-host/command.h"
-#include "apps/gatrix-host/host_store.h"
-#include "apps/gatrix-host/manager_session.h"
+#include "apps/gatrix-host/framework_session.h"
+#include "apps/gatrix-host/navigator_walk.h"
 #include "apps/gatrix-host/result_text.h"
 #include "idl/zar_gatrix_priv.h"
-#include "idl/zar_gatrix_sane.h"
 #include "platform/com/com_ptr.h"
 
 namespace {
 
-int RunCheckOutOperation(const HostOptions& options, const char* name,
-                         HRESULT (IZARGatrix_Sane::*operation)()) {
-  return RunWithManager(options, [&](IUnknown* manager, bool active) {
-    if (!active) {
-      std::fprintf(stderr, "gatrix-host: %s needs a logged-in user (--login-state 2 or 3)\n", name);
-      return kExitFailed;
-    }
-    ComPtr<IZARGatrix_Sane> sane;
-    ComPtr<IZARGatrix_Priv> priv;
-    if (FAILED(ComQuery(manager, &sane)) || FAILED(ComQuery(manager, &priv))) {
-      std::fputs("gatrix-host: the access-control manager lacks its private interfaces\n", stderr);
-      return kExitFailed;
-    }
-    const HRESULT hr = ((*sane).*operation)();
-    LONG state = kCheckOutNoState;
-    priv->IsCheckedOut(&state);
-    if (FAILED(hr)) {
+int RunRootCommand(const HostOptions& options, const char* name, LONG command) {
+  return RunInFramework(options, {name, true, false}, [&](FrameworkView& view) {
+    const LONG root = FindSettingsNode(view, name);
+    if (root == 0) return kExitFailed;
+    bool enabled = false;
+    const HRESULT hr = ClickCommand(view.navigator, view.tab, root, command, &enabled);
+    if (!enabled) {
+      std::fprintf(stderr, "gatrix-host: %s is not available\n", name);
+    } else if (FAILED(hr)) {
       std::fprintf(stderr, "gatrix-host: %s failed: %s\n", name, ResultText(hr).c_str());
+    } else if (hr != S_OK) {
+      std::fprintf(stderr, "gatrix-host: %s was not done (refused or not confirmed)\n", name);
     }
+    ComPtr<IZARGatrix_Priv> priv;
+    LONG state = kCheckOutNoState;
+    if (SUCCEEDED(ComQuery(view.manager, &priv))) priv->IsCheckedOut(&state);
     std::printf("check-out state: %ld\n", static_cast<long>(state));
-    return FAILED(hr) ? kExitFailed : kExitDone;
+    return enabled && hr == S_OK ? kExitDone : kExitFailed;
   });
 }
 
 }  // namespace
 
 int RunCheckOutCommand(const HostOptions& options, const std::vector<std::string>&) {
-  return RunCheckOutOperation(options, "checkout", &IZARGatrix_Sane::CheckOut);
+  return RunRootCommand(options, "checkout", kCommandCheckOut);
 }
 
 int RunCheckInCommand(const HostOptions& options, const std::vector<std::string>&) {
-  return RunCheckOutOperation(options, "checkin", &IZARGatrix_Sane::CheckIn);
+  return RunRootCommand(options, "checkin", kCommandCheckIn);
 }
 
 int RunUndoCheckOutCommand(const HostOptions& options, const std::vector<std::string>&) {
-  return RunCheckOutOperation(options, "undo-checkout", &IZARGatrix_Sane::UndoCheckOut);
+  return RunRootCommand(options, "undo-checkout", kCommandUndoCheckOut);
+}
+
+int RunReloadCommand(const HostOptions& options, const std::vector<std::string>&) {
+  return RunRootCommand(options, "reload", kCommandReload);
 }

@@ -61,6 +61,8 @@ int RunStatusCommand(const HostOptions& options, const std::vector<std::string>&
 int RunCheckOutCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunCheckInCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunUndoCheckOutCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunReloadCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunVerifyCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunTreeCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunGroupsCommand(const HostOptions& options, const std::vector<std::string>& args);
 int RunShowGroupCommand(const HostOptions& options, const std::vector<std::string>& args);

@@ -78,7 +78,7 @@ std::u16string NodeLabel(const Navigator& navigator, LONG node_id) {
 HRESULT ClickCommand(Navigator& navigator, LONG tab, LONG node_id, LONG command, bool* enabled) {
   *enabled = false;
   bool checked = false;
-  if (navigator.QueryCommand(node_id, command, enabled, &checked) != S_OK) *enabled = false;
+  if (FAILED(navigator.QueryCommand(node_id, command, enabled, &checked))) *enabled = false;
   if (!*enabled) return S_FALSE;
   ComPtr<IUnknown> node;
   if (HRESULT hr = navigator.GetNode(tab, node_id, node.GetAddressOf()); FAILED(hr)) return hr;

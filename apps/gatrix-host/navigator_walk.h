@@ -14,6 +14,11 @@
 inline constexpr LONG kCommandNewGroup = 51210;
 inline constexpr LONG kCommandDelete = 49223;
 inline constexpr LONG kCommandRename = 49226;
+// The root node's data-set commands.
+inline constexpr LONG kCommandReload = 49218;
+inline constexpr LONG kCommandCheckIn = 51200;
+inline constexpr LONG kCommandCheckOut = 51201;
+inline constexpr LONG kCommandUndoCheckOut = 51202;
 
 // Opens every node of the tab once, also those that appear on the way.
 void ExpandAll(Navigator& navigator, LONG tab);

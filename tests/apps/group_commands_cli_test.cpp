@@ -105,8 +105,10 @@ TEST_F(GroupCommandLine, RefusesWhatThePersonCouldNotDo) {
       {"show perms Everyone Sentar", 1, "Sentar is not installed here"},
       {"add-group Operators", 1, "does not enable it"},
       {"set group Everyone Description x", 1, "read-only"},
-      {"--user alice checkout", 0, ""},
-      // alice holds the data set but is in no group, so she lacks the right to edit.
+      {"--user alice checkout", 1, "checkout is not available"},
+      // alice holds the data set (taken at the store) but is in no group, so she lacks the
+      // right to edit.
+      {nullptr, 0, ""},
       {"--user alice add-group Operators", 1, "does not enable it"},
       {"--user alice rename group Everyone All", 1, "does not enable it"},
       // The set asks for the right itself, with a message box.
@@ -115,6 +117,10 @@ TEST_F(GroupCommandLine, RefusesWhatThePersonCouldNotDo) {
       {"groups", 0, ""},
   };
   for (const auto& c : cases) {
+    if (c.arguments == nullptr) {
+      ASSERT_EQ(host_test::TakeCheckOutInStore(folder_.path() + "/home", "alice"), S_OK);
+      continue;
+    }
     const HostRun run = Host(c.arguments);
     EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments << "\n" << run.err;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << "\n" << run.err;

@@ -127,8 +127,9 @@ TEST_F(GroupCommands, EditsNeedTheCheckOutAndTheRightToEdit) {
     const Outcome run = Run(edit.command, edit.args);
     EXPECT_EQ(run.exit_code, 1) << edit.args[0] << "\n" << run.err;
   }
-  // bob holds it, but is in no group.
-  CheckOut("bob");
+  // bob holds it (taken at the store: the menu offers no check-out without the right), but is
+  // in no group.
+  ASSERT_EQ(host_test::TakeCheckOutInStore(options_.home, "bob"), S_OK);
   for (const auto& edit : edits) {
     const Outcome run = Run(edit.command, edit.args, "bob");
     EXPECT_EQ(run.exit_code, edit.needs_right ? 1 : 0) << edit.args[0] << "\n" << run.err;

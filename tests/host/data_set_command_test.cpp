@@ -305,11 +305,23 @@ TEST_F(DataSetCommands, TheManagerKeepsEveryImportedByteThroughCheckOutCycles) {
   const char* names[] = {"Groups", "Users", "ACProperties", "Workstations"};
   for (int i = 0; i < 4; ++i) WriteFile(dir_ + "/" + names[i], bytes[i]);
 
-  const char* steps[][2] = {{"alice", "import "},  {"alice", "status"},  {"alice", "checkin"},
-                            {"bob", "checkout"},   {"bob", "status"},    {"bob", "checkin"},
+  // The root node offers no check-in or check-out of a data set it could not read, so the
+  // store takes them directly between the hosts' runs.
+  const char* steps[][2] = {{"alice", "import "}, {"alice", "status"}, {"alice", "checkin"},
+                            {"bob", "checkout"},  {"bob", "status"},   {"bob", "checkin"},
                             {"bob", "--standalone status"}};
   for (const auto& step : steps) {
     std::string command = step[1];
+    if (command == "checkout") {
+      ASSERT_EQ(TakeCheckOutInStore(home_.path(), step[0]), S_OK) << step[0];
+      continue;
+    }
+    if (command == "checkin") {
+      ComPtr<GdxLocal> local = MakeLocal(home_.path(), step[0], Machine());
+      ASSERT_EQ(CheckIn(local.Get()), S_OK) << step[0];
+      local->Shutdown();
+      continue;
+    }
     if (command == "import ") command += dir_;
     const HostRun run = RunHostBinary("--home " + home_.path() + " --user " + step[0] + " " +
                                       command);

@@ -25,6 +25,7 @@ class TestNode : public ComObject<TestNode, IZARNavigatorNode, IZARNavigatorNode
   LONG image_list = 1;
   bool allow_rename = true;
   bool command_enabled = true;
+  HRESULT command_answer = S_OK;  // anything else: no state, this answer instead
   std::vector<ComPtr<TestNode>> children;  // added on the first expansion
   ComPtr<IZARNavigatorTree> navigator;     // where children and menus go
   LONG popup_x = 0;
@@ -117,6 +118,7 @@ class TestNode : public ComObject<TestNode, IZARNavigatorNode, IZARNavigatorNode
   }
   HRESULT OnUpdateCommandUI(LONG, IUnknown** state) override {
     *state = nullptr;
+    if (command_answer != S_OK) return command_answer;
     ComPtr<IZARCommandUI> ui;
     if (FAILED(CoCreateInstance(CLSID_ZARCommandUI, nullptr, CLSCTX_INPROC_SERVER,
                                 IidOf<IZARCommandUI>(), ui.ReleaseAndGetVoidAddress()))) {

@@ -151,11 +151,24 @@ TEST_F(NavigatorTest, CommandStateThroughCommandUI) {
     EXPECT_EQ(is_enabled, enabled);
     EXPECT_FALSE(is_checked);
   }
+  // A node that gives no answer, or fails to, leaves the host's default: enabled.
+  node->command_enabled = false;
+  for (HRESULT answer : {S_FALSE, E_FAIL}) {
+    node->command_answer = answer;
+    bool is_enabled = false;
+    bool is_checked = true;
+    EXPECT_EQ(navigator_->QueryCommand(node->id, 49223, &is_enabled, &is_checked), S_FALSE);
+    EXPECT_TRUE(is_enabled);
+    EXPECT_FALSE(is_checked);
+  }
   // Without the class registered the node hands back nothing and the host decides.
+  node->command_answer = S_OK;
   RevokeHostClasses();
   bool is_enabled = false;
-  bool is_checked = false;
+  bool is_checked = true;
   EXPECT_EQ(navigator_->QueryCommand(node->id, 49223, &is_enabled, &is_checked), S_FALSE);
+  EXPECT_TRUE(is_enabled);
+  EXPECT_FALSE(is_checked);
 }
 
 TEST_F(NavigatorTest, EditLabelAsksTheNodeFirst) {

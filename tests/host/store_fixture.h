@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -134,6 +135,22 @@ inline HRESULT CheckIn(GdxLocal* local) {
 inline HRESULT Undo(GdxLocal* local) {
   Bstr folder(kFolder), name(kName);
   return local->UndoCheckOut(folder.Get(), name.Get(), 257);
+}
+
+// The name gatrix-host gives this machine in the store.
+inline std::string ThisMachine() {
+  char name[256] = {};
+  return gethostname(name, sizeof name - 1) == 0 ? name : "localhost";
+}
+
+// Takes the check-out of the data set for `user` on this machine at the store itself, as a host
+// that asks no rights would; answers the open's result.
+inline HRESULT TakeCheckOutInStore(const std::string& home, const std::string& user) {
+  ComPtr<GdxLocal> local = MakeLocal(home, user, ThisMachine());
+  Streams ignored;
+  const HRESULT hr = ReadDocument(local.Get(), &ignored, kCheckOut);
+  local->Shutdown();
+  return hr;
 }
 
 // The four results the manager takes for "no data set, create defaults".

@@ -646,24 +646,29 @@ TEST_F(DataSetTest, AnotherUsersHostSeesTheCheckOutAndChangesNothing) {
     const int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
+  // The undo's confirmation is answered Yes.
+  const std::string yes = home_ + "/yes";
+  std::ofstream(yes) << "yes\n";
   std::string out;
-  // Alice's first run creates the data set and checks it in, then takes the check-out.
-  ASSERT_EQ(run("--user alice checkout", &out), 0);
+  // Administrator (a member of Administrators) and the built-in administrator may both check
+  // out. Administrator's first run creates the data set and checks it in, then takes the
+  // check-out.
+  ASSERT_EQ(run("--user Administrator checkout", &out), 0);
   EXPECT_EQ(out, "check-out state: 1\n");
   const std::string store = home_ + "/host";
   const Stored before = ReadStored(store);
   ASSERT_EQ(before.opened, S_OK);
 
-  EXPECT_EQ(run("--user bob status", &out), 0);
+  EXPECT_EQ(run("--user _Administrator status", &out), 0);
   EXPECT_EQ(out, "mode: framework\nlogin state: 2\nactive: yes\ncheck-out state: 2\n");
-  EXPECT_EQ(run("--user bob checkout", &out), 1);
+  EXPECT_EQ(run("--user _Administrator checkout", &out), 1);
   EXPECT_EQ(out, "check-out state: 2\n");
   {
-    ComPtr<GdxLocal> bob = LocalFor(store, "bob");
+    ComPtr<GdxLocal> other = LocalFor(store, "_Administrator");
     ComPtr<IGdxStorageDocument> document;
-    EXPECT_TRUE(FAILED(bob->CreateDocument(BstrFromUtf8("Access Control Settings").Get(),
-                                           BstrFromUtf8("Settings").Get(), 0x11042,
-                                           document.GetAddressOf())));
+    EXPECT_TRUE(FAILED(other->CreateDocument(BstrFromUtf8("Access Control Settings").Get(),
+                                             BstrFromUtf8("Settings").Get(), 0x11042,
+                                             document.GetAddressOf())));
   }
   const Stored after = ReadStored(store);
   EXPECT_EQ(after.version, before.version);
@@ -675,14 +680,18 @@ TEST_F(DataSetTest, AnotherUsersHostSeesTheCheckOutAndChangesNothing) {
     int exit_code;
     const char* out;
   } steps[] = {
-      {"--user bob undo-checkout", 1, "check-out state: 2\n"},
-      {"--user alice checkin", 0, "check-out state: 0\n"},
-      {"--user bob checkout", 0, "check-out state: 1\n"},
-      {"--user bob undo-checkout", 0, "check-out state: 0\n"},
+      {"--user _Administrator --answers '{yes}' undo-checkout", 1, "check-out state: 2\n"},
+      {"--user Administrator checkin", 0, "check-out state: 0\n"},
+      {"--user _Administrator checkout", 0, "check-out state: 1\n"},
+      {"--user _Administrator --answers '{yes}' undo-checkout", 0, "check-out state: 0\n"},
       {"--login-state 1 checkout", 1, ""},
   };
   for (const auto& step : steps) {
-    EXPECT_EQ(run(step.arguments, &out), step.exit_code) << step.arguments;
+    std::string arguments = step.arguments;
+    if (const size_t at = arguments.find("{yes}"); at != std::string::npos) {
+      arguments.replace(at, 5, yes);
+    }
+    EXPECT_EQ(run(arguments, &out), step.exit_code) << step.arguments;
     EXPECT_EQ(out, step.out) << step.arguments;
   }
 }

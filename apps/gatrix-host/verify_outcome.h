@@ -1,0 +1,10 @@
+// The words of the manager's password check, as `verify` prints them and a failed login
+// reports them.
+#pragma once
+
+#include <string>
+
+#include "platform/com/hresult.h"
+
+// "ok", "wrong password", "locked out", "unknown user", "not mapped", else "error 0xXXXXXXXX".
+std::string VerifyOutcomeText(HRESULT hr);

@@ -1,0 +1,66 @@
+// `verify` of the built gatrix-host as scripts run it: one manager for all of standard input's
+// lines, so wrong passwords count up to the lock-out within one run, and one word per line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "apps/gatrix-host/verify_outcome.h"
+#include "idl/zar_password_results.h"
+#include "tests/host/store_fixture.h"
+#include "tests/support/host_run.h"
+
+namespace {
+
+TEST(VerifyOutcome, WordsForEachResult) {
+  const struct {
+    HRESULT hr;
+    const char* text;
+  } cases[] = {
+      {S_OK, "ok"},
+      {ZAR_E_WRONG_PASSWORD, "wrong password"},
+      {ZAR_E_LOCKED_OUT, "locked out"},
+      {ZAR_E_UNKNOWN_USER, "unknown user"},
+      {ZAR_E_ACCOUNT_NOT_MAPPED, "not mapped"},
+      {S_FALSE, "error 0x00000001"},
+      {E_UNEXPECTED, "error 0x8000FFFF"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VerifyOutcomeText(c.hr), c.text);
+}
+
+class VerifyCommandLine : public testing::Test {
+ protected:
+  HostRun Host(const std::string& arguments, const std::string& input = "") {
+    return RunHostBinary("--home '" + folder_.path() + "/home' " + arguments, input);
+  }
+
+  host_test::HomeFolder folder_;
+};
+
+TEST_F(VerifyCommandLine, CountsWrongPasswordsAcrossTheLines) {
+  ASSERT_EQ(Host("--user Administrator checkout").exit_code, 0);
+  HostRun run = Host("--user Administrator --password-stdin add-user bob", "Pass1\nPass1\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  ASSERT_EQ(Host("--user Administrator checkin").exit_code, 0);
+
+  // A carriage return before the line end is no part of the password; an empty line is the
+  // empty password. The third wrong one locks bob out; the right one still passes and starts
+  // the count again.
+  run = Host("verify BOB", "x\ny\r\n\nPass1\r\nPass1 \n");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "wrong password\nwrong password\nlocked out\nok\nwrong password\n");
+  // The count lives with the run's manager: a new run starts again.
+  run = Host("verify bob", "x\n");
+  EXPECT_EQ(run.out, "wrong password\n");
+
+  EXPECT_EQ(Host("verify nobody", "x\n").out, "unknown user\n");
+  ASSERT_EQ(Host("--password-stdin accounts add CORP alice", "S3cret\n").exit_code, 0);
+  run = Host("verify 'CORP\\alice'", "S3cret\nbad\n");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "not mapped\nwrong password\n");
+  run = Host("verify bob");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(Host("verify").exit_code, 2);
+}
+
+}  // namespace
