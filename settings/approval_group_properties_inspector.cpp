@@ -1,9 +1,11 @@
 // How the host's property inspector shows the approval groups: display names, help topics,
 // read-only cells and the drop-down lists of the data set's groups.
+#include "module/companion_help.h"
 #include "module/extension_module.h"
 #include "module/predefined_strings.h"
 #include "module/resource_strings.h"
 #include "platform/automation/utf.h"
+#include "platform/com/out_value.h"
 #include "resources/ids.h"
 #include "settings/approval_group_properties.h"
 
@@ -38,12 +40,6 @@ bool IsCell(DISPID id) {
          id <= ZARGatrixESigApprovalGroupProperties::kLastCellId;
 }
 
-HRESULT Answer(LONG* result, LONG value) {
-  if (result == nullptr) return E_POINTER;
-  *result = value;
-  return S_OK;
-}
-
 }  // namespace
 
 LONG ApprovalGroupHelpTopic(LONG context, DISPID id) {
@@ -61,14 +57,8 @@ HRESULT ZARGatrixESigApprovalGroupProperties::UpdateContextIdInfo(IDispatch*, DI
 }
 
 HRESULT ZARGatrixESigApprovalGroupProperties::ShowHelp(DISPID id) {
-  IHostFramework* framework = ExtensionHostFramework();
-  IZARHelp* help = nullptr;  // not counted: the framework object keeps it
-  if (framework == nullptr || framework->GetHelp(&help) != S_OK || help == nullptr) {
-    return E_FAIL;
-  }
-  const LONG topic = ApprovalGroupHelpTopic(context_, id);
-  if (topic != 0) help->ShowCompanionTopic(help_file_.Get(), topic);
-  return S_OK;
+  return ShowCompanionHelp(ExtensionHostFramework(), help_file_.Get(),
+                           ApprovalGroupHelpTopic(context_, id));
 }
 
 HRESULT ZARGatrixESigApprovalGroupProperties::IsPropertyReadOnly(IDispatch*, DISPID id,
@@ -123,23 +113,23 @@ HRESULT ZARGatrixESigApprovalGroupProperties::GetPredefinedValue(DISPID, DWORD, 
 }
 
 HRESULT ZARGatrixESigApprovalGroupProperties::IsPropertyHidden(IDispatch*, DISPID, LONG* hidden) {
-  return Answer(hidden, 0);
+  return AnswerOut<LONG>(hidden, 0);
 }
 
 HRESULT ZARGatrixESigApprovalGroupProperties::SupportCustomEditDialog(IDispatch*, DISPID,
                                                                       LONG* result) {
-  return Answer(result, 0);
+  return AnswerOut<LONG>(result, 0);
 }
 
 HRESULT ZARGatrixESigApprovalGroupProperties::DisplayCustomEditDialog(HWND, IDispatch*, DISPID,
                                                                       LONG* result) {
-  if (HRESULT hr = Answer(result, 0); FAILED(hr)) return hr;
+  if (HRESULT hr = AnswerOut<LONG>(result, 0); FAILED(hr)) return hr;
   return S_FALSE;
 }
 
 HRESULT ZARGatrixESigApprovalGroupProperties::SupportIconOnLeft(IDispatch*, DISPID,
                                                                 LONG* result) {
-  return Answer(result, 0);
+  return AnswerOut<LONG>(result, 0);
 }
 
 HRESULT ZARGatrixESigApprovalGroupProperties::GetLeftIconHandle(IDispatch*, DISPID,
@@ -151,13 +141,13 @@ HRESULT ZARGatrixESigApprovalGroupProperties::GetLeftIconHandle(IDispatch*, DISP
 
 HRESULT ZARGatrixESigApprovalGroupProperties::SupportCustomViewOnRight(IDispatch*, DISPID,
                                                                        LONG* result) {
-  return Answer(result, 0);
+  return AnswerOut<LONG>(result, 0);
 }
 
 HRESULT ZARGatrixESigApprovalGroupProperties::GetCustomViewInfo(IDispatch*, DISPID, BSTR* text,
                                                                 LONG* result) {
   if (text != nullptr) *text = nullptr;
-  return Answer(result, 0);
+  return AnswerOut<LONG>(result, 0);
 }
 
 HRESULT ZARGatrixESigApprovalGroupProperties::GetCustomPropertyName(IDispatch*, DISPID id,
@@ -166,10 +156,10 @@ HRESULT ZARGatrixESigApprovalGroupProperties::GetCustomPropertyName(IDispatch*, 
   if (text == nullptr || result == nullptr) return E_POINTER;
   *text = nullptr;
   const PropertyTexts* texts = FindTexts(id);
-  if (texts == nullptr) return Answer(result, 0);
+  if (texts == nullptr) return AnswerOut<LONG>(result, 0);
   const int name = context_ == kOverrideLevel ? texts->name_override : texts->name_settings;
   *text = BstrFromUtf8(LoadResourceString(name)).Detach();
-  return Answer(result, 1);
+  return AnswerOut<LONG>(result, 1);
 }
 
 HRESULT ZARGatrixESigApprovalGroupProperties::HasCustomEditDialog(DISPID) { return S_FALSE; }

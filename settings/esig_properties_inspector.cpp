@@ -3,10 +3,12 @@
 // and prompts, and the object opened without the user asking.
 #include <array>
 
+#include "module/companion_help.h"
 #include "module/extension_module.h"
 #include "module/predefined_strings.h"
 #include "module/resource_strings.h"
 #include "platform/automation/utf.h"
+#include "platform/com/out_value.h"
 #include "platform/ui/message_box.h"
 #include "resources/ids.h"
 #include "settings/esig_properties.h"
@@ -44,12 +46,6 @@ const PropertyShown* FindShown(DISPID id) {
 
 bool IsEditedInDialog(DISPID id) { return id >= E::kAuditList1Id && id <= E::kApprovalPromptId; }
 
-HRESULT Answer(LONG* result, LONG value) {
-  if (result == nullptr) return E_POINTER;
-  *result = value;
-  return S_OK;
-}
-
 PredefinedString Named(const std::string& name, DWORD cookie) {
   return {Utf8ToUtf16(name), cookie};
 }
@@ -70,14 +66,9 @@ HRESULT ZARGatrixESigProperties::UpdateContextIdInfo(IDispatch* object, DISPID i
 }
 
 HRESULT ZARGatrixESigProperties::ShowPropertyHelp(DISPID id) {
-  IZARHelp* help = nullptr;  // not counted: the framework object keeps it
-  if (!host_framework_ || host_framework_->GetHelp(&help) != S_OK || help == nullptr) {
-    return E_FAIL;
-  }
   const PropertyShown* shown = FindShown(id);
-  if (shown == nullptr) return S_OK;
-  help->ShowCompanionTopic(help_file_.Get(), shown->help_topic);
-  return S_OK;
+  return ShowCompanionHelp(host_framework_.Get(), help_file_.Get(),
+                           shown == nullptr ? 0 : shown->help_topic);
 }
 
 HRESULT ZARGatrixESigProperties::IsPropertyReadOnly(IDispatch*, DISPID id,
@@ -126,11 +117,11 @@ HRESULT ZARGatrixESigProperties::GetPredefinedStrings(DISPID id, CALPOLESTR* str
 HRESULT ZARGatrixESigProperties::GetPredefinedValue(DISPID, DWORD, VARIANT*) { return E_NOTIMPL; }
 
 HRESULT ZARGatrixESigProperties::IsPropertyHidden(IDispatch*, DISPID, LONG* hidden) {
-  return Answer(hidden, 0);
+  return AnswerOut<LONG>(hidden, 0);
 }
 
 HRESULT ZARGatrixESigProperties::SupportCustomEditDialog(IDispatch*, DISPID id, LONG* result) {
-  return Answer(result, IsEditedInDialog(id) ? 1 : 0);
+  return AnswerOut<LONG>(result, IsEditedInDialog(id) ? 1 : 0);
 }
 
 HRESULT ZARGatrixESigProperties::DisplayCustomEditDialog(HWND, IDispatch*, DISPID id,
@@ -177,7 +168,7 @@ HRESULT ZARGatrixESigProperties::DisplayCustomEditDialog(HWND, IDispatch*, DISPI
 }
 
 HRESULT ZARGatrixESigProperties::SupportIconOnLeft(IDispatch*, DISPID, LONG* result) {
-  return Answer(result, 0);
+  return AnswerOut<LONG>(result, 0);
 }
 
 HRESULT ZARGatrixESigProperties::GetLeftIconHandle(IDispatch*, DISPID, HBITMAP* icon) {
@@ -186,13 +177,13 @@ HRESULT ZARGatrixESigProperties::GetLeftIconHandle(IDispatch*, DISPID, HBITMAP* 
 }
 
 HRESULT ZARGatrixESigProperties::SupportCustomViewOnRight(IDispatch*, DISPID, LONG* result) {
-  return Answer(result, 0);
+  return AnswerOut<LONG>(result, 0);
 }
 
 HRESULT ZARGatrixESigProperties::GetCustomViewInfo(IDispatch*, DISPID, BSTR* text,
                                                    LONG* result) {
   if (text != nullptr) *text = nullptr;
-  return Answer(result, 0);
+  return AnswerOut<LONG>(result, 0);
 }
 
 HRESULT ZARGatrixESigProperties::GetCustomPropertyName(IDispatch*, DISPID id, BSTR* text,

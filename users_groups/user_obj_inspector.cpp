@@ -6,6 +6,7 @@
 #include "module/name_tests.h"
 #include "module/resource_strings.h"
 #include "platform/automation/utf.h"
+#include "platform/com/out_value.h"
 #include "platform/text/checked_format.h"
 #include "platform/ui/message_box.h"
 #include "resources/ids.h"
@@ -42,12 +43,6 @@ int DisplayNameId(DISPID id) {
   }
 }
 
-HRESULT Answer(LONG* result, LONG value) {
-  if (result == nullptr) return E_POINTER;
-  *result = value;
-  return S_OK;
-}
-
 }  // namespace
 
 HRESULT ZARACUserObj::IsPropertyHidden(IDispatch*, DISPID id, LONG* hidden) {
@@ -56,17 +51,17 @@ HRESULT ZARACUserObj::IsPropertyHidden(IDispatch*, DISPID id, LONG* hidden) {
     case kPasswordId:
     case kExpireEveryId:
     case kExpiryDateId:
-      return Answer(hidden, 1);
+      return AnswerOut<LONG>(hidden, 1);
     case kSecureLoginName:
     case kSecureAuthority: {
       // The Windows account matters only where Windows authenticates the users.
       int auth_type = 0;
       const bool windows = manager_ && SUCCEEDED(manager_->GetSecurityProvider2(&auth_type)) &&
                            auth_type == kWindowsAuthentication;
-      return Answer(hidden, windows && win_nt_ != 0 ? 0 : 1);
+      return AnswerOut<LONG>(hidden, windows && win_nt_ != 0 ? 0 : 1);
     }
     default:
-      return Answer(hidden, 0);
+      return AnswerOut<LONG>(hidden, 0);
   }
 }
 
@@ -81,7 +76,7 @@ HRESULT ZARACUserObj::IsPropertyReadOnly(IDispatch*, DISPID id, VARIANT_BOOL* re
 }
 
 HRESULT ZARACUserObj::SupportCustomEditDialog(IDispatch*, DISPID id, LONG* result) {
-  return Answer(result, id == kSecureLoginName && win_nt_ != 0 ? 1 : 0);
+  return AnswerOut<LONG>(result, id == kSecureLoginName && win_nt_ != 0 ? 1 : 0);
 }
 
 HRESULT ZARACUserObj::DisplayCustomEditDialog(HWND, IDispatch*, DISPID id, LONG* result) {
@@ -125,7 +120,7 @@ HRESULT ZARACUserObj::DisplayCustomEditDialog(HWND, IDispatch*, DISPID id, LONG*
 }
 
 HRESULT ZARACUserObj::SupportIconOnLeft(IDispatch*, DISPID, LONG* result) {
-  return Answer(result, 0);
+  return AnswerOut<LONG>(result, 0);
 }
 
 HRESULT ZARACUserObj::GetLeftIconHandle(IDispatch*, DISPID, HBITMAP* icon) {
@@ -135,12 +130,12 @@ HRESULT ZARACUserObj::GetLeftIconHandle(IDispatch*, DISPID, HBITMAP* icon) {
 }
 
 HRESULT ZARACUserObj::SupportCustomViewOnRight(IDispatch*, DISPID, LONG* result) {
-  return Answer(result, 0);
+  return AnswerOut<LONG>(result, 0);
 }
 
 HRESULT ZARACUserObj::GetCustomViewInfo(IDispatch*, DISPID, BSTR* text, LONG* result) {
   if (text != nullptr) *text = nullptr;
-  return Answer(result, 0);
+  return AnswerOut<LONG>(result, 0);
 }
 
 HRESULT ZARACUserObj::GetCustomPropertyName(IDispatch*, DISPID id, BSTR* text, LONG* result) {
