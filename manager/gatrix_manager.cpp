@@ -13,6 +13,7 @@
 #include "module/resource_strings.h"
 #include "platform/automation/utf.h"
 #include "platform/com/connection_point_enumerator.h"
+#include "platform/com/out_value.h"
 #include "platform/com/runtime.h"
 #include "platform/resources/bitmap.h"
 #include "platform/resources/module_state.h"
@@ -22,13 +23,6 @@ namespace {
 
 constexpr UINT kNodeImagesBitmap = 201;
 constexpr LONG kRootNodeImageOffset = 0;
-
-template <typename T>
-HRESULT Answer(T value, T* out) {
-  if (out == nullptr) return E_POINTER;
-  *out = value;
-  return S_OK;
-}
 
 // The answer of the operations whose behaviour comes with later subsystems. It enters the
 // module state as every entry of the manager does, so that no call runs outside it.
@@ -288,7 +282,7 @@ LONG ZARGatrix::QueryLoginState(std::string* server) {
 
 HRESULT ZARGatrix::GetTypeInfoCount(UINT* count) {
   ModuleStateScope scope(ExtensionModuleState());
-  return Answer(0u, count);
+  return AnswerOut(count, 0u);
 }
 HRESULT ZARGatrix::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
   ModuleStateScope scope(ExtensionModuleState());
@@ -304,17 +298,17 @@ HRESULT ZARGatrix::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXC
 
 HRESULT ZARGatrix::GetTabID(LONG* tab) {
   ModuleStateScope scope(ExtensionModuleState());
-  return Answer(tab_id_, tab);
+  return AnswerOut(tab, tab_id_);
 }
 HRESULT ZARGatrix::GetImageList(LONG* first_image) {
   ModuleStateScope scope(ExtensionModuleState());
-  return Answer(first_image_, first_image);
+  return AnswerOut(first_image, first_image_);
 }
 
 HRESULT ZARGatrix::GetImageIndex(LONG* image) {
   ModuleStateScope scope(ExtensionModuleState());
-  return Answer<LONG>(NodeImageIndex(GetCheckOutState(extensions_.Get()), kRootNodeImageOffset),
-                      image);
+  return AnswerOut<LONG>(
+      image, NodeImageIndex(GetCheckOutState(extensions_.Get()), kRootNodeImageOffset));
 }
 
 HRESULT ZARGatrix::GetName(BSTR* name) {
@@ -326,11 +320,11 @@ HRESULT ZARGatrix::GetName(BSTR* name) {
 
 HRESULT ZARGatrix::GetParentNodeID(LONG* parent_id) {
   ModuleStateScope scope(ExtensionModuleState());
-  return Answer<LONG>(0, parent_id);
+  return AnswerOut<LONG>(parent_id, 0);
 }
 HRESULT ZARGatrix::GetNodeID(LONG* node_id) {
   ModuleStateScope scope(ExtensionModuleState());
-  return Answer(root_node_id_, node_id);
+  return AnswerOut(node_id, root_node_id_);
 }
 
 HRESULT ZARGatrix::SetNodeID(LONG node_id) {
@@ -341,7 +335,7 @@ HRESULT ZARGatrix::SetNodeID(LONG node_id) {
 
 HRESULT ZARGatrix::HasChildren(LONG* has_children) {
   ModuleStateScope scope(ExtensionModuleState());
-  return Answer<LONG>(1, has_children);
+  return AnswerOut<LONG>(has_children, 1);
 }
 
 // The lists were added at start-up, so expanding shows them without any work here.
@@ -366,7 +360,7 @@ HRESULT ZARGatrix::OnDrop(LONG, IUnknown*, LONG, LONG) {
 
 HRESULT ZARGatrix::InUndo(LONG* in_undo) {
   ModuleStateScope scope(ExtensionModuleState());
-  return Answer<LONG>(in_undo_ ? 1 : 0, in_undo);
+  return AnswerOut<LONG>(in_undo, in_undo_ ? 1 : 0);
 }
 
 HRESULT ZARGatrix::GetCurrentUser(BSTR* user) {

@@ -7,6 +7,7 @@
 #include "module/extension_module.h"
 #include "module/resource_strings.h"
 #include "platform/automation/utf.h"
+#include "platform/com/out_value.h"
 #include "resources/ids.h"
 #include "util/bstr_helpers.h"
 
@@ -262,13 +263,6 @@ HRESULT ZARGatrixProperties::GetDefaultApprovalGroup(LONG action, LONG approver,
 
 namespace {
 
-template <typename T>
-HRESULT Answer(T value, T* out) {
-  if (out == nullptr) return E_POINTER;
-  *out = value;
-  return S_OK;
-}
-
 HRESULT AnswerText(int id, BSTR* text) {
   if (text == nullptr) return E_POINTER;
   *text = BstrFromUtf8(LoadResourceString(id)).Detach();
@@ -278,28 +272,28 @@ HRESULT AnswerText(int id, BSTR* text) {
 }  // namespace
 
 HRESULT ZARGatrixProperties::get_SecurityProvider(LONG* provider) {
-  return Answer(fields_.security_provider, provider);
+  return AnswerOut(provider, fields_.security_provider);
 }
 HRESULT ZARGatrixProperties::get_AutoLogin(VARIANT_BOOL* value) {
-  return Answer(fields_.auto_login, value);
+  return AnswerOut(value, fields_.auto_login);
 }
 HRESULT ZARGatrixProperties::get_ClearPreviousUserName(VARIANT_BOOL* value) {
-  return Answer(fields_.clear_previous_user_name, value);
+  return AnswerOut(value, fields_.clear_previous_user_name);
 }
 HRESULT ZARGatrixProperties::get_RequireCheckinComment(VARIANT_BOOL* value) {
-  return Answer(fields_.require_checkin_comment, value);
+  return AnswerOut(value, fields_.require_checkin_comment);
 }
 HRESULT ZARGatrixProperties::get_RequireCheckoutComment(VARIANT_BOOL* value) {
-  return Answer(fields_.require_checkout_comment, value);
+  return AnswerOut(value, fields_.require_checkout_comment);
 }
 HRESULT ZARGatrixProperties::get_MinPasswordLength(LONG* length) {
-  return Answer(fields_.min_password_length, length);
+  return AnswerOut(length, fields_.min_password_length);
 }
 HRESULT ZARGatrixProperties::get_ESigStatus(LONG* status) {
-  return Answer(fields_.esig_status, status);
+  return AnswerOut(status, fields_.esig_status);
 }
 HRESULT ZARGatrixProperties::get_PwsdChgWarningPeriod(LONG* days) {
-  return Answer(fields_.warning_period, days);
+  return AnswerOut(days, fields_.warning_period);
 }
 
 HRESULT ZARGatrixProperties::get_PlantAreas(BSTR* text) {
@@ -342,7 +336,7 @@ HRESULT ZARGatrixProperties::UpdateContextIdInfo(IDispatch* object, DISPID id) {
 }
 
 HRESULT ZARGatrixProperties::GetClassID(CLSID* clsid) {
-  return Answer(CLSID_ZARGatrixProperties, clsid);
+  return AnswerOut(clsid, CLSID_ZARGatrixProperties);
 }
 
 HRESULT ZARGatrixProperties::IsDirty() { return dirty_ ? S_OK : S_FALSE; }
