@@ -263,6 +263,8 @@ void ZARGatrix::ReleaseServices() {
   projects_.Reset();
   tool_manager_.Reset();
   host_framework_.Reset();
+  // A caller's audit object may hold the caller, which holds the manager.
+  ClearExternalAuditInfo();
 }
 
 LONG ZARGatrix::QueryLoginState(std::string* server) {

@@ -25,6 +25,7 @@
 #include "idl/zar_ac_group_list.h"
 #include "idl/zar_ac_user_list.h"
 #include "idl/zar_ac_workstation_list.h"
+#include "idl/zar_esignature_audit_properties.h"
 #include "idl/zar_gatrix.h"
 #include "idl/zar_gatrix_priv.h"
 #include "idl/zar_gatrix_properties.h"
@@ -297,6 +298,15 @@ class ZARGatrix final
   // The settings' minimum password length; 0 when it cannot be read.
   LONG MinimumPasswordLength();
 
+  // Electronic signatures (gatrix_manager_esig*.cpp). While the configured security provider
+  // is not the own user list, users are presented and checked by their Windows account.
+  bool UsesWindowsIdentity();
+  // One line of the resource text `string_id` in the host's output pane; nothing without the
+  // host's services.
+  void WriteESigOutputLine(UINT string_id);
+  // Forgets what SetESigExternalAuditInfo handed in.
+  void ClearExternalAuditInfo();
+
   HWND owner_window_ = nullptr;
   LONG tab_id_ = 0;
   LONG first_image_ = 0;
@@ -319,6 +329,14 @@ class ZARGatrix final
   ComPtr<IZARACUserList_Priv> user_list_;
   ComPtr<IZARACWorkstationList> workstation_list_;
   ComPtr<IZARGatrixProperties> settings_;
+  // The signers a host collected itself, kept until the next approval.
+  struct ExternalAuditInfo {
+    Bstr product_type;
+    Bstr project;
+    ComPtr<IZARESignatureAuditProperties> audit;
+  } external_audit_info_;
+  // The user the last successful AuthGroup authenticated.
+  Bstr signee_;
 
   ComPtr<IGdxStorage> storage_;
   ComPtr<IGdxConnect> connect_;

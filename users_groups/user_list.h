@@ -21,6 +21,7 @@
 #include "idl/zar_ac_user_obj.h"
 #include "idl/zar_ac_user_removal.h"
 #include "idl/zar_user_lookup.h"
+#include "module/output_pane.h"
 #include "users_groups/com_node_link.h"
 #include "users_groups/navigator_node.h"
 
@@ -107,13 +108,7 @@ class ZARACUserList final
   NameProblem CheckName(BSTR name) const;
 
   // The output pane's tab of the extension, found once per command.
-  struct Pane {
-    ComPtr<IZAROutputWindow> output;
-    ComPtr<IZARToolManager> tools;
-    LONG tab = 0;
-    void Line(const std::string& text) const;
-  };
-  Pane OpenPane() const;
+  OutputPane OpenPane() const { return OutputPane::Open(host_framework_.Get()); }
 
   // A snapshot of the users in list order, each counted.
   std::vector<ComPtr<UserLink>> Users() const;
@@ -145,7 +140,7 @@ class ZARACUserList final
   // The manager's answer whether a user is mapped to the account; S_FALSE without a manager.
   HRESULT AskMapped(BSTR domain, BSTR account) const;
   // The proposal for a Windows name: '-' and '.' removed and a long name cut, with pane lines.
-  std::u16string WindowsProposal(std::u16string_view windows_name, const Pane& pane);
+  std::u16string WindowsProposal(std::u16string_view windows_name, const OutputPane& pane);
   std::u16string MakeUniqueName(std::u16string_view name) const;
   bool AsksPassword(LONG* minimum) const;
   // The name and password checks of a new user, made before anything is stored; with `show`

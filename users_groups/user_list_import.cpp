@@ -12,32 +12,6 @@
 #include "platform/ui/message_box.h"
 #include "resources/ids.h"
 
-ZARACUserList::Pane ZARACUserList::OpenPane() const {
-  Pane pane;
-  if (!host_framework_) return pane;
-  IZARMainWindow* main_window = nullptr;
-  IZAROutputWindow* output = nullptr;
-  IZARToolManager* tools = nullptr;
-  if (host_framework_->GetMainWindow(&main_window) != S_OK || main_window == nullptr ||
-      host_framework_->GetOutputWindow(&output) != S_OK || output == nullptr) {
-    return pane;
-  }
-  Bstr tab_name;
-  if (FAILED(main_window->LoadHostString(kHostStringOutputTab, tab_name.Out())) ||
-      FAILED(output->FindTab(tab_name.Get(), &pane.tab))) {
-    return pane;
-  }
-  pane.output = output;
-  if (host_framework_->GetToolManager(&tools) == S_OK) pane.tools = tools;
-  return pane;
-}
-
-void ZARACUserList::Pane::Line(const std::string& text) const {
-  if (!output) return;
-  if (tools) tools->ShowTool(kToolOutputWindow, 1);
-  output->WriteLine(tab, BstrFromUtf8(text).Get());
-}
-
 HRESULT ZARACUserList::ImportUsers() {
   skipped_accounts_ = 0;
   changed_names_ = 0;
@@ -50,7 +24,7 @@ HRESULT ZARACUserList::ImportUsers() {
                                       {static_cast<int>(i), name, domain}));
     NewUser(Bstr(chosen[i].name).Get(), Bstr(chosen[i].domain).Get());
   }
-  const Pane pane = OpenPane();
+  const OutputPane pane = OpenPane();
   if (skipped_accounts_ >= 1) {
     pane.Line(FormatResourceText(LoadResourceString(IDS_IMPORT_SKIPPED_COUNT),
                                  {static_cast<int>(skipped_accounts_)}));

@@ -89,7 +89,7 @@ std::u16string ZARACUserList::MakeUniqueName(std::u16string_view name) const {
 }
 
 std::u16string ZARACUserList::WindowsProposal(std::u16string_view windows_name,
-                                              const Pane& pane) {
+                                              const OutputPane& pane) {
   std::u16string name(windows_name);
   for (char16_t character : {u'-', u'.'}) {
     const std::u16string before = name;
@@ -153,7 +153,7 @@ HRESULT ZARACUserList::NewUser(BSTR windows_name, BSTR domain) {
   }
   ComPtr<IZARACUser_Priv> node;
   if (FAILED(CreateInProcess(CLSID_ZARACUser, &node)) || !node) return E_FAIL;
-  const Pane pane = OpenPane();
+  const OutputPane pane = OpenPane();
   const bool from_windows = windows_name != nullptr;
   const std::u16string_view windows(windows_name ? windows_name : u"",
                                     SysStringLen(windows_name));
