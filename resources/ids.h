@@ -427,6 +427,33 @@
   /* Users: the last connection in the registry (computer, server, user). */ \
   X(IDS_LAST_CONNECTION_KEY, 5065, "%s%s%s")                              \
   X(IDS_LAST_CONNECTION_VALUE, 5066, "")                                  \
+  /* Electronic signatures: boxes, output lines and prompts. */          \
+  X(IDS_ESIG_UNKNOWN_USER, 5470, "")                                      \
+  X(IDS_ESIG_NOT_GIVEN, 5471, "")                                         \
+  X(IDS_ESIG_WRONG_PASSWORD, 5472, "%1")                                  \
+  X(IDS_ESIG_VERIFY_CAPTION, 5473, "")                                    \
+  X(IDS_ESIG_GROUP_MISSING, 5474, "%1")                                   \
+  X(IDS_ESIG_LOCKED_OUT, 5475, "%1")                                      \
+  X(IDS_ESIG_NO_LOGIN_NAME, 5476, "")                                     \
+  X(IDS_ESIG_NOT_MAPPED, 5477, "")                                        \
+  X(IDS_ESIG_EXCLUDED_SIGNER, 5480, "")                                   \
+  X(IDS_ESIG_NO_VERIFIER_COMMENT, 5483, "")                               \
+  X(IDS_ESIG_CANCELLED, 5484, "")                                         \
+  X(IDS_ESIG_NO_AUDIT_OBJECT, 5486, "")                                   \
+  X(IDS_ESIG_ERROR_CAPTION, 5487, "")                                     \
+  X(IDS_ESIG_ERROR_TEXT, 5488, "%1")                                      \
+  X(IDS_ESIG_NO_SIGNER, 5489, "%1")                                       \
+  X(IDS_ESIG_COMMENT_REQUIRED, 5496, "")                                  \
+  X(IDS_ESIG_VERIFY_COMMENT_CAPTION, 5497, "")                            \
+  X(IDS_ESIG_APPROVAL_CAPTION, 5498, "")                                  \
+  X(IDS_ESIG_SAME_SIGNER, 5506, "")                                       \
+  X(IDS_ESIG_VERIFIER_COMMENT_CAPTION, 2278, "")                          \
+  X(IDS_AUTH_USER_CAPTION, 5600, "")                                      \
+  X(IDS_AUTH_USER_PROMPT, 5601, "")                                       \
+  X(IDS_AUTH_ANY_USER_PROMPT, 5602, "")                                   \
+  X(IDS_AUTH_GROUP_CAPTION, 5603, "")                                     \
+  X(IDS_AUTH_GROUP_PROMPT, 5604, "%s")                                    \
+  X(IDS_AUTH_FAILED_CAPTION, 5605, "")                                    \
   /* Settings: audit messages (old value, then new). */                   \
   X(IDS_AUDIT_MIN_PASSWORD_LENGTH, 5522, "%1!d!%2!d!")                    \
   X(IDS_AUDIT_LOCK_OUT_TIMEOUT, 5538, "%1!d!%2!d!")                       \
