@@ -69,6 +69,9 @@ function(gatrix_add_test_dir name)
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  # The command-line tests log in as "_Administrator" with the build's password.
+  target_compile_definitions(${name} PRIVATE
+                             GATRIX_TEST_ADMIN_PASSWORD="${GATRIX_BUILT_IN_ADMIN_PASSWORD}")
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} gatrix_test_main GTest::gtest GTest::gmock
                         Threads::Threads)
   gatrix_precompile_headers(${name} TESTS)

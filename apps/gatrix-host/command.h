@@ -19,7 +19,8 @@ inline constexpr char kBuiltInAdministrator[] = "_Administrator";
 struct HostOptions {
   std::string extension;  // path of the extension module to load
   std::string home;       // the host's home folder (accounts, store)
-  // Who is logged in, trusted as given until password sign-in exists.
+  // Who logs in (NAME or AUTHORITY\LOGIN); at login states 2 and 3 the password is checked
+  // before the command runs, which then runs as the name the user is mapped to.
   std::string user = kBuiltInAdministrator;
   long login_state = 2;
   std::string server;  // empty: this machine's name

@@ -5,18 +5,29 @@
 #include <string>
 
 #include "apps/gatrix-host/host_store.h"
+#include "apps/gatrix-host/record_text.h"
+#include "apps/gatrix-host/verify_outcome.h"
 #include "apps/gatrix-host/result_text.h"
 #include "host/framework.h"
 #include "host/gdx_local.h"
 #include "hostapi/gdx_extension.h"
 #include "idl/gatrix_classes.h"
+#include "idl/zar_gatrix.h"
+#include "platform/automation/bstr.h"
+#include "platform/automation/utf.h"
 #include "platform/com/runtime.h"
 #include "platform/modules/module.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_file.h"
 #include "platform/system/drive_paths.h"
+#include "platform/ui/password_source.h"
 
 namespace {
+
+constexpr long kLoginOnline = 2;
+constexpr long kLoginDisconnected = 3;
+// The login check reads the provider from the host's login options.
+constexpr LONG kProviderFromHostLogin = 1;
 
 bool ManagerIsRegistered() {
   const std::string key = "CLSID\\" + FormatGuid(CLSID_ZARGatrix) + "\\InprocServer32";
@@ -75,7 +86,7 @@ HRESULT StartManager(const HostOptions& options, IUnknown* manager, GdxLocal* lo
   return extension->Initialize2();
 }
 
-int RunManager(const HostOptions& options, const ManagerJob& job) {
+GdxLocalOptions LocalOptions(const HostOptions& options) {
   GdxLocalOptions local_options;
   local_options.home = options.home;
   local_options.user = options.user;
@@ -83,8 +94,63 @@ int RunManager(const HostOptions& options, const ManagerJob& job) {
   local_options.login_state = static_cast<LONG>(options.login_state);
   local_options.server = options.server.empty() ? local_options.machine : options.server;
   local_options.audit_enabled = options.audit;
+  return local_options;
+}
+
+// The login's check on a manager of its own, started stand-alone and shut down again before the
+// command's start-up: the password (and at login state 3 the time disconnected), and the name
+// the user is mapped to. Answers the check's result; S_FALSE: disconnected too long.
+HRESULT CheckLogin(const HostOptions& options, const SecretText& password,
+                   std::string* mapped_user) {
+  const size_t slash = options.user.find('\\');
+  const bool has_authority = slash != std::string::npos;
+  Bstr user = BstrFromUtf8(has_authority ? options.user.substr(slash + 1) : options.user);
+  const Bstr authority = BstrFromUtf8(has_authority ? options.user.substr(0, slash) : "");
+  GdxLocalOptions local_options = LocalOptions(options);
+  local_options.user = Utf8FromBstr(user.Get());
   ComPtr<GdxLocal> local;
-  if (FAILED(GdxLocal::Create(local_options, &local))) {
+  if (FAILED(GdxLocal::Create(local_options, &local))) return E_FAIL;
+  HRESULT hr = E_FAIL;
+  {
+    ComPtr<IUnknown> manager;
+    hr = CoCreateInstance(CLSID_ZARGatrix, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                          manager.ReleaseAndGetVoidAddress());
+    ComPtr<IGdxExtensionNoTQ> extension;
+    ComPtr<IZARGatrix5> gatrix;
+    if (SUCCEEDED(hr) && (FAILED(ComQuery(manager.Get(), &extension)) ||
+                          FAILED(ComQuery(manager.Get(), &gatrix)))) {
+      hr = E_NOINTERFACE;
+    }
+    if (SUCCEEDED(hr)) {
+      local->AddExtension(CLSID_ZARGatrix, manager.Get());
+      hr = extension->Initialize(static_cast<IGdxConnect*>(local.Get()));
+    }
+    if (SUCCEEDED(hr)) {
+      hr = gatrix->VerifyUserPassword(user.Get(), BstrFromUtf8(password.text).Get(),
+                                      authority.Get(), kProviderFromHostLogin);
+    }
+    if (hr == S_OK && has_authority) {
+      BSTR mapped = Bstr(user.View()).Detach();
+      if (gatrix->IsRemoteUserOnLocal(authority.Get(), &mapped) == S_OK) {
+        user = Bstr::Attach(mapped);
+      } else {
+        SysFreeString(mapped);
+      }
+    }
+    if (hr == S_OK && options.login_state == kLoginDisconnected) {
+      hr = gatrix->CanLogonDisconnected(user.Get());
+    }
+    local->Shutdown();
+  }
+  local.Reset();
+  CoFreeUnusedLibraries();
+  *mapped_user = Utf8FromBstr(user.Get());
+  return hr;
+}
+
+int RunManager(const HostOptions& options, const ManagerJob& job) {
+  ComPtr<GdxLocal> local;
+  if (FAILED(GdxLocal::Create(LocalOptions(options), &local))) {
     std::fputs("gatrix-host: cannot create the login object\n", stderr);
     return kExitFailed;
   }
@@ -129,6 +195,27 @@ int RunManager(const HostOptions& options, const ManagerJob& job) {
   return exit_code;
 }
 
+// Logs the user in as a host's login does: the password from the command's password source,
+// then the check. Answers the exit code; `*user` becomes the name the command runs as.
+int LogIn(const HostOptions& options, std::string* user) {
+  SecretText password;
+  const std::string prompt = "Password for " + EscapeField(options.user) + ": ";
+  if (options.passwords == nullptr || !options.passwords->Read(prompt.c_str(), &password)) {
+    // Nobody to ask: main says how to give the password.
+    if (options.passwords == nullptr || !options.passwords->missed()) {
+      std::fprintf(stderr, "gatrix-host: the login needs the password of %s on standard input\n",
+                   EscapeField(options.user).c_str());
+    }
+    return kExitUsage;
+  }
+  const HRESULT hr = CheckLogin(options, password, user);
+  password.Wipe();
+  if (hr == S_OK) return kExitDone;
+  std::fprintf(stderr, "gatrix-host: login failed: %s\n",
+               hr == S_FALSE ? "disconnected too long" : VerifyOutcomeText(hr).c_str());
+  return kExitLoginFailed;
+}
+
 }  // namespace
 
 int RunWithManager(const HostOptions& options, const ManagerJob& job) {
@@ -147,7 +234,12 @@ int RunWithManager(const HostOptions& options, const ManagerJob& job) {
     std::fprintf(stderr, "gatrix-host: %s\n", error.c_str());
     return kExitFailed;
   }
-  const int exit_code = RunManager(options, job);
+  HostOptions logged_in = options;
+  if (options.login_state == kLoginOnline || options.login_state == kLoginDisconnected) {
+    const int login = LogIn(options, &logged_in.user);
+    if (login != kExitDone) return login;
+  }
+  const int exit_code = RunManager(logged_in, job);
   // The host keeps what the extension wrote into the machine's settings.
   if (RegistrySaveFile(&file_error) != ERROR_SUCCESS) {
     std::fprintf(stderr, "gatrix-host: %s\n", file_error.message.c_str());

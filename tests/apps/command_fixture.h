@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/gatrix-host/command.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/scripted_presenter.h"
 #include "tests/host/store_fixture.h"
 #include "tests/support/bin_path.h"
+#include "tests/support/login_input.h"
 
 using CommandFunction = int (*)(const HostOptions&, const std::vector<std::string>&);
 
@@ -41,9 +44,24 @@ class InProcessCommands : public testing::Test {
     EXPECT_TRUE(presenter_.Problems().empty()) << presenter_.Problems().front();
   }
 
-  // `passwords` is what standard input holds for --password-stdin.
-  CommandOutcome RunAs(const std::string& user, CommandFunction command,
+  // Logs in as `user` with the password `login_passwords_` keeps for it; `passwords` is what
+  // standard input holds for --password-stdin after the login's line. `command` is called as a
+  // CommandFunction is.
+  template <typename Command>
+  CommandOutcome RunAs(const std::string& user, Command command,
                        const std::vector<std::string>& args, const std::string& passwords = "") {
+    const auto login = login_passwords_.find(user);
+    if (login == login_passwords_.end()) {
+      ADD_FAILURE() << "no login password for " << user;
+      return {};
+    }
+    return RunWithInput(user, command, args, login->second + "\n" + passwords);
+  }
+
+  // Runs `command` as `user` with standard input holding `input`, the login's line included.
+  template <typename Command>
+  CommandOutcome RunWithInput(const std::string& user, Command command,
+                              const std::vector<std::string>& args, const std::string& passwords) {
     int input[2];
     EXPECT_EQ(pipe(input), 0);
     EXPECT_EQ(write(input[1], passwords.data(), passwords.size()),
@@ -65,8 +83,24 @@ class InProcessCommands : public testing::Test {
     return outcome;
   }
 
+  // Makes each user (name, password) as "Administrator" does: check-out, add-user, check-in.
+  // Each then logs in with its password.
+  void AddUsers(const std::vector<std::pair<std::string, std::string>>& users) {
+    ASSERT_EQ(RunAs("Administrator", RunCheckOutCommand, {}).exit_code, 0);
+    for (const auto& [name, password] : users) {
+      const CommandOutcome run =
+          RunAs("Administrator", RunAddUserCommand, {name}, password + "\n" + password + "\n");
+      ASSERT_EQ(run.exit_code, 0) << run.err;
+      login_passwords_[name] = password;
+    }
+    ASSERT_EQ(RunAs("Administrator", RunCheckInCommand, {}).exit_code, 0);
+  }
+
   host_test::HomeFolder folder_;
   HostOptions options_;
+  // The users of a new data set; a test adds the users it makes.
+  std::map<std::string, std::string> login_passwords_ = {{"_Administrator", kAdminPassword},
+                                                         {"Administrator", ""}};
   ScriptedPresenter presenter_;
   // The extension's debug output stays off the command's error stream, as in gatrix-host.
   ScopedTraceSink quiet_{[](std::string_view) {}};

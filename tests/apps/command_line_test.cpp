@@ -7,6 +7,7 @@
 
 #include "tests/host/store_fixture.h"
 #include "tests/support/host_run.h"
+#include "tests/support/login_input.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ TEST(CommandLine, ExitCodesAndMessagesNameTheBadArgument) {
   host_test::HomeFolder folder;
   const std::string dir = folder.path();
   const std::string home = "--home '" + dir + "/home' ";
+  // The commands that run the manager log in first.
+  const std::string login = home + "--password-stdin ";
   const std::string long_name(256, 'a');
   const std::string longest_name(255, 'a');
   std::string longest_accented;  // 255 characters in 510 bytes
@@ -59,13 +62,13 @@ TEST(CommandLine, ExitCodesAndMessagesNameTheBadArgument) {
        ""},
       {home + "--login-state 1 checkout", "", 1, "",
        "checkout needs a logged-in user"},
-      {home + "status", "", 0, "check-out state: 0\n", ""},
+      {login + "status", AdminLogin(), 0, "check-out state: 0\n", ""},
       {"add-user --help", "", 0, "Usage: gatrix-host add-user [OPTIONS] NAME", ""},
       {"join alice", "", 2, "", "GROUP is required\n"},
       // A password is asked, never taken from the command line.
       {home + "set user alice Password S3cret", "", 2, "", "never given on the command line"},
       {home + "add-user bob", "S3cret\nS3cret\n", 2, "", "--password-stdin"},
-      {home + "show user _administrator", "", 1, "", "_Administrator is the built-in"},
+      {login + "show user _administrator", AdminLogin(), 1, "", "_Administrator is the built-in"},
   };
   for (const auto& c : cases) {
     const HostRun run = RunHostBinary(c.arguments, c.input);

@@ -1,12 +1,14 @@
 // The group commands of the built gatrix-host as scripts run them: what they print of a new data
 // set's two groups, the permission query's answers, and edits refused where the check-out or the
-// right to edit is missing (until users exist nobody is a member, so no named user may edit).
+// right to edit is missing (a new user is a member of the everyone group only, so she may not
+// edit).
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "tests/host/store_fixture.h"
 #include "tests/support/host_run.h"
+#include "tests/support/login_input.h"
 
 namespace {
 
@@ -28,8 +30,10 @@ std::string AllMelcorRights() {
 
 class GroupCommandLine : public testing::Test {
  protected:
-  HostRun Host(const std::string& arguments) {
-    return RunHostBinary("--home '" + folder_.path() + "/home' " + arguments);
+  // Logs in as "_Administrator" unless `login` gives another user's line.
+  HostRun Host(const std::string& arguments, const std::string& login = AdminLogin()) {
+    return RunHostBinary("--home '" + folder_.path() + "/home' --password-stdin " + arguments,
+                         login);
   }
 
   host_test::HomeFolder folder_;
@@ -99,13 +103,14 @@ TEST_F(GroupCommandLine, RefusesWhatThePersonCouldNotDo) {
     int exit_code;
     const char* err;
   } cases[] = {
+      // alice is in the everyone group only.
+      {"--user alice checkout", 1, "checkout is not available"},
       {"--standalone tree", 2, "leave out --standalone"},
       {"--login-state 1 show group Everyone", 1, "needs a logged-in user"},
       {"show perms Everyone Nowhere", 2, "no product area \"Nowhere\""},
       {"show perms Everyone Sentar", 1, "Sentar is not installed here"},
       {"add-group Operators", 1, "does not enable it"},
       {"set group Everyone Description x", 1, "read-only"},
-      {"--user alice checkout", 1, "checkout is not available"},
       // alice holds the data set (taken at the store) but is in no group, so she lacks the
       // right to edit.
       {nullptr, 0, ""},
@@ -116,12 +121,14 @@ TEST_F(GroupCommandLine, RefusesWhatThePersonCouldNotDo) {
       {"--user alice delete group Everyone", 1, "does not enable it"},
       {"groups", 0, ""},
   };
+  ASSERT_TRUE(AddUserAtCommandLine(folder_.path() + "/home", "alice", "Alice1"));
   for (const auto& c : cases) {
     if (c.arguments == nullptr) {
       ASSERT_EQ(host_test::TakeCheckOutInStore(folder_.path() + "/home", "alice"), S_OK);
       continue;
     }
-    const HostRun run = Host(c.arguments);
+    const bool as_alice = std::string(c.arguments).starts_with("--user alice");
+    const HostRun run = Host(c.arguments, as_alice ? "Alice1\n" : AdminLogin());
     EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments << "\n" << run.err;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << "\n" << run.err;
   }

@@ -22,6 +22,8 @@ class GroupCommands : public InProcessCommands {
  protected:
   void SetUp() override {
     InProcessCommands::SetUp();
+    // Made while the real Users nodes answer, so that "Administrator" may make them.
+    AddUsers({{"alice", "Alice1"}, {"bob", "Bob1"}});
     ComPtr<IClassFactory> factory;
     ASSERT_EQ(ClassFactory::Create(&UsersNodeDouble::CreateInstance, IID_IClassFactory,
                                    factory.ReleaseAndGetVoidAddress()),

@@ -8,6 +8,7 @@
 
 #include "tests/host/store_fixture.h"
 #include "tests/support/host_run.h"
+#include "tests/support/login_input.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ TEST(RootCommandLine, PicksWhatTheMenuOffersAndPrintsTheState) {
       // Connected only at login state 2.
       {"--user Administrator --login-state 3 checkout", 1, "check-out state: ",
        "checkout is not available"},
-      // bob is in no group, so he lacks the right to edit.
+      // bob is in the everyone group only, so he lacks the right to edit.
       {"--user bob checkout", 1, "check-out state: 0\n", "checkout is not available"},
       // The built-in administrator has no rights set: the menu leaves the choice to the host,
       // which offers every command, and the node refuses what it would not enable.
@@ -44,9 +45,16 @@ TEST(RootCommandLine, PicksWhatTheMenuOffersAndPrintsTheState) {
       {"--user Administrator checkout", 0, "check-out state: 1\n", ""},
       {"--user Administrator checkin", 0, "check-out state: 0\n", ""},
   };
+  ASSERT_TRUE(AddUserAtCommandLine(folder.path() + "/home", "bob", "Bob1"));
   for (const auto& step : steps) {
+    // Each logs in with the password of the user it names: a new data set's "Administrator"
+    // has the empty one.
+    const std::string& arguments = step.arguments;
+    const std::string login = arguments.starts_with("--user Administrator") ? "\n"
+                              : arguments.starts_with("--user bob")         ? "Bob1\n"
+                                                                            : AdminLogin();
     const HostRun run =
-        RunHostBinary("--home '" + folder.path() + "/home' " + step.arguments);
+        RunHostBinary("--home '" + folder.path() + "/home' --password-stdin " + arguments, login);
     EXPECT_EQ(run.exit_code, step.exit_code) << step.arguments << "\n" << run.err;
     if (!step.out.empty() && step.out.back() != '\n') {
       EXPECT_EQ(run.out.substr(0, step.out.size()), step.out) << step.arguments;

@@ -6,13 +6,17 @@
 
 #include "tests/host/store_fixture.h"
 #include "tests/support/host_run.h"
+#include "tests/support/login_input.h"
 
 namespace {
 
 class SettingsCommandLine : public testing::Test {
  protected:
   HostRun Host(const std::string& arguments) {
-    return RunHostBinary("--home '" + folder_.path() + "/home' --user Administrator " + arguments);
+    // A new data set's "Administrator" logs in with the empty password.
+    return RunHostBinary(
+        "--home '" + folder_.path() + "/home' --user Administrator --password-stdin " + arguments,
+        "\n");
   }
 
   host_test::HomeFolder folder_;

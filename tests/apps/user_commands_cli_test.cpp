@@ -12,10 +12,12 @@ namespace {
 
 class UserCommandLine : public testing::Test {
  protected:
+  // The default user holds every right through its group; a new data set gives it the empty
+  // password, the login's line before `input`.
   HostRun Host(const std::string& arguments, const std::string& input = "") {
-    // The default user holds every right through its group.
-    return RunHostBinary("--home '" + folder_.path() + "/home' --user Administrator " + arguments,
-                         input);
+    return RunHostBinary(
+        "--home '" + folder_.path() + "/home' --user Administrator --password-stdin " + arguments,
+        "\n" + input);
   }
 
   host_test::HomeFolder folder_;
@@ -27,7 +29,7 @@ TEST_F(UserCommandLine, AUserFromCreationToDeletion) {
   EXPECT_EQ(run.out, "Administrator\n_Administrator\nEveryone\n");
   ASSERT_EQ(Host("checkout").exit_code, 0);
 
-  run = Host("--password-stdin add-user bob", "Pass1\nPass1\n");
+  run = Host("add-user bob", "Pass1\nPass1\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out + run.err, "");
   run = Host("join BOB administrators");

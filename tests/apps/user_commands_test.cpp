@@ -36,7 +36,7 @@ class UserCommands : public InProcessCommands {
   // The stored password as the manager's own checks read it (the record's vtable get).
   std::u16string PasswordOf(const std::string& name) {
     std::u16string password;
-    RunWithManager(options_, [&](IUnknown* manager, bool) {
+    const auto read = [&](IUnknown* manager, bool) {
       ComPtr<IZARGatrix> gatrix;
       if (FAILED(ComQuery(manager, &gatrix))) return 1;
       std::vector<IZARACUserObj*> users(64, nullptr);
@@ -53,7 +53,10 @@ class UserCommands : public InProcessCommands {
         password = std::u16string(text.View());
       }
       return 0;
-    });
+    };
+    RunAs(kBuiltInAdministrator, [&](const HostOptions& options, const std::vector<std::string>&) {
+      return RunWithManager(options, read);
+    }, {});
     return password;
   }
 };
@@ -110,6 +113,7 @@ TEST_F(UserCommands, EditsGoThroughTheNavigatorAndInspectorAndAreSaved) {
 TEST_F(UserCommands, RefusalsChangeNothingAndSayWhy) {
   CheckOut();
   ASSERT_EQ(Run(RunAddUserCommand, {"alice"}, "Secret1\nSecret1\n").exit_code, 0);
+  login_passwords_["alice"] = "Secret1";
   const struct {
     CommandFunction command;
     std::vector<std::string> args;

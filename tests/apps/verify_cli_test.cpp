@@ -8,6 +8,7 @@
 #include "idl/zar_password_results.h"
 #include "tests/host/store_fixture.h"
 #include "tests/support/host_run.h"
+#include "tests/support/login_input.h"
 
 namespace {
 
@@ -29,18 +30,18 @@ TEST(VerifyOutcome, WordsForEachResult) {
 
 class VerifyCommandLine : public testing::Test {
  protected:
+  // Logs in as "_Administrator": the login's line comes before `input`.
   HostRun Host(const std::string& arguments, const std::string& input = "") {
-    return RunHostBinary("--home '" + folder_.path() + "/home' " + arguments, input);
+    return RunHostBinary("--home '" + folder_.path() + "/home' --password-stdin " + arguments,
+                         AdminLogin() + input);
   }
 
   host_test::HomeFolder folder_;
 };
 
 TEST_F(VerifyCommandLine, CountsWrongPasswordsAcrossTheLines) {
-  ASSERT_EQ(Host("--user Administrator checkout").exit_code, 0);
-  HostRun run = Host("--user Administrator --password-stdin add-user bob", "Pass1\nPass1\n");
-  ASSERT_EQ(run.exit_code, 0) << run.err;
-  ASSERT_EQ(Host("--user Administrator checkin").exit_code, 0);
+  ASSERT_TRUE(AddUserAtCommandLine(folder_.path() + "/home", "bob", "Pass1"));
+  HostRun run;
 
   // A carriage return before the line end is no part of the password; an empty line is the
   // empty password. The third wrong one locks bob out; the right one still passes and starts
@@ -53,7 +54,10 @@ TEST_F(VerifyCommandLine, CountsWrongPasswordsAcrossTheLines) {
   EXPECT_EQ(run.out, "wrong password\n");
 
   EXPECT_EQ(Host("verify nobody", "x\n").out, "unknown user\n");
-  ASSERT_EQ(Host("--password-stdin accounts add CORP alice", "S3cret\n").exit_code, 0);
+  ASSERT_EQ(RunHostBinary("--home '" + folder_.path() + "/home' --password-stdin accounts add CORP alice",
+                          "S3cret\n")
+                .exit_code,
+            0);
   run = Host("verify 'CORP\\alice'", "S3cret\nbad\n");
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "not mapped\nwrong password\n");

@@ -19,6 +19,7 @@
 #include "platform/system/clock.h"
 #include "tests/host/store_fixture.h"
 #include "tests/support/host_run.h"
+#include "tests/support/login_input.h"
 
 namespace host_test {
 namespace {
@@ -294,9 +295,9 @@ TEST_F(DataSetCommands, ImportCommitsTheFourFilesForTheHolderOnly) {
   EXPECT_EQ(Stored(), imported);
 }
 
-// Whatever the extension cannot read yet it must still write back: a data set imported with
-// bytes in every stream survives the holders' start-ups, check-ins and a second user's cycle.
-TEST_F(DataSetCommands, TheManagerKeepsEveryImportedByteThroughCheckOutCycles) {
+// A data set imported with bytes the extension cannot read survives check-in, another user's
+// check-out cycle and the failed logins of both.
+TEST_F(DataSetCommands, AnUnreadableImportKeepsEveryByteThroughCheckOutCycles) {
   ASSERT_EQ(mkdir(dir_.c_str(), 0700), 0);
   const std::string bytes[] = {std::string("\x02\x00\x00\x00groups\x00\xFF", 12),
                                std::string("\x01\x00\x00\x00users\r\n", 11),
@@ -305,11 +306,13 @@ TEST_F(DataSetCommands, TheManagerKeepsEveryImportedByteThroughCheckOutCycles) {
   const char* names[] = {"Groups", "Users", "ACProperties", "Workstations"};
   for (int i = 0; i < 4; ++i) WriteFile(dir_ + "/" + names[i], bytes[i]);
 
-  // The root node offers no check-in or check-out of a data set it could not read, so the
-  // store takes them directly between the hosts' runs.
-  const char* steps[][2] = {{"alice", "import "}, {"alice", "status"}, {"alice", "checkin"},
-                            {"bob", "checkout"},  {"bob", "status"},   {"bob", "checkin"},
-                            {"bob", "--standalone status"}};
+  // The store takes the check-ins and check-outs directly between the hosts' runs. Nobody is
+  // known in a data set whose users cannot be read, so every login fails with that answer and
+  // writes nothing, whoever holds the data set.
+  const char* steps[][2] = {{"alice", "import "},        {"_Administrator", "status"},
+                            {"alice", "checkin"},        {"bob", "checkout"},
+                            {"bob", "status"},           {"bob", "checkin"},
+                            {"_Administrator", "--standalone status"}};
   for (const auto& step : steps) {
     std::string command = step[1];
     if (command == "checkout") {
@@ -322,10 +325,17 @@ TEST_F(DataSetCommands, TheManagerKeepsEveryImportedByteThroughCheckOutCycles) {
       local->Shutdown();
       continue;
     }
-    if (command == "import ") command += dir_;
-    const HostRun run = RunHostBinary("--home " + home_.path() + " --user " + step[0] + " " +
-                                      command);
-    ASSERT_EQ(run.exit_code, 0) << step[0] << " " << command << ": " << run.err;
+    const bool import = command == "import ";
+    if (import) command += dir_;
+    const HostRun run = RunHostBinary(
+        "--home " + home_.path() + " --password-stdin --user " + step[0] + " " + command,
+        AdminLogin());
+    if (import) {
+      ASSERT_EQ(run.exit_code, 0) << run.err;
+    } else {
+      EXPECT_EQ(run.exit_code, 3) << step[0] << " " << command;
+      EXPECT_EQ(run.err, "gatrix-host: login failed: unknown user\n") << step[0] << " " << command;
+    }
   }
   const std::string exported = home_.path() + "/exported";
   const HostRun run = RunHostBinary("--home " + home_.path() + " export " + exported);

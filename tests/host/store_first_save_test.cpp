@@ -9,6 +9,7 @@
 
 #include "tests/host/store_fixture.h"
 #include "tests/support/bin_path.h"
+#include "tests/support/login_input.h"
 
 namespace host_test {
 namespace {
@@ -163,8 +164,9 @@ TEST(StoreFirstSaveTest, SameUserRaceStepByStepLeavesTheWinnersHeldDataSet) {
 }
 
 int RunStatus(const std::string& home, std::string* out) {
-  const std::string command =
-      "'" + BinPath("gatrix-host") + "' --home '" + home + "' status 2>/dev/null";
+  // "_Administrator" logs in with the build's password on standard input.
+  const std::string command = "printf '%s\\n' '" + kAdminPassword + "' | '" + BinPath("gatrix-host") +
+                              "' --home '" + home + "' --password-stdin status 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return -1;
   char buffer[256];

@@ -47,6 +47,7 @@
 #include "tests/manager/manager_test_access.h"
 #include "tests/manager/user_list_double.h"
 #include "tests/support/bin_path.h"
+#include "tests/support/login_input.h"
 #include "tests/support/settings_stream_bytes.h"
 #include "util/coding.h"
 
@@ -637,8 +638,15 @@ TEST_F(DataSetTest, AKillAtAnyStreamWriteOfASaveLeavesTheLastCommittedDataSet) {
 
 TEST_F(DataSetTest, AnotherUsersHostSeesTheCheckOutAndChangesNothing) {
   const std::string host = "'" + BinPath("gatrix-host") + "' --home '" + home_ + "/host' ";
+  // Each run logs in: "Administrator" with a new data set's empty password, "_Administrator"
+  // with the build's.
   auto run = [&](const std::string& arguments, std::string* out) {
-    FILE* pipe = popen((host + arguments + " 2>/dev/null").c_str(), "r");
+    const std::string login =
+        arguments.starts_with("--user Administrator") ? std::string() : kAdminPassword;
+    FILE* pipe = popen(("printf '%s\\n' '" + login + "' | " + host + "--password-stdin " +
+                        arguments + " 2>/dev/null")
+                           .c_str(),
+                       "r");
     if (pipe == nullptr) return -1;
     char buffer[256];
     out->clear();

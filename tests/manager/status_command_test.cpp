@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/host_run.h"
+#include "tests/support/login_input.h"
 
 namespace {
 
@@ -32,8 +33,12 @@ class StatusCommand : public testing::Test {
     std::filesystem::remove_all(dir_, ignored);
   }
 
+  // Logs in as the user the arguments name: "Administrator" with a new data set's empty
+  // password, else "_Administrator".
   HostRun Host(const std::string& arguments) {
-    return RunHostBinary("--home '" + dir_ + "/home' " + arguments);
+    const bool administrator = arguments.find("--user Administrator") != std::string::npos;
+    return RunHostBinary("--home '" + dir_ + "/home' --password-stdin " + arguments,
+                         administrator ? "\n" : AdminLogin());
   }
 
   std::string dir_;
@@ -46,7 +51,7 @@ TEST_F(StatusCommand, StartsTheRegisteredManagerAndPrintsItsState) {
   } cases[] = {
       // The first run finds no data set and creates and checks in one, which nobody holds.
       {"status", "mode: framework\nlogin state: 2\nactive: yes\ncheck-out state: 0\n"},
-      {"--standalone --user bob --server SRV status",
+      {"--standalone --user Administrator --server SRV status",
        "mode: standalone\nlogin state: 2\nactive: yes\ncheck-out state: 0\n"},
       {"--login-state 1 status",
        "mode: framework\nlogin state: 1\nactive: no\ncheck-out state: 5\n"},
