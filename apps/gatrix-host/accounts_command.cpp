@@ -78,10 +78,10 @@ int List(const HostOptions& options) {
 
 }  // namespace
 
-int RunAccountsAddCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunAccountsAddCommand(const HostOptions& options, const CommandArgs& args) {
   return Add(options, args.at(0), args.at(1));
 }
 
-int RunAccountsListCommand(const HostOptions& options, const std::vector<std::string>&) {
+int RunAccountsListCommand(const HostOptions& options, const CommandArgs&) {
   return List(options);
 }

@@ -13,7 +13,7 @@
 #include "idl/zar_ac_group.h"
 #include "platform/automation/utf.h"
 
-int RunAddGroupCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunAddGroupCommand(const HostOptions& options, const CommandArgs& args) {
   constexpr char kName[] = "add-group";
   return RunInFramework(options, {kName, true, true}, [&](FrameworkView& view) {
     const LONG groups = FindGroupsNode(view, kName);

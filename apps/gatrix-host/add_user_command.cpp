@@ -127,7 +127,7 @@ int AddUser(FrameworkView& view, PasswordSource& passwords, const std::string& n
 
 }  // namespace
 
-int RunAddUserCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunAddUserCommand(const HostOptions& options, const CommandArgs& args) {
   if (!options.passwords->CanAsk()) {
     std::fprintf(stderr, "gatrix-host: %s needs the new user's password: give it on standard"
                  " input with --password-stdin, or run the command on a terminal\n", kName);

@@ -25,7 +25,7 @@ std::string LocalTimeText(DATE posted) {
 
 }  // namespace
 
-int RunAuditCommand(const HostOptions& options, const std::vector<std::string>&) {
+int RunAuditCommand(const HostOptions& options, const CommandArgs&) {
   ComPtr<GdxLocal> local;
   std::string error;
   if (!OpenHostStore(options, StoreUse::kRead, &local, &error)) {

@@ -37,18 +37,18 @@ int RunRootCommand(const HostOptions& options, const char* name, LONG command) {
 
 }  // namespace
 
-int RunCheckOutCommand(const HostOptions& options, const std::vector<std::string>&) {
+int RunCheckOutCommand(const HostOptions& options, const CommandArgs&) {
   return RunRootCommand(options, "checkout", kCommandCheckOut);
 }
 
-int RunCheckInCommand(const HostOptions& options, const std::vector<std::string>&) {
+int RunCheckInCommand(const HostOptions& options, const CommandArgs&) {
   return RunRootCommand(options, "checkin", kCommandCheckIn);
 }
 
-int RunUndoCheckOutCommand(const HostOptions& options, const std::vector<std::string>&) {
+int RunUndoCheckOutCommand(const HostOptions& options, const CommandArgs&) {
   return RunRootCommand(options, "undo-checkout", kCommandUndoCheckOut);
 }
 
-int RunReloadCommand(const HostOptions& options, const std::vector<std::string>&) {
+int RunReloadCommand(const HostOptions& options, const CommandArgs&) {
   return RunRootCommand(options, "reload", kCommandReload);
 }

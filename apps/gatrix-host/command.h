@@ -2,7 +2,11 @@
 // main.cpp, from which the command line is built.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class PasswordSource;
@@ -36,9 +40,36 @@ struct HostOptions {
 // Creates the home folder (mode 0700) when it is missing; false with a message on failure.
 bool EnsureHomeFolder(const HostOptions& options, std::string* error);
 
+// What a command was given: its positional arguments in order (optional ones left out are
+// missing from the end) and the options it was given, by name ("--comment"; a flag's value is
+// empty).
+class CommandArgs : public std::vector<std::string> {
+ public:
+  using std::vector<std::string>::vector;
+  CommandArgs(std::vector<std::string> positional)  // NOLINT: tests pass plain lists
+      : std::vector<std::string>(std::move(positional)) {}
+
+  // The option's value; null when it was not given.
+  const std::string* Option(std::string_view name) const {
+    const auto found = options.find(name);
+    return found == options.end() ? nullptr : &found->second;
+  }
+  bool Has(std::string_view name) const { return Option(name) != nullptr; }
+
+  std::map<std::string, std::string, std::less<>> options;
+};
+
+enum class ArgumentKind {
+  kRequired,  // a positional argument
+  kOptional,  // a positional argument that may be left out (only after the required ones)
+  kOption,    // "--name VALUE"
+  kFlag,      // "--name"
+};
+
 struct HostArgument {
-  const char* name;  // null: unused
+  const char* name;  // null: unused; options and flags start with "--"
   const char* help;
+  ArgumentKind kind = ArgumentKind::kRequired;
 };
 
 // One row of the command table. A row without `run` is a group whose rows follow with paths
@@ -46,41 +77,41 @@ struct HostArgument {
 struct HostCommand {
   const char* path;
   const char* summary;
-  HostArgument arguments[4];  // the required positional arguments, in order
-  int (*run)(const HostOptions& options, const std::vector<std::string>& args);
+  HostArgument arguments[14];  // positional arguments in order, then options
+  int (*run)(const HostOptions& options, const CommandArgs& args);
 };
 
-int RunInfoCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunAccountsAddCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunAccountsListCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunAuditCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunExportCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunImportCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunRegisterCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunUnregisterCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunStatusCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunCheckOutCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunCheckInCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunUndoCheckOutCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunReloadCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunVerifyCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunTreeCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunGroupsCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunShowGroupCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunShowPermsCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunSetGroupCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunSetPermsCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunAddGroupCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunRenameGroupCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunDeleteGroupCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunPermsCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunUsersCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunShowUserCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunShowSettingsCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunSetSettingsCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunSetUserCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunAddUserCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunRenameUserCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunDeleteUserCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunJoinCommand(const HostOptions& options, const std::vector<std::string>& args);
-int RunLeaveCommand(const HostOptions& options, const std::vector<std::string>& args);
+int RunInfoCommand(const HostOptions& options, const CommandArgs& args);
+int RunAccountsAddCommand(const HostOptions& options, const CommandArgs& args);
+int RunAccountsListCommand(const HostOptions& options, const CommandArgs& args);
+int RunAuditCommand(const HostOptions& options, const CommandArgs& args);
+int RunExportCommand(const HostOptions& options, const CommandArgs& args);
+int RunImportCommand(const HostOptions& options, const CommandArgs& args);
+int RunRegisterCommand(const HostOptions& options, const CommandArgs& args);
+int RunUnregisterCommand(const HostOptions& options, const CommandArgs& args);
+int RunStatusCommand(const HostOptions& options, const CommandArgs& args);
+int RunCheckOutCommand(const HostOptions& options, const CommandArgs& args);
+int RunCheckInCommand(const HostOptions& options, const CommandArgs& args);
+int RunUndoCheckOutCommand(const HostOptions& options, const CommandArgs& args);
+int RunReloadCommand(const HostOptions& options, const CommandArgs& args);
+int RunVerifyCommand(const HostOptions& options, const CommandArgs& args);
+int RunTreeCommand(const HostOptions& options, const CommandArgs& args);
+int RunGroupsCommand(const HostOptions& options, const CommandArgs& args);
+int RunShowGroupCommand(const HostOptions& options, const CommandArgs& args);
+int RunShowPermsCommand(const HostOptions& options, const CommandArgs& args);
+int RunSetGroupCommand(const HostOptions& options, const CommandArgs& args);
+int RunSetPermsCommand(const HostOptions& options, const CommandArgs& args);
+int RunAddGroupCommand(const HostOptions& options, const CommandArgs& args);
+int RunRenameGroupCommand(const HostOptions& options, const CommandArgs& args);
+int RunDeleteGroupCommand(const HostOptions& options, const CommandArgs& args);
+int RunPermsCommand(const HostOptions& options, const CommandArgs& args);
+int RunUsersCommand(const HostOptions& options, const CommandArgs& args);
+int RunShowUserCommand(const HostOptions& options, const CommandArgs& args);
+int RunShowSettingsCommand(const HostOptions& options, const CommandArgs& args);
+int RunSetSettingsCommand(const HostOptions& options, const CommandArgs& args);
+int RunSetUserCommand(const HostOptions& options, const CommandArgs& args);
+int RunAddUserCommand(const HostOptions& options, const CommandArgs& args);
+int RunRenameUserCommand(const HostOptions& options, const CommandArgs& args);
+int RunDeleteUserCommand(const HostOptions& options, const CommandArgs& args);
+int RunJoinCommand(const HostOptions& options, const CommandArgs& args);
+int RunLeaveCommand(const HostOptions& options, const CommandArgs& args);

@@ -6,7 +6,7 @@
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/framework_session.h"
 
-int RunDeleteGroupCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunDeleteGroupCommand(const HostOptions& options, const CommandArgs& args) {
   constexpr char kName[] = "delete group";
   return RunInFramework(options, {kName, true, true}, [&](FrameworkView& view) {
     const LONG group = FindGroupNode(view, kName, args[0]);

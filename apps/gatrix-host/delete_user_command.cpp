@@ -7,7 +7,7 @@
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/framework_session.h"
 
-int RunDeleteUserCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunDeleteUserCommand(const HostOptions& options, const CommandArgs& args) {
   constexpr char kName[] = "delete user";
   return RunInFramework(options, {kName, true, true}, [&](FrameworkView& view) {
     const LONG user = FindUserNode(view, kName, args[0]);

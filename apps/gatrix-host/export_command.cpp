@@ -128,7 +128,7 @@ bool ExportInto(int dir_fd, std::vector<ExportFile>& files, std::string* error) 
 
 }  // namespace
 
-int RunExportCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunExportCommand(const HostOptions& options, const CommandArgs& args) {
   const std::string& dir = args.at(0);
   ComPtr<GdxLocal> local;
   std::string error;

@@ -8,7 +8,7 @@
 #include "apps/gatrix-host/manager_session.h"
 #include "idl/zar_ac_group_obj.h"
 
-int RunGroupsCommand(const HostOptions& options, const std::vector<std::string>&) {
+int RunGroupsCommand(const HostOptions& options, const CommandArgs&) {
   return RunWithManager(options, [](IUnknown* manager, bool) {
     return PrintListNames<IZARACGroupObj>(manager, "groups", "group list",
                                           &IZARGatrix::GetGroupList);

@@ -160,6 +160,6 @@ int Import(const HostOptions& options, const std::string& dir) {
 
 }  // namespace
 
-int RunImportCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunImportCommand(const HostOptions& options, const CommandArgs& args) {
   return Import(options, args.at(0));
 }

@@ -19,7 +19,7 @@ void PrintResult(const char* name, HRESULT hr, const char* note) {
 
 }  // namespace
 
-int RunInfoCommand(const HostOptions& options, const std::vector<std::string>&) {
+int RunInfoCommand(const HostOptions& options, const CommandArgs&) {
   const std::string& path = options.extension;
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {

@@ -72,7 +72,7 @@ std::string Quoted(const std::string& text) { return "\"" + EscapeField(text) + 
 
 }  // namespace
 
-int RunJoinCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunJoinCommand(const HostOptions& options, const CommandArgs& args) {
   constexpr char kName[] = "join";
   return RunInFramework(options, {kName, true, true}, [&](FrameworkView& view) {
     const LONG user = FindUserNode(view, kName, args[0]);
@@ -103,7 +103,7 @@ int RunJoinCommand(const HostOptions& options, const std::vector<std::string>& a
   });
 }
 
-int RunLeaveCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunLeaveCommand(const HostOptions& options, const CommandArgs& args) {
   constexpr char kName[] = "leave";
   return RunInFramework(options, {kName, true, true}, [&](FrameworkView& view) {
     const LONG user = FindUserNode(view, kName, args[0]);

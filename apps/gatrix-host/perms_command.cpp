@@ -16,7 +16,7 @@
 #include "platform/automation/utf.h"
 #include "platform/com/com_ptr.h"
 
-int RunPermsCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunPermsCommand(const HostOptions& options, const CommandArgs& args) {
   constexpr char kName[] = "perms";
   const std::optional<PermArea> area = FindPermArea(kName, args[1]);
   if (!area) return kExitUsage;

@@ -118,10 +118,10 @@ int RunRegistration(const HostOptions& options, bool do_register) {
 
 }  // namespace
 
-int RunRegisterCommand(const HostOptions& options, const std::vector<std::string>&) {
+int RunRegisterCommand(const HostOptions& options, const CommandArgs&) {
   return RunRegistration(options, true);
 }
 
-int RunUnregisterCommand(const HostOptions& options, const std::vector<std::string>&) {
+int RunUnregisterCommand(const HostOptions& options, const CommandArgs&) {
   return RunRegistration(options, false);
 }

@@ -6,7 +6,7 @@
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/framework_session.h"
 
-int RunRenameGroupCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunRenameGroupCommand(const HostOptions& options, const CommandArgs& args) {
   constexpr char kName[] = "rename group";
   return RunInFramework(options, {kName, true, true}, [&](FrameworkView& view) {
     const LONG group = FindGroupNode(view, kName, args[0]);

@@ -6,7 +6,7 @@
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/framework_session.h"
 
-int RunRenameUserCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunRenameUserCommand(const HostOptions& options, const CommandArgs& args) {
   constexpr char kName[] = "rename user";
   return RunInFramework(options, {kName, true, true}, [&](FrameworkView& view) {
     const LONG user = FindUserNode(view, kName, args[0]);

@@ -7,7 +7,7 @@
 #include "apps/gatrix-host/framework_session.h"
 #include "apps/gatrix-host/inspector_rows.h"
 
-int RunSetGroupCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunSetGroupCommand(const HostOptions& options, const CommandArgs& args) {
   constexpr char kName[] = "set group";
   return RunInFramework(options, {kName, true, true}, [&](FrameworkView& view) {
     const LONG group = FindGroupNode(view, kName, args[0]);

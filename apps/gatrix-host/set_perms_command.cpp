@@ -8,7 +8,7 @@
 #include "apps/gatrix-host/framework_session.h"
 #include "apps/gatrix-host/inspector_rows.h"
 
-int RunSetPermsCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunSetPermsCommand(const HostOptions& options, const CommandArgs& args) {
   constexpr char kName[] = "set perms";
   const std::optional<PermArea> area = FindPermArea(kName, args[1]);
   if (!area) return kExitUsage;

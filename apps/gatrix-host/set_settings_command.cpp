@@ -8,7 +8,7 @@
 #include "apps/gatrix-host/framework_session.h"
 #include "apps/gatrix-host/inspector_rows.h"
 
-int RunSetSettingsCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunSetSettingsCommand(const HostOptions& options, const CommandArgs& args) {
   constexpr char kName[] = "set settings";
   return RunInFramework(options, {kName, true, true}, [&](FrameworkView& view) {
     const LONG root = FindSettingsNode(view, kName);

@@ -10,7 +10,7 @@
 #include "apps/gatrix-host/inspector_rows.h"
 #include "platform/text/ascii_case.h"
 
-int RunSetUserCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunSetUserCommand(const HostOptions& options, const CommandArgs& args) {
   constexpr char kName[] = "set user";
   if (EqualsIgnoringAsciiCase(args[1], "Password")) {
     std::fprintf(stderr,

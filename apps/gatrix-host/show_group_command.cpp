@@ -7,7 +7,7 @@
 #include "apps/gatrix-host/framework_session.h"
 #include "apps/gatrix-host/inspector_rows.h"
 
-int RunShowGroupCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunShowGroupCommand(const HostOptions& options, const CommandArgs& args) {
   constexpr char kName[] = "show group";
   return RunInFramework(options, {kName, true, false}, [&](FrameworkView& view) {
     const LONG group = FindGroupNode(view, kName, args[0]);

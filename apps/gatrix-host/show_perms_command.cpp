@@ -9,7 +9,7 @@
 #include "apps/gatrix-host/framework_session.h"
 #include "apps/gatrix-host/inspector_rows.h"
 
-int RunShowPermsCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunShowPermsCommand(const HostOptions& options, const CommandArgs& args) {
   constexpr char kName[] = "show perms";
   const std::optional<PermArea> area = FindPermArea(kName, args[1]);
   if (!area) return kExitUsage;

@@ -8,7 +8,7 @@
 #include "apps/gatrix-host/framework_session.h"
 #include "apps/gatrix-host/inspector_rows.h"
 
-int RunShowSettingsCommand(const HostOptions& options, const std::vector<std::string>&) {
+int RunShowSettingsCommand(const HostOptions& options, const CommandArgs&) {
   constexpr char kName[] = "show settings";
   return RunInFramework(options, {kName, true, false}, [&](FrameworkView& view) {
     const LONG root = FindSettingsNode(view, kName);

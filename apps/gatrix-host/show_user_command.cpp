@@ -7,7 +7,7 @@
 #include "apps/gatrix-host/framework_session.h"
 #include "apps/gatrix-host/inspector_rows.h"
 
-int RunShowUserCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunShowUserCommand(const HostOptions& options, const CommandArgs& args) {
   constexpr char kName[] = "show user";
   return RunInFramework(options, {kName, true, false}, [&](FrameworkView& view) {
     const LONG user = FindUserNode(view, kName, args[0]);

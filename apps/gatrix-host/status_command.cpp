@@ -10,7 +10,7 @@
 #include "idl/zar_gatrix_priv.h"
 #include "platform/com/com_ptr.h"
 
-int RunStatusCommand(const HostOptions& options, const std::vector<std::string>&) {
+int RunStatusCommand(const HostOptions& options, const CommandArgs&) {
   return RunWithManager(options, [&](IUnknown* manager, bool active) {
     LONG check_out_state = kCheckOutNoState;
     ComPtr<IZARGatrix_Priv> priv;

@@ -22,7 +22,7 @@ void PrintBelow(const Navigator& navigator, LONG tab, LONG parent, int depth) {
 
 }  // namespace
 
-int RunTreeCommand(const HostOptions& options, const std::vector<std::string>&) {
+int RunTreeCommand(const HostOptions& options, const CommandArgs&) {
   return RunInFramework(options, {"tree", false, false}, [](FrameworkView& view) {
     PrintBelow(view.navigator, view.tab, 0, 0);
     return kExitDone;

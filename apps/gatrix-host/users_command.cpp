@@ -8,7 +8,7 @@
 #include "apps/gatrix-host/manager_session.h"
 #include "idl/zar_ac_user_obj.h"
 
-int RunUsersCommand(const HostOptions& options, const std::vector<std::string>&) {
+int RunUsersCommand(const HostOptions& options, const CommandArgs&) {
   return RunWithManager(options, [](IUnknown* manager, bool) {
     return PrintListNames<IZARACUserObj>(manager, "users", "user list",
                                          &IZARGatrix::GetUserList);

@@ -23,7 +23,7 @@ constexpr LONG kProviderFromSettings = 0;
 
 }  // namespace
 
-int RunVerifyCommand(const HostOptions& options, const std::vector<std::string>& args) {
+int RunVerifyCommand(const HostOptions& options, const CommandArgs& args) {
   const std::string& given = args.at(0);
   const size_t slash = given.find('\\');
   const Bstr authority = BstrFromUtf8(slash == std::string::npos ? "" : given.substr(0, slash));

@@ -21,7 +21,7 @@
 #include "tests/support/bin_path.h"
 #include "tests/support/login_input.h"
 
-using CommandFunction = int (*)(const HostOptions&, const std::vector<std::string>&);
+using CommandFunction = int (*)(const HostOptions&, const CommandArgs&);
 
 struct CommandOutcome {
   int exit_code = -1;
@@ -49,7 +49,7 @@ class InProcessCommands : public testing::Test {
   // CommandFunction is.
   template <typename Command>
   CommandOutcome RunAs(const std::string& user, Command command,
-                       const std::vector<std::string>& args, const std::string& passwords = "") {
+                       const CommandArgs& args, const std::string& passwords = "") {
     const auto login = login_passwords_.find(user);
     if (login == login_passwords_.end()) {
       ADD_FAILURE() << "no login password for " << user;
@@ -61,7 +61,7 @@ class InProcessCommands : public testing::Test {
   // Runs `command` as `user` with standard input holding `input`, the login's line included.
   template <typename Command>
   CommandOutcome RunWithInput(const std::string& user, Command command,
-                              const std::vector<std::string>& args, const std::string& passwords) {
+                              const CommandArgs& args, const std::string& passwords) {
     int input[2];
     EXPECT_EQ(pipe(input), 0);
     EXPECT_EQ(write(input[1], passwords.data(), passwords.size()),

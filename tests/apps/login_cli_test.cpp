@@ -2,6 +2,9 @@
 // the first line of standard input, each refusal in the password check's words with exit 3, and
 // no password at all a usage error.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <ctime>
 
 #include <string>
 
@@ -64,6 +67,10 @@ TEST_F(LoginCommandLine, DisconnectedTooLongAtLoginStateThree) {
   ASSERT_EQ(Host(admin + "checkout", "\n").exit_code, 0);
   ASSERT_EQ(Host(admin + "set user bob MaxTimeDisconnected 0", "\n").exit_code, 0);
   ASSERT_EQ(Host(admin + "checkin", "\n").exit_code, 0);
+  // A limit of 0 days is passed once the clock, which counts whole seconds, has moved on from
+  // bob's creation.
+  const time_t made = std::time(nullptr);
+  while (std::time(nullptr) <= made) usleep(50'000);
 
   HostRun run = Host("--user bob --login-state 3 --password-stdin status", "Bob1\n");
   EXPECT_EQ(run.exit_code, 3);
