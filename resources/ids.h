@@ -414,6 +414,10 @@
   X(IDS_IMPORT_RENAMED_COUNT, 5410, "%d")                                 \
   X(IDS_IMPORT_SKIPPED_COUNT, 5411, "%d")                                 \
   X(IDS_WINDOWS_NAME_CHARACTER_REMOVED, 5414, "%s%s")                     \
+  /* Users below a group: the add-user menu and its placeholder command. */ \
+  X(IDS_ADD_USER_MENU, 2100, "")                                          \
+  X(IDS_NO_USER_ITEM, 2101, "")                                           \
+  X(IDS_CMD_NO_USER, 51300, "")                                           \
   /* Users: audit messages (user name, then the group or the new name). */ \
   X(IDS_AUDIT_USER_ADDED, 4400, "%s")                                     \
   X(IDS_AUDIT_USER_RENAMED, 4401, "%s%s")                                 \

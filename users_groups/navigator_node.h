@@ -90,8 +90,7 @@ class NavigatorNode
   }
   HRESULT OnSelect(LONG) override {
     ModuleStateScope scope(ExtensionModuleState());
-    SelectedInNavigator();
-    return S_OK;
+    return SelectedInNavigator();
   }
   HRESULT OnSelChanging(LONG, LONG) override {
     ModuleStateScope scope(ExtensionModuleState());
@@ -214,9 +213,10 @@ class NavigatorNode
   virtual LONG CompanionTopic() { return 0; }
   virtual LONG CommandHelpTopic() { return CompanionTopic(); }
   // At selection a list shows its topic and clears the inspector; record nodes show their record.
-  virtual void SelectedInNavigator() {
+  virtual HRESULT SelectedInNavigator() {
     state_.ShowCompanionTopic(CompanionTopic());
     state_.ClearInspector();
+    return S_OK;
   }
 
   // The context menu: sub-menu ContextSubMenu() of the node menu, unless the class builds its own.
@@ -345,13 +345,14 @@ class RecordNavigatorNode
   // The companion pane at selection; the permission-set node lets its set show its own help.
   virtual void ShowSelectionHelp() { this->state().ShowCompanionTopic(this->CompanionTopic()); }
 
-  void SelectedInNavigator() override {
+  HRESULT SelectedInNavigator() override {
     ShowSelectionHelp();
     this->state().SelectionChanged();
     ComPtr<IDispatch> record;
     if (SUCCEEDED(InspectedRecord(&record)) && record) {
       this->state().Inspect(record.Get(), OwnNotify());
     }
+    return S_OK;
   }
 
   // The node's own sink, handed out only to a host with a user interface; never counted, as
@@ -370,7 +371,7 @@ class RenamableNavigatorNode : public RecordNavigatorNode<Derived, IZARNavigator
     ModuleStateScope scope(ExtensionModuleState());
     if (allow == nullptr) return E_POINTER;
     if (this->node_state().check_out != 1) return E_FAIL;
-    *allow = this->HasBuiltInName() ? 0 : 1;
+    *allow = KeepsLabel() ? 0 : 1;
     return S_OK;
   }
   HRESULT OnLabelEdited(LONG, BSTR label, LONG* accepted) override {
@@ -383,4 +384,6 @@ class RenamableNavigatorNode : public RecordNavigatorNode<Derived, IZARNavigator
  protected:
   // The record's put_Name; it shows its own message when it refuses.
   virtual HRESULT PutName(BSTR name) = 0;
+  // Whether editing in place is refused: for the class's built-in names, unless it keeps more.
+  virtual bool KeepsLabel() const { return this->HasBuiltInName(); }
 };

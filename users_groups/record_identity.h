@@ -1,10 +1,11 @@
 // What the user and group nodes ask of the records they hold: a record's GUID, whether a
-// notification is about it, and the manager's groups as counted references.
+// notification is about it, and the manager's groups and users as counted references.
 #pragma once
 
 #include <vector>
 
 #include "idl/zar_ac_group_obj.h"
+#include "idl/zar_ac_user_obj.h"
 #include "idl/zar_gatrix.h"
 #include "platform/com/com_ptr.h"
 
@@ -13,8 +14,9 @@ HRESULT RecordGuid(IUnknown* record, GUID* guid);
 // Whether `object` names the record; false for a null object or a record without identity.
 bool IsRecordOf(IUnknown* record, const GUID* object);
 
-// The most groups a node takes from the manager at once, for a menu or a look-up by GUID.
-inline constexpr LONG kManagerGroupLimit = 1024;
-// Up to kManagerGroupLimit of the manager's groups in list order; none without a manager. A
-// full array is no failure: the first groups are used.
+// The most groups or users a node takes from the manager at once, for a menu or a look-up.
+inline constexpr LONG kManagerListLimit = 1024;
+// Up to kManagerListLimit of the manager's groups (users) in list order; none without a
+// manager. A full array is no failure: the first records the manager handed out are used.
 std::vector<ComPtr<IZARACGroupObj>> ManagerGroups(IZARGatrix* manager);
+std::vector<ComPtr<IZARACUserObj>> ManagerUsers(IZARGatrix* manager);

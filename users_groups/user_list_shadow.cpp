@@ -9,13 +9,33 @@
 #include "manager/audit_writer.h"
 #include "module/create_in_process.h"
 #include "module/extension_module.h"
+#include "module/name_tests.h"
 #include "module/resource_strings.h"
 #include "platform/automation/bstr.h"
 #include "platform/automation/utf.h"
+#include "platform/resources/menu.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/checked_format.h"
 #include "resources/ids.h"
 #include "users_groups/record_identity.h"
+
+namespace {
+
+// Help topics: the companion pane's by the parent group, the help command's always the same.
+constexpr LONG kAdminGroupUsersTopic = 3480;
+constexpr LONG kEveryoneGroupUsersTopic = 3470;
+constexpr LONG kUsersTopic = 3220;
+
+constexpr LONG kNoUserItem = static_cast<LONG>(ID_CMD_DYNAMIC_PLACEHOLDER);
+constexpr LONG kNewGroup = static_cast<LONG>(ID_CMD_NEW_GROUP);
+
+void WriteMembershipAudit(UINT text_id, std::u16string_view user, std::u16string_view group,
+                          IGdxExtensions* extensions) {
+  WriteAuditEntry(FormatResourceText(LoadResourceString(static_cast<int>(text_id)), {user, group}),
+                  extensions, IDS_AUDIT_TITLE_USERS_GROUPS, IDS_AUDIT_SOURCE);
+}
+
+}  // namespace
 
 HRESULT ZARACUserListShadow::Initialize(HWND window, IZARFrameWorkSink* sink,
                                         IGdxExtensions* extensions, IUnknown* parent) {
@@ -36,6 +56,7 @@ void ZARACUserListShadow::ShutdownParts() {
   members.swap(members_);
   by_guid_.clear();
   for (const Member& member : members) member.link->ShutdownNode();
+  menu_users_.clear();
   group_ = nullptr;
 }
 
@@ -55,9 +76,9 @@ HRESULT ZARACUserListShadow::UserAddedToGroup(GUID*, GUID* user) {
   return S_OK;
 }
 
-void ZARACUserListShadow::AddMember(IZARACUserObj* user, const GUID& guid) {
+bool ZARACUserListShadow::AddMember(IZARACUserObj* user, const GUID& guid, bool select) {
   ComPtr<IZARACUserShadow_Priv> node;
-  if (FAILED(CreateInProcess(CLSID_ZARACUserShadow, &node)) || !node) return;
+  if (FAILED(CreateInProcess(CLSID_ZARACUserShadow, &node)) || !node) return false;
   const NodeState& kept = node_state();
   node->Initialize(kept.window, kept.framework.Get(), kept.extensions.Get(), NodeUnknown(), user);
   const Member member{MemberLink::Make(node.Get()), user, guid};
@@ -76,12 +97,14 @@ void ZARACUserListShadow::AddMember(IZARACUserObj* user, const GUID& guid) {
     manager->UserAddedToGroup(&group_guid, &user_guid);
   }
   // The manager's round may have taken the member out again, or shut this node down.
-  if (!IsMember(member)) return;
+  if (!IsMember(member)) return true;
   if (node_state().children_added) {
     member.link->AddToNavigator(node_state().tab, node_state().node_id, node_state().image_list);
   } else if (node_state().node_id != 0) {
     state().AddChildren(ChildNodes());
   }
+  if (select) node->Select();
+  return true;
 }
 
 HRESULT ZARACUserListShadow::UserRemovedFromGroup(GUID*, GUID* user) {
@@ -120,10 +143,8 @@ HRESULT ZARACUserListShadow::Delete(BSTR user) {
     Bstr name;
     if (member.user) member.user->get_Name(name.Out());
     if (name.View() != wanted) continue;
-    WriteAuditEntry(FormatResourceText(LoadResourceString(IDS_AUDIT_USER_LEFT_GROUP),
-                                       {wanted, GroupName().View()}),
-                    node_state().extensions.Get(), IDS_AUDIT_TITLE_USERS_GROUPS,
-                    IDS_AUDIT_SOURCE);
+    WriteMembershipAudit(IDS_AUDIT_USER_LEFT_GROUP, wanted, GroupName().View(),
+                         node_state().extensions.Get());
     Remove(member);
     return S_OK;
   }
@@ -182,4 +203,75 @@ Bstr ZARACUserListShadow::GroupName() const {
   Bstr name;
   if (group_) group_->GetName(name.Out());
   return name;
+}
+
+LONG ZARACUserListShadow::CompanionTopic() {
+  const Bstr group = GroupName();
+  if (IsAdminGroupName(group.Get())) return kAdminGroupUsersTopic;
+  if (IsEveryoneGroupName(group.Get())) return kEveryoneGroupUsersTopic;
+  return kUsersTopic;
+}
+
+LONG ZARACUserListShadow::CommandHelpTopic() { return kUsersTopic; }
+
+HRESULT ZARACUserListShadow::SelectedInNavigator() {
+  state().ClearInspector();
+  if (!group_) return E_FAIL;
+  state().ShowCompanionTopic(CompanionTopic());
+  return S_OK;
+}
+
+// Members stay in the menu, disabled: the menu shows the whole data set in one order.
+void ZARACUserListShadow::ShowContextMenu(LONG x, LONG y) {
+  if (node_state().check_out == 0) return;
+  menu_users_ = SortedByName(ManagerUsers(node_state().manager.Get()));
+  std::erase_if(menu_users_, [](const MenuRecord<IZARACUserObj>& entry) {
+    return IsAdministratorName(entry.name);
+  });
+  HMENU users = MenuRecordsPopup(menu_users_, IDS_NO_USER_ITEM);
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(users),
+             LoadResourceString(IDS_ADD_USER_MENU).c_str());
+  state().TrackMenu(NodeUnknown(), menu, x, y);
+  DestroyMenu(menu);
+}
+
+bool ZARACUserListShadow::HandlesCommand(LONG command) const {
+  return command == kCommandHelp || command == kNoUserItem ||
+         MenuEntryOf(menu_users_, command) != nullptr;
+}
+
+bool ZARACUserListShadow::CommandEnabled(LONG command) {
+  if (command == kCommandHelp) return true;
+  const MenuRecord<IZARACUserObj>* entry = MenuEntryOf(menu_users_, command);
+  if (entry == nullptr) return false;  // the placeholder
+  // By name as the menu showed it, and by identity: a member renamed since keeps its GUID.
+  GUID guid{};
+  const bool known = SUCCEEDED(RecordGuid(entry->record.Get(), &guid));
+  return node_state().EditAllowed() && known && !by_guid_.contains(guid) &&
+         IsUserInList(BstrFromUtf8(entry->name).Get()) != S_OK;
+}
+
+HRESULT ZARACUserListShadow::RunCommand(LONG command) {
+  if (command == kCommandHelp) return NavigatorNode::RunCommand(command);
+  if (const MenuRecord<IZARACUserObj>* entry = MenuEntryOf(menu_users_, command)) {
+    AddMenuUser(*entry);
+  }
+  return S_OK;
+}
+
+bool ZARACUserListShadow::HasCommandText(LONG command) const {
+  return command == kNoUserItem || command == kNewGroup;
+}
+
+void ZARACUserListShadow::AddMenuUser(const MenuRecord<IZARACUserObj>& entry) {
+  // The entry stays counted while the new member reaches the manager and the user's side.
+  const MenuRecord<IZARACUserObj> chosen = entry;
+  GUID guid{};
+  if (FAILED(RecordGuid(chosen.record.Get(), &guid))) return;
+  if (!AddMember(chosen.record.Get(), guid, /*select=*/true)) return;
+  Bstr user;
+  chosen.record->get_Name(user.Out());
+  WriteMembershipAudit(IDS_AUDIT_USER_JOINED_GROUP, user.View(), GroupName().View(),
+                       node_state().extensions.Get());
 }

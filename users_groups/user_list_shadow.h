@@ -1,7 +1,7 @@
 // ZARACUserListShadow: the Users node below a group, a mirror of the group's members. Membership
 // is stored with the users; this node learns of it from the manager's membership notices,
-// keeps one member node per user (at most one, whatever the number of notices) and answers the
-// group's membership questions.
+// keeps one member node per user (at most one, whatever the number of notices), answers the
+// group's membership questions and offers the data set's users in a menu to add them.
 #pragma once
 
 #include <unordered_map>
@@ -11,6 +11,7 @@
 #include "idl/zar_ac_user_list_shadow.h"
 #include "idl/zar_ac_user_obj.h"
 #include "users_groups/com_node_link.h"
+#include "users_groups/menu_records.h"
 #include "users_groups/navigator_node.h"
 
 class ZARACUserListShadow final
@@ -44,6 +45,17 @@ class ZARACUserListShadow final
   NodeList ChildNodes() override;
   void ShutdownParts() override;
 
+  // Help follows the parent group; without one, selection fails and shows nothing.
+  LONG CompanionTopic() override;
+  LONG CommandHelpTopic() override;
+  HRESULT SelectedInNavigator() override;
+  // The add menu, built from the data set's users; none while nobody holds the data set.
+  void ShowContextMenu(LONG x, LONG y) override;
+  bool HandlesCommand(LONG command) const override;
+  bool CommandEnabled(LONG command) override;
+  HRESULT RunCommand(LONG command) override;
+  bool HasCommandText(LONG command) const override;
+
  private:
   using MemberLink = ComNodeLink<IZARACUserShadow_Priv>;
   struct Member {
@@ -54,8 +66,11 @@ class ZARACUserListShadow final
 
   // A snapshot of the members in arrival order, each counted.
   std::vector<Member> Members() const { return members_; }
-  // A new member node for `user`, announced to the manager and shown when the members are.
-  void AddMember(IZARACUserObj* user, const GUID& guid);
+  // A new member node for `user`, announced to the manager, shown when the members are and,
+  // with `select`, selected; false when no node could be made.
+  bool AddMember(IZARACUserObj* user, const GUID& guid, bool select = false);
+  // The add command of a menu entry: the user becomes a member, selected, and it is audited.
+  void AddMenuUser(const MenuRecord<IZARACUserObj>& entry);
   // Out of the list first (the member's own steps may call back here), then out of the
   // navigator, shut down and released.
   void Remove(const Member& member);
@@ -66,4 +81,6 @@ class ZARACUserListShadow final
   // The members by their user's GUID, for the one-member-per-user rule.
   std::unordered_map<GUID, MemberLink*> by_guid_;
   ComPtr<IZARACGroup_Priv> group_;
+  // The users of the last add menu; they stay counted until the next menu or the shutdown.
+  std::vector<MenuRecord<IZARACUserObj>> menu_users_;
 };

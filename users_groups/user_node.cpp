@@ -10,6 +10,7 @@
 #include "platform/automation/utf.h"
 #include "platform/text/ascii_case.h"
 #include "users_groups/record_identity.h"
+#include "users_groups/user_property_help.h"
 
 namespace {
 
@@ -254,23 +255,6 @@ HRESULT ZARACUser::InspectedRecord(ComPtr<IDispatch>* record) {
 }
 
 // The help of a property the inspector shows, by its dispatch id.
-LONG ZARACUser::PropertyHelpTopic(DISPID id) {
-  switch (id) {
-    case 3: return 3014;
-    case 4: return 3013;
-    case 5: return 3012;
-    case 6: return 3016;
-    case 7: return 3011;
-    case 8: return 3010;
-    case 9: return 3017;
-    case 10: return 3009;
-    case 11: return 3008;
-    case 12: return 3006;
-    case 13: return 3005;
-    case 14: return 3007;
-    case 16: return 3015;
-    default: return id;
-  }
-}
+LONG ZARACUser::PropertyHelpTopic(DISPID id) { return UserPropertyHelpTopic(id); }
 
 HRESULT ZARACUser::PutName(BSTR name) { return record_ ? record_->put_Name(name) : E_FAIL; }

@@ -15,6 +15,7 @@
 #include "idl/zar_ac_user_removal.h"
 #include "platform/storage/stream.h"
 #include "users_groups/com_node_link.h"
+#include "users_groups/menu_records.h"
 #include "users_groups/navigator_node.h"
 
 class ZARACUser final
@@ -89,12 +90,6 @@ class ZARACUser final
  private:
   using Membership = ComNodeLink<IZARACGroupShadow_Priv>;
   using Memberships = std::vector<ComPtr<Membership>>;
-  // A group of the last context menu, by which its join command finds it.
-  struct MenuGroup {
-    std::string name;
-    ComPtr<IZARACGroupObj> group;
-  };
-
   // Makes the membership node, shows it when the memberships are shown and tells the manager,
   // which passes the change to the group's Users node.
   void AddGroupMirror(IZARACGroupObj* group, bool select);
@@ -114,6 +109,7 @@ class ZARACUser final
   ComPtr<IZARACUserObj> record_;
   Memberships mirrors_;
   ComPtr<IZARACUserListSink> list_;
-  std::vector<MenuGroup> menu_groups_;
+  // The groups of the last context menu, by which its join commands find them.
+  std::vector<MenuRecord<IZARACGroupObj>> menu_groups_;
   bool dirty_ = true;
 };

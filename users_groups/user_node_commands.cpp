@@ -3,8 +3,6 @@
 // from the manager's groups.
 #include "users_groups/user_node.h"
 
-#include <algorithm>
-
 #include "idl/zar_ac_perms_lm_manager.h"
 #include "manager/audit_writer.h"
 #include "module/check_out_state.h"
@@ -25,7 +23,6 @@ namespace {
 constexpr LONG kChangePassword = static_cast<LONG>(ID_CMD_CHANGE_PASSWORD);
 constexpr LONG kMemberNone = static_cast<LONG>(ID_CMD_MEMBER_NONE);
 constexpr LONG kNewUser = static_cast<LONG>(ID_CMD_NEW_USER);
-constexpr LONG kNoGroupItem = static_cast<LONG>(ID_CMD_DYNAMIC_PLACEHOLDER);
 constexpr LONG kFirstGroupItem = static_cast<LONG>(ID_CMD_DYNAMIC_FIRST);
 
 // Help command topics, by the user's name.
@@ -63,8 +60,7 @@ bool ZARACUser::HandlesCommand(LONG command) const {
     case kMemberNone:
       return true;
     default:
-      return command >= kFirstGroupItem &&
-             command - kFirstGroupItem < static_cast<LONG>(menu_groups_.size());
+      return MenuEntryOf(menu_groups_, command) != nullptr;
   }
 }
 
@@ -79,8 +75,7 @@ bool ZARACUser::CommandEnabled(LONG command) {
       return RenamableNavigatorNode::CommandEnabled(command);
     default:
       // A join item: the user may not join a group whose name one of her groups has.
-      return state().EditAllowed() &&
-             !HasMirrorNamed(menu_groups_[static_cast<size_t>(command - kFirstGroupItem)].name);
+      return state().EditAllowed() && !HasMirrorNamed(MenuEntryOf(menu_groups_, command)->name);
   }
 }
 
@@ -199,9 +194,9 @@ void ZARACUser::ChangePassword() {
 
 void ZARACUser::JoinGroup(size_t item) {
   // The menu's group is kept while the new membership reaches the lists.
-  const MenuGroup chosen = menu_groups_[item];
+  const MenuRecord<IZARACGroupObj> chosen = menu_groups_[item];
   ComPtr<ZARACUser> hold(this);
-  AddGroupMirror(chosen.group.Get(), /*select=*/true);
+  AddGroupMirror(chosen.record.Get(), /*select=*/true);
   WriteAuditEntry(
       FormatResourceText(LoadResourceString(IDS_AUDIT_USER_JOINED_GROUP), {UserName(), chosen.name}),
       node_state().extensions.Get(), IDS_AUDIT_TITLE_USERS_GROUPS, IDS_AUDIT_SOURCE);
@@ -211,22 +206,9 @@ void ZARACUser::ShowContextMenu(LONG x, LONG y) {
   const LONG check_out = ReadCheckOutState();
   if (check_out != node_state().check_out) RefreshNodes(check_out);
 
-  menu_groups_.clear();
-  for (auto& group : ManagerGroups(node_state().manager.Get())) {
-    Bstr name;
-    group->get_Name(name.Out());
-    menu_groups_.push_back({Utf8FromBstr(name.Get()), std::move(group)});
-  }
   // Byte order of the names: letter case counts, as it does for group names.
-  std::stable_sort(menu_groups_.begin(), menu_groups_.end(),
-                   [](const MenuGroup& a, const MenuGroup& b) { return a.name < b.name; });
-
-  HMENU groups = CreatePopupMenu();
-  for (size_t i = 0; i < menu_groups_.size(); ++i) {
-    AppendMenu(groups, MF_STRING, static_cast<UINT_PTR>(kFirstGroupItem) + i,
-               menu_groups_[i].name.c_str());
-  }
-  if (menu_groups_.empty()) AppendText(groups, MF_STRING, kNoGroupItem, IDS_NO_GROUP_ITEM);
+  menu_groups_ = SortedByName(ManagerGroups(node_state().manager.Get()));
+  HMENU groups = MenuRecordsPopup(menu_groups_, IDS_NO_GROUP_ITEM);
 
   HMENU menu = CreatePopupMenu();
   AppendText(menu, MF_STRING, kCommandDelete, IDS_USER_MENU_DELETE);

@@ -3,7 +3,37 @@
 #include "idl/zar_ac_group_obj.h"
 #include "module/extension_module.h"
 #include "module/name_tests.h"
+#include "resources/ids.h"
 #include "users_groups/record_identity.h"
+#include "users_groups/user_property_help.h"
+
+namespace {
+
+constexpr LONG kMemberNone = static_cast<LONG>(ID_CMD_MEMBER_NONE);
+constexpr LONG kNewUser = static_cast<LONG>(ID_CMD_NEW_USER);
+
+// Help topics by the user's name, then by the group's: the companion pane's and the help
+// command's.
+struct MemberTopics {
+  LONG companion;
+  LONG command;
+};
+constexpr MemberTopics kAdminUserTopics{3430, 3420};
+constexpr MemberTopics kBuiltInUserTopics{3440, 3450};
+constexpr MemberTopics kAdminGroupTopics{3420, 3400};
+constexpr MemberTopics kEveryoneGroupTopics{3410, 3400};
+constexpr MemberTopics kMemberTopics{3250, 3400};
+
+// The tests go in this order: the user's name decides before the group's.
+MemberTopics TopicsOf(BSTR user, BSTR group) {
+  if (IsAdminUserName(user)) return kAdminUserTopics;
+  if (IsBuiltInUserName(user)) return kBuiltInUserTopics;
+  if (IsAdminGroupName(group)) return kAdminGroupTopics;
+  if (IsEveryoneGroupName(group)) return kEveryoneGroupTopics;
+  return kMemberTopics;
+}
+
+}  // namespace
 
 HRESULT ZARACUserShadow::Initialize(HWND window, IZARFrameWorkSink* sink,
                                     IGdxExtensions* extensions, IUnknown* parent,
@@ -75,10 +105,40 @@ HRESULT ZARACUserShadow::RefreshNodes(LONG check_out_state) {
 
 HRESULT ZARACUserShadow::Label(BSTR* name) { return user_ ? user_->get_Name(name) : S_OK; }
 
+LONG ZARACUserShadow::CompanionTopic() {
+  return TopicsOf(UserName().Get(), GroupName().Get()).companion;
+}
+
+LONG ZARACUserShadow::CommandHelpTopic() {
+  return TopicsOf(UserName().Get(), GroupName().Get()).command;
+}
+
+bool ZARACUserShadow::HandlesCommand(LONG command) const {
+  return command == kCommandDelete || command == kCommandRename ||
+         command == kCommandProperties || command == kCommandHelp || command == kMemberNone;
+}
+
+bool ZARACUserShadow::HasCommandText(LONG command) const {
+  return command == kCommandDelete || command == kCommandRename ||
+         command == kCommandProperties || command == kNewUser;
+}
+
+HRESULT ZARACUserShadow::RunCommand(LONG command) {
+  if (command == kMemberNone) return S_OK;
+  return RenamableNavigatorNode::RunCommand(command);
+}
+
+bool ZARACUserShadow::HasBuiltInName() const { return IsBuiltInUserName(UserName().Get()); }
+
+bool ZARACUserShadow::KeepsLabel() const {
+  const Bstr name = UserName();
+  return IsBuiltInUserName(name.Get()) || IsReservedUserName(name.Get());
+}
+
 // Nobody leaves the everyone group, and the built-in administrator never leaves the
 // administrators group: the data set could otherwise lose its last administrator.
 bool ZARACUserShadow::CommandEnabled(LONG command) {
-  if (command != kCommandDelete) return NavigatorNode::CommandEnabled(command);
+  if (command != kCommandDelete) return RenamableNavigatorNode::CommandEnabled(command);
   const Bstr group = GroupName();
   if (IsEveryoneGroupName(group.Get())) return false;
   if (IsAdminGroupName(group.Get()) && IsAdminUserName(UserName().Get())) return false;
@@ -114,6 +174,21 @@ void ZARACUserShadow::OwnObjectDeleted(const GUID* object) {
   ComPtr<IZARACUserListShadowSink> parent = parent_;
   if (parent) parent->Delete(UserName().Get());
 }
+
+HRESULT ZARACUserShadow::InspectedRecord(ComPtr<IDispatch>* record) {
+  return ComQuery(user_.Get(), record);
+}
+
+// The help of a property the inspector shows, by the user record's dispatch id.
+LONG ZARACUserShadow::PropertyHelpTopic(DISPID id) {
+  switch (id) {
+    case 22: return 3018;  // SecureLoginName
+    case 23: return 3019;  // SecureAuthority
+    default: return UserPropertyHelpTopic(id);
+  }
+}
+
+HRESULT ZARACUserShadow::PutName(BSTR name) { return user_ ? user_->put_Name(name) : E_FAIL; }
 
 Bstr ZARACUserShadow::UserName() const {
   Bstr name;

@@ -1,6 +1,7 @@
 // ZARACUserShadow: one member of a group, shown below the group's Users node. It shows the very
-// record the user's own node owns (so an edit here edits the user) and never shuts it down; its
-// remove command takes the user out of the group, and a deleted user takes it out too.
+// record the user's own node owns (so a rename or an edit in the inspector here edits the user)
+// and never shuts it down; its remove command takes the user out of the group, and a deleted
+// user takes it out too.
 #pragma once
 
 #include "idl/zar_ac_user_list_shadow.h"
@@ -8,7 +9,7 @@
 #include "users_groups/navigator_node.h"
 
 class ZARACUserShadow final
-    : public NavigatorNode<ZARACUserShadow, IZARACUserShadow, IZARACUserShadow_Priv> {
+    : public RenamableNavigatorNode<ZARACUserShadow, IZARACUserShadow, IZARACUserShadow_Priv> {
  public:
   static constexpr bool kAggregatable = false;
 
@@ -34,13 +35,25 @@ class ZARACUserShadow final
   int ImageOffset() const override { return 4; }
   bool AddsSorted() const override { return true; }
   int ContextSubMenu() const override { return 4; }
-  bool HandlesCommand(LONG command) const override { return command == kCommandDelete; }
+
+  // Help follows the user's name first, then the group's.
+  LONG CompanionTopic() override;
+  LONG CommandHelpTopic() override;
+  bool HandlesCommand(LONG command) const override;
   bool CommandEnabled(LONG command) override;
+  HRESULT RunCommand(LONG command) override;
   HRESULT DeleteCommand() override;
-  bool HasCommandText(LONG command) const override { return command == kCommandDelete; }
+  bool HasCommandText(LONG command) const override;
+  bool HasBuiltInName() const override;
   LONG OwnPropChanged(const GUID* object, LONG property_id) override;
   void OwnObjectDeleted(const GUID* object) override;
   void ShutdownParts() override;
+
+  HRESULT InspectedRecord(ComPtr<IDispatch>* record) override;
+  LONG PropertyHelpTopic(DISPID id) override;
+  HRESULT PutName(BSTR name) override;
+  // The reserved user keeps its name too, though its rename command is offered.
+  bool KeepsLabel() const override;
 
  private:
   Bstr UserName() const;

@@ -56,6 +56,8 @@ class UserObjDouble
  public:
   static inline HRESULT load_answer = S_OK;
   static inline HRESULT save_answer = S_OK;
+  // What put_Name answers after taking the name; a refusal keeps the old one.
+  static inline HRESULT put_name_answer = S_OK;
 
   UserObjDouble() { CoCreateGuid(&guid_); }
 
@@ -73,6 +75,7 @@ class UserObjDouble
   HRESULT get_Name(BSTR* value) override { return Get(name, value); }
   HRESULT put_Name(BSTR value) override {
     Note("record put_Name " + Text(value));
+    if (put_name_answer != S_OK) return put_name_answer;
     name = ViewOf(value);
     return S_OK;
   }

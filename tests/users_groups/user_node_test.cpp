@@ -3,7 +3,6 @@
 // change notifications, and "_Administrator", who is never shown.
 #include <gtest/gtest.h>
 
-#include "platform/resources/menu.h"
 #include "tests/users_groups/node_commands.h"
 #include "tests/users_groups/user_node_fixture.h"
 
@@ -11,24 +10,6 @@ namespace user_node_test {
 namespace {
 
 using namespace users_groups_test;
-
-std::string MenuText(HMENU menu, int position) {
-  char text[128] = {};
-  GetMenuString(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
-  return text;
-}
-
-// Every item of a menu as "id text", a sub-menu as "popup text", a separator as "-".
-std::vector<std::string> Items(HMENU menu) {
-  std::vector<std::string> items;
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    const UINT id = GetMenuItemID(menu, i);
-    if (GetSubMenu(menu, i) != nullptr) items.push_back("popup " + MenuText(menu, i));
-    else if (id == 0) items.push_back("-");
-    else items.push_back(std::to_string(id) + " " + MenuText(menu, i));
-  }
-  return items;
-}
 
 TEST_F(UserNodeTest, DeleteRefusesTheLoggedInAndTheReservedUserAndAsksOnlyWhenCheckedOutHere) {
   struct Case {
