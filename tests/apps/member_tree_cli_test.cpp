@@ -12,10 +12,12 @@ namespace {
 
 class MemberTreeCommandLine : public testing::Test {
  protected:
+  // The default user holds every right through its group; a new data set gives it the empty
+  // password, the login's line before `input`.
   HostRun Host(const std::string& arguments, const std::string& input = "") {
-    // The default user holds every right through its group.
-    return RunHostBinary("--home '" + folder_.path() + "/home' --user Administrator " + arguments,
-                         input);
+    return RunHostBinary(
+        "--home '" + folder_.path() + "/home' --user Administrator --password-stdin " + arguments,
+        "\n" + input);
   }
   void Run(const std::string& arguments, const std::string& input = "") {
     const HostRun run = Host(arguments, input);
@@ -27,8 +29,8 @@ class MemberTreeCommandLine : public testing::Test {
 
 TEST_F(MemberTreeCommandLine, EachGroupShowsItsMembers) {
   Run("checkout");
-  Run("--password-stdin add-user bob", "Pass1\nPass1\n");
-  Run("--password-stdin add-user Carl", "Pass2\nPass2\n");
+  Run("add-user bob", "Pass1\nPass1\n");
+  Run("add-user Carl", "Pass2\nPass2\n");
   Run("join bob Administrators");
   Run("join carl Administrators");
 
