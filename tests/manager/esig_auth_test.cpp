@@ -332,5 +332,33 @@ TEST_F(ESigAuthTest, AuthGroupCancelledLeavesNoSignee) {
   EXPECT_TRUE(presenter_.Problems().empty());
 }
 
+TEST_F(ESigAuthTest, WindowsIdentitiesShowTheAccountsAndListOnlyCompleteOnes) {
+  SignatureSettings::provider = kWindowsAccounts;
+  const ComPtr<PasswordRecord> alice = PasswordRecord::Add(u"alice", u"", u"ali", u"CORP");
+  const ComPtr<PasswordRecord> bob = PasswordRecord::Add(u"bob", u"", u"bob", u"");
+  const ComPtr<PasswordRecord> carol = PasswordRecord::Add(u"carol", u"", u"", u"LAB");
+  const ComPtr<PasswordRecord> dave = PasswordRecord::Add(u"dave", u"", u"dave2", u"LAB");
+  SetMembers({alice, bob, carol, dave});
+  presenter_.OnDialog(VerifyPasswordDlg::kTemplateId)
+      .Inspect([](Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(1089), "ali");
+        EXPECT_EQ(d.GetDlgItemText(1046), "CORP");
+      })
+      .Cancel();
+  presenter_.OnDialog(AuthPromptDlg::kTemplateId)
+      .Inspect([](Dialog& d) {
+        std::vector<std::string> entries;
+        for (int i = 0; i < d.GetCount(1113); ++i) entries.push_back(d.GetItemText(1113, i));
+        EXPECT_EQ(entries, (std::vector<std::string>{"CORP\\ali", "LAB\\dave2"}));
+      })
+      .Cancel();
+  Start();
+  EXPECT_EQ(manager_->VerifyUser(Text("ALICE").Get(), VARIANT_FALSE, nullptr),
+            ZAR_E_SIGNATURE_CANCELLED);
+  EXPECT_EQ(manager_->AuthGroup(Text("Everyone").Get(), nullptr, nullptr, nullptr, 0),
+            ZAR_E_SIGNATURE_CANCELLED);
+  EXPECT_TRUE(presenter_.Problems().empty());
+}
+
 }  // namespace
 }  // namespace manager_test
