@@ -10,19 +10,12 @@
 
 #include "module/extension_module.h"
 #include "platform/ui/scripted_presenter.h"
+#include "tests/manager/dialog_entries.h"
 #include "tests/manager/user_doubles.h"
 #include "tests/module/extension_language.h"
 
 namespace manager_test {
 namespace {
-
-std::vector<std::string> EntriesOf(Dialog& d) {
-  std::vector<std::string> entries;
-  for (int i = 0; i < d.GetCount(AuthPromptDlg::kMembers); ++i) {
-    entries.push_back(d.GetItemText(AuthPromptDlg::kMembers, i));
-  }
-  return entries;
-}
 
 class AuthPromptDlgTest : public ExtensionLanguageTest {
  protected:
@@ -90,7 +83,7 @@ TEST_F(AuthPromptDlgTest, OneAuthorityListsLoginNamesAndFillsTheAuthorityOnce) {
         EXPECT_EQ(d.GetWindowText(), "Group Authentication");
         EXPECT_EQ(d.GetDlgItemText(1109),
                   "Choose a member of the group 100%d Ops and enter the password.");
-        EXPECT_EQ(EntriesOf(d), (std::vector<std::string>{"alice", "bob"}));
+        EXPECT_EQ(EntriesOf(d, 1113), (std::vector<std::string>{"alice", "bob"}));
         EXPECT_EQ(d.GetDlgItemText(1113), "alice");
         EXPECT_EQ(d.GetDlgItemText(1112), "CORP");
         EXPECT_FALSE(d.IsWindowVisible(1110));
@@ -112,7 +105,7 @@ TEST_F(AuthPromptDlgTest, SeveralAuthoritiesShowEachAndTheAuthorityFollowsTheCho
   AddMember(u"Bob", u"bob", u"LAB");
   presenter_.OnDialog(AuthPromptDlg::kTemplateId)
       .Inspect([](Dialog& d) {
-        EXPECT_EQ(EntriesOf(d), (std::vector<std::string>{"CORP\\alice", "LAB\\bob"}));
+        EXPECT_EQ(EntriesOf(d, 1113), (std::vector<std::string>{"CORP\\alice", "LAB\\bob"}));
         EXPECT_EQ(d.GetDlgItemText(1112), "CORP");
       })
       .SelectText(1113, "LAB\\bob")
@@ -149,7 +142,7 @@ TEST_F(AuthPromptDlgTest, ASecondShowingReselectsTheExactNameBeforeAPrefix) {
   users_.push_back(nullptr);
   presenter_.OnDialog(AuthPromptDlg::kTemplateId)
       .Inspect([](Dialog& d) {
-        EXPECT_EQ(EntriesOf(d), (std::vector<std::string>{"bobby", "Bob", "pct%s"}));
+        EXPECT_EQ(EntriesOf(d, 1113), (std::vector<std::string>{"bobby", "Bob", "pct%s"}));
         EXPECT_EQ(d.GetDlgItemText(1112), "");
       })
       .SelectText(1113, "Bob")

@@ -20,6 +20,7 @@
 #include "platform/automation/utf.h"
 #include "platform/ui/scripted_presenter.h"
 #include "settings/gatrix_properties.h"
+#include "tests/manager/dialog_entries.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/manager/manager_test_access.h"
 #include "tests/manager/password_doubles.h"
@@ -289,9 +290,7 @@ TEST_F(ESigAuthTest, AuthGroupOffersTheMembersLeftAndRemembersTheSignee) {
   SetMembers({alice, bob, admin, percent, bobby});
   presenter_.OnDialog(AuthPromptDlg::kTemplateId)
       .Inspect([](Dialog& d) {
-        std::vector<std::string> entries;
-        for (int i = 0; i < d.GetCount(1113); ++i) entries.push_back(d.GetItemText(1113, i));
-        EXPECT_EQ(entries, (std::vector<std::string>{"50%s", "bobby"}));
+        EXPECT_EQ(EntriesOf(d, 1113), (std::vector<std::string>{"50%s", "bobby"}));
         EXPECT_EQ(d.GetDlgItemText(1109), "Pick one.");
       })
       .Type(1111, "wrong")
@@ -347,9 +346,7 @@ TEST_F(ESigAuthTest, WindowsIdentitiesShowTheAccountsAndListOnlyCompleteOnes) {
       .Cancel();
   presenter_.OnDialog(AuthPromptDlg::kTemplateId)
       .Inspect([](Dialog& d) {
-        std::vector<std::string> entries;
-        for (int i = 0; i < d.GetCount(1113); ++i) entries.push_back(d.GetItemText(1113, i));
-        EXPECT_EQ(entries, (std::vector<std::string>{"CORP\\ali", "LAB\\dave2"}));
+        EXPECT_EQ(EntriesOf(d, 1113), (std::vector<std::string>{"CORP\\ali", "LAB\\dave2"}));
       })
       .Cancel();
   Start();
