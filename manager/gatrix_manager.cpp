@@ -406,7 +406,6 @@ HRESULT ZARGatrix::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
 // ---- Operations whose behaviour comes with the data set, the commands and the queries ----
 
 HRESULT ZARGatrix::IsUserInGroup(BSTR, BSTR) { return NotImplemented(); }
-HRESULT ZARGatrix::VerifyUser(BSTR, VARIANT_BOOL, BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetApprovalSignature(BSTR, BSTR, BSTR, IZARESignatureAuditProperties*) {
   return NotImplemented();
 }
@@ -423,9 +422,6 @@ HRESULT ZARGatrix::GetApprovalSignatureEx(BSTR, BSTR, BSTR, BSTR, BSTR,
 HRESULT ZARGatrix::SetESigExternalAuditInfo(BSTR, BSTR, IZARESignatureAuditProperties*) {
   return NotImplemented();
 }
-HRESULT ZARGatrix::AuthUser(BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }
-HRESULT ZARGatrix::AuthGroup(BSTR, BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }
-HRESULT ZARGatrix::AuthGetSignee(BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetESigStatus(LONG*, LONG*) { return NotImplemented(); }
 HRESULT ZARGatrix::ChangePassword2(BSTR, BSTR, LONG, HWND) { return NotImplemented(); }
 HRESULT ZARGatrix::ChangePasswordSilent(BSTR, BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }
