@@ -427,5 +427,3 @@ HRESULT ZARGatrix::AuthUser(BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }
 HRESULT ZARGatrix::AuthGroup(BSTR, BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }
 HRESULT ZARGatrix::AuthGetSignee(BSTR*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetESigStatus(LONG*, LONG*) { return NotImplemented(); }
-HRESULT ZARGatrix::ChangePassword2(BSTR, BSTR, LONG, HWND) { return NotImplemented(); }
-HRESULT ZARGatrix::ChangePasswordSilent(BSTR, BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }
