@@ -7,98 +7,43 @@
 #include <string>
 #include <vector>
 
-#include "host/account_service.h"
-#include "idl/gatrix_classes.h"
 #include "idl/zar_password_results.h"
 #include "manager/change_password_dialog.h"
 #include "manager/gatrix_manager.h"
 #include "module/resource_strings.h"
-#include "permissions/perms_lm_manager.h"
 #include "platform/automation/utf.h"
-#include "platform/system/clock.h"
-#include "platform/ui/scripted_presenter.h"
 #include "resources/ids.h"
-#include "settings/gatrix_properties.h"
-#include "tests/manager/list_doubles.h"
-#include "tests/manager/manager_fixture.h"
 #include "tests/manager/manager_test_access.h"
-#include "tests/manager/password_doubles.h"
+#include "tests/manager/password_fixture.h"
 
 namespace manager_test {
 namespace {
 
-constexpr DATE kNow = 46000.75;
-constexpr int64_t kAccountsNow = 1700000000;
-constexpr uint32_t kFastIterations = 1000;
 constexpr LONG kNamedUserActs = 1;
 constexpr LONG kOfferUser = 2;
 constexpr LONG kShowBoxes = 4;
 using Dlg = ChangePasswordDlg;
 
-// The settings with the security provider a test chooses (1: Windows authentication).
-class ProviderSettings : public ZARGatrixProperties {
- public:
-  static inline LONG provider = 0;
-  HRESULT get_SecurityProvider(LONG* value) override {
-    *value = provider;
-    return S_OK;
-  }
-};
-
 Bstr Text(std::u16string_view text) { return Bstr(text); }
 
-class PasswordChangeTest : public ManagerTest {
+// alice, who is logged in, and bob, each with an own password and a Windows account.
+class PasswordChangeTest : public PasswordManagerTest {
  protected:
   void SetUp() override {
-    ManagerTest::SetUp();
-    UserLookupListDouble::Reset();
-    GroupListDouble::Reset();
-    ProviderSettings::provider = 0;
-    classes_->Replace(CLSID_ZARACUserList, &UserLookupListDouble::CreateInstance);
-    classes_->Replace(CLSID_ZARACGroupList, &GroupListDouble::CreateInstance);
-    ReplaceClass(CLSID_ZARGatrixProperties, &CreateDerived<ProviderSettings>);
-    SetClockForTesting([] { return kNow; });
-    ASSERT_EQ(PermsLMManager::CreateObject(&rights_), S_OK);
-    ASSERT_EQ(rights_->put_ChangePassword(VARIANT_TRUE), S_OK);
-    GroupListDouble::answers.perms_result = S_OK;
-    GroupListDouble::answers.perms = static_cast<IZARACPermsLMManager*>(rights_.Get());
-    accounts_.accounts_path = AccountsFilePath(home_);
-    accounts_.iterations = kFastIterations;
-    accounts_.now = [] { return kAccountsNow; };
-    SetAccountServiceConfig(accounts_);
-    for (const char* name : {"alice", "bob"}) {
-      ASSERT_EQ(AddAccount(accounts_.accounts_path, "CORP", name,
-                           std::string(name) == "alice" ? u"Win-pass1" : u"Win-pass2",
-                           kFastIterations, kAccountsNow),
-                S_OK);
-    }
+    PasswordManagerTest::SetUp();
     alice_ = PasswordRecord::Add(u"alice", u"Secret-1", u"alice", u"CORP");
     bob_ = PasswordRecord::Add(u"bob", u"Bob-pass1", u"bob", u"CORP");
   }
   void TearDown() override {
     Stop();
-    ResetClockForTesting();
-    SetAccountServiceConfig({});
     alice_.Reset();
     bob_.Reset();
-    UserLookupListDouble::Reset();
-    GroupListDouble::Reset();
-    rights_.Reset();
-    ManagerTest::TearDown();
+    PasswordManagerTest::TearDown();
   }
 
   void Start(bool windows = false) {
-    ProviderSettings::provider = windows ? 1 : 0;
-    login_ = MakeLogin(kGdxLoggedInOnline, "alice");
-    framework_ = MakeFramework(login_.Get());
-    StartInFramework(framework_.get(), &manager_);
-    audits_before_ = AuditMessagesOf(login_->local.Get()).size();
-  }
-  void Stop() {
-    if (manager_) manager_->Shutdown();
-    manager_.Reset();
-    framework_.reset();
-    login_.Reset();
+    LoginSettings::provider = windows ? 1 : 0;
+    PasswordManagerTest::Start();
   }
   void MayChangeAll(bool all) {
     ASSERT_EQ(rights_->put_ChangeAllPasswords(all ? VARIANT_TRUE : VARIANT_FALSE), S_OK);
@@ -121,33 +66,15 @@ class PasswordChangeTest : public ManagerTest {
               S_OK);
     return accounts->ValidateUser(Text(user).Get(), Text(password).Get(), Text(u"CORP").Get());
   }
-  std::vector<std::string> NewAudits() {
-    std::vector<std::string> all = AuditMessagesOf(login_->local.Get());
-    return std::vector<std::string>(all.begin() + static_cast<ptrdiff_t>(audits_before_),
-                                    all.end());
-  }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;
     for (const ShownBox& box : presenter_.boxes()) texts.push_back(box.text);
     return texts;
   }
-  LONG CheckOutState() {
-    LONG state = 0;
-    EXPECT_EQ(manager_->IsCheckedOut(&state), S_OK);
-    return state;
-  }
   static std::string String(int id) { return LoadResourceString(id); }
 
-  ScriptedPresenter presenter_;
-  PresenterScope presenter_scope_{presenter_};
-  AccountServiceConfig accounts_;
-  ComPtr<PermsLMManager> rights_;
   ComPtr<PasswordRecord> alice_;
   ComPtr<PasswordRecord> bob_;
-  ComPtr<TestLogin> login_;
-  std::unique_ptr<Framework> framework_;
-  ComPtr<ZARGatrix> manager_;
-  size_t audits_before_ = 0;
 };
 
 TEST_F(PasswordChangeTest, WhoActsDecidesWhatTheDialogOffersAndWhatIsAsked) {
@@ -297,6 +224,26 @@ TEST_F(PasswordChangeTest, BoxesOfTheChangeAndTheirStyle) {
     EXPECT_EQ(box.caption, String(done ? IDS_NEW_PASSWORD_CAPTION : IDS_PASSWORD_CAPTION));
     EXPECT_EQ(box.type, done ? MB_SYSTEMMODAL : MB_SYSTEMMODAL | MB_ICONWARNING) << box.text;
   }
+  EXPECT_EQ(presenter_.Problems(), std::vector<std::string>());
+}
+
+TEST_F(PasswordChangeTest, StandAloneTheDialogStillComesButNoBox) {
+  login_ = MakeLogin(kGdxLoggedInOnline, "alice");
+  ASSERT_EQ(ZARGatrix::CreateObject(&manager_), S_OK);
+  ASSERT_EQ(manager_->Initialize(static_cast<IGdxConnect*>(login_.Get())), S_OK);
+  EXPECT_EQ(Change2(u"nobody", u"", kNamedUserActs | kShowBoxes), ZAR_E_UNKNOWN_USER);
+  presenter_.OnDialog(Dlg::kTemplateId)
+      .Type(Dlg::kOldPassword, "Secret-1")
+      .Type(Dlg::kNewPassword, "Fresh-1")
+      .Type(Dlg::kConfirmation, "Fresh-2")
+      .OK()
+      .Type(Dlg::kConfirmation, "Fresh-1")
+      .OK();
+  EXPECT_EQ(Change2(u"alice", u"", kShowBoxes), S_OK);
+  EXPECT_EQ(alice_->password, u"Fresh-1");
+  EXPECT_EQ(alice_->sets.back().second, false) << "the record shows nothing either";
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{String(IDS_PASSWORD_CHANGE_MISMATCH)})
+      << "the dialog's own warning only";
   EXPECT_EQ(presenter_.Problems(), std::vector<std::string>());
 }
 
