@@ -12,6 +12,8 @@ inline constexpr HRESULT ZAR_E_NO_PASSWORD_RIGHT = MakeHresult(0x80040101);
 inline constexpr HRESULT ZAR_E_DATA_SET_NOT_CHECKED_OUT = MakeHresult(0x80040102);
 // ChangePassword: the new password is shorter than the minimum password length.
 inline constexpr HRESULT ZAR_E_PASSWORD_TOO_SHORT = MakeHresult(0x80040103);
+// ChangePassword2 and ChangePasswordSilent: the change itself failed.
+inline constexpr HRESULT ZAR_E_PASSWORD_CHANGE_FAILED = MakeHresult(0x80040104);
 // ChangePassword: the user's account has expired.
 inline constexpr HRESULT ZAR_E_ACCOUNT_EXPIRED = MakeHresult(0x80040208);
 // No such user; also a user without authority while Windows authentication is in force.

@@ -423,5 +423,3 @@ HRESULT ZARGatrix::SetESigExternalAuditInfo(BSTR, BSTR, IZARESignatureAuditPrope
   return NotImplemented();
 }
 HRESULT ZARGatrix::GetESigStatus(LONG*, LONG*) { return NotImplemented(); }
-HRESULT ZARGatrix::ChangePassword2(BSTR, BSTR, LONG, HWND) { return NotImplemented(); }
-HRESULT ZARGatrix::ChangePasswordSilent(BSTR, BSTR, BSTR, BSTR, LONG) { return NotImplemented(); }

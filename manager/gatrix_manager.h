@@ -298,6 +298,35 @@ class ZARGatrix final
   // The settings' minimum password length; 0 when it cannot be read.
   LONG MinimumPasswordLength();
 
+  // Password changes with and without the dialog (gatrix_manager_password_change.cpp).
+  struct PasswordRights {
+    bool change = false;
+    bool change_all = false;
+  };
+  HRESULT ChangePasswordWithDialog(BSTR user, BSTR domain, LONG flags, HWND parent);
+  HRESULT ChangePasswordWithoutDialog(BSTR user, BSTR domain, BSTR old_password,
+                                      BSTR new_password, LONG flags);
+  // The silent change of an own-list user's password once his old one is known to be needed:
+  // the user, the new password's policy, then the old password, each with its own result.
+  HRESULT CheckOwnListPasswordChange(BSTR user, BSTR old_password, BSTR new_password);
+  // The silent change of a Windows account's password: the account service checks the old one.
+  HRESULT ChangeWindowsPasswordSilently(BSTR user, BSTR domain, BSTR old_password,
+                                        BSTR new_password);
+  // The authentication type in force; the own user list when it cannot be read.
+  int PasswordAuthenticationType();
+  // Whether the host last said that another user, or this one elsewhere, holds the data set.
+  bool DataSetHeldElsewhere();
+  // Who acts: the login user, or with `acting` the given user (by his Gatrix name, which a
+  // Windows account is mapped to). ZAR_E_UNKNOWN_USER, told with `show`, when there is none.
+  HRESULT ResolveActingUser(BSTR user, BSTR domain, const std::string& server, bool acting,
+                            bool show, int auth_type, Bstr* name);
+  // The acting user's password rights: ZAR_E_UNKNOWN_USER without a permission set,
+  // ZAR_E_NO_PASSWORD_RIGHT without the right to change his own; each told with `show`.
+  HRESULT CheckPasswordRights(BSTR name, const std::string& server, bool show,
+                              PasswordRights* rights);
+  // A warning of a password change under the owner window, only with `show`.
+  void WarnOfPasswordChange(bool show, const std::string& text);
+
   // Electronic signatures (gatrix_manager_esig*.cpp). While the configured security provider
   // is not the own user list, users are presented and checked by their Windows account.
   bool UsesWindowsIdentity();

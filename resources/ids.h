@@ -425,6 +425,18 @@
   X(IDS_AUDIT_USER_JOINED_GROUP, 4406, "%s%s")                            \
   X(IDS_AUDIT_USER_LEFT_GROUP, 4407, "%s%s")                              \
   X(IDS_AUDIT_PASSWORD_CHANGED, 4408, "%s")                               \
+  /* Password changes: boxes (user and server, a code, an error value or text, hours). */ \
+  X(IDS_PASSWORD_CHANGE_OLD_WRONG, 5632, "")                              \
+  X(IDS_PASSWORD_CHANGE_CHECKED_OUT, 5633, "")                            \
+  X(IDS_PASSWORD_CHANGE_UNKNOWN_USER, 5634, "%s%s")                       \
+  X(IDS_PASSWORD_CHANGE_NO_RIGHT, 5635, "")                               \
+  X(IDS_PASSWORD_CHANGE_MISMATCH, 5636, "")                               \
+  X(IDS_PASSWORD_CHANGE_FAILED, 5637, "%X")                               \
+  X(IDS_PASSWORD_CHANGE_WINDOWS_ERROR, 5638, "%d")                        \
+  X(IDS_PASSWORD_CHANGE_DONE, 5639, "")                                   \
+  X(IDS_PASSWORD_CHANGE_WINDOWS_TEXT, 5640, "%s")                         \
+  X(IDS_PASSWORD_CHANGE_TOO_SOON, 5641, "%d")                             \
+  X(IDS_PASSWORD_CHANGE_NO_ACCOUNT, 5642, "")                             \
   /* Passwords: wrong ones (the user as given, or authority and user). */ \
   X(IDS_AUDIT_LOCKED_OUT, 5485, "%1")                                     \
   X(IDS_AUDIT_WINDOWS_PASSWORD_WRONG, 5626, "%1")                         \

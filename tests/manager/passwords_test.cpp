@@ -7,133 +7,29 @@
 #include <string>
 #include <vector>
 
-#include "host/account_service.h"
-#include "idl/gatrix_classes.h"
 #include "idl/zar_password_results.h"
 #include "manager/gatrix_manager.h"
 #include "manager/new_password_dialog.h"
-#include "permissions/perms_lm_manager.h"
 #include "platform/automation/utf.h"
 #include "platform/system/clock.h"
 #include "platform/system/os_version.h"
-#include "platform/ui/scripted_presenter.h"
-#include "settings/gatrix_properties.h"
-#include "tests/manager/list_doubles.h"
-#include "tests/manager/manager_fixture.h"
 #include "tests/manager/manager_test_access.h"
-#include "tests/manager/password_doubles.h"
+#include "tests/manager/password_fixture.h"
 
 namespace manager_test {
 namespace {
 
-constexpr DATE kNow = 46000.75;  // a quarter before midnight
-constexpr int64_t kAccountsNow = 1700000000;
-constexpr uint32_t kFastIterations = 1000;
-
-// The settings with the provider and login flags a test chooses.
-class LoginSettings : public ZARGatrixProperties {
- public:
-  static inline LONG provider = 0;
-  static inline VARIANT_BOOL auto_login = VARIANT_FALSE;
-  static inline VARIANT_BOOL clear_previous = VARIANT_FALSE;
-  HRESULT get_SecurityProvider(LONG* value) override {
-    *value = provider;
-    return S_OK;
-  }
-  HRESULT get_AutoLogin(VARIANT_BOOL* value) override {
-    *value = auto_login;
-    return S_OK;
-  }
-  HRESULT get_ClearPreviousUserName(VARIANT_BOOL* value) override {
-    *value = clear_previous;
-    return S_OK;
-  }
-};
+constexpr DATE kNow = kPasswordTestNow;
 
 Bstr Text(std::u16string_view text) { return Bstr(text); }
 
-class PasswordsTest : public ManagerTest {
+class PasswordsTest : public PasswordManagerTest {
  protected:
-  void SetUp() override {
-    ManagerTest::SetUp();
-    UserLookupListDouble::Reset();
-    GroupListDouble::Reset();
-    LoginSettings::provider = 0;
-    LoginSettings::auto_login = VARIANT_FALSE;
-    LoginSettings::clear_previous = VARIANT_FALSE;
-    classes_->Replace(CLSID_ZARACUserList, &UserLookupListDouble::CreateInstance);
-    classes_->Replace(CLSID_ZARACGroupList, &GroupListDouble::CreateInstance);
-    ReplaceClass(CLSID_ZARGatrixProperties, &CreateDerived<LoginSettings>);
-    SetClockForTesting([] { return kNow; });
-    // Everyone may change his own password unless a test says otherwise.
-    ASSERT_EQ(PermsLMManager::CreateObject(&rights_), S_OK);
-    ASSERT_EQ(rights_->put_ChangePassword(VARIANT_TRUE), S_OK);
-    GroupListDouble::answers.perms_result = S_OK;
-    GroupListDouble::answers.perms = static_cast<IZARACPermsLMManager*>(rights_.Get());
-    AccountServiceConfig accounts;
-    accounts.accounts_path = AccountsFilePath(home_);
-    accounts.iterations = kFastIterations;
-    accounts.now = [] { return kAccountsNow; };
-    SetAccountServiceConfig(accounts);
-    ASSERT_EQ(AddAccount(accounts.accounts_path, "CORP", "alice", u"Win-pass1", kFastIterations,
-                         kAccountsNow),
-              S_OK);
-    ASSERT_EQ(AddAccount(accounts.accounts_path, "CORP", "bob", u"Win-pass2", kFastIterations,
-                         kAccountsNow),
-              S_OK);
-  }
-  void TearDown() override {
-    Stop();
-    ResetClockForTesting();
-    ResetOsVersionForTesting();
-    SetAccountServiceConfig({});
-    UserLookupListDouble::Reset();
-    GroupListDouble::Reset();
-    rights_.Reset();
-    ManagerTest::TearDown();
-  }
-
-  void Start(LONG login_state = kGdxLoggedInOnline) {
-    login_ = MakeLogin(login_state, "alice");
-    framework_ = MakeFramework(login_.Get());
-    ASSERT_EQ(ZARGatrix::CreateObject(&manager_), S_OK);
-    HWND window = nullptr;
-    framework_->main_window()->GetHwnd(&window);
-    ASSERT_EQ(manager_->Initialize(framework_->sink(), nullptr, 1, window), S_OK);
-    ASSERT_EQ(manager_->Initialize2(), S_OK);
-    audits_before_ = AuditMessagesOf(login_->local.Get()).size();
-  }
-  void Stop() {
-    if (manager_) manager_->Shutdown();
-    manager_.Reset();
-    framework_.reset();
-    login_.Reset();
-  }
-
   HRESULT Verify(std::u16string_view user, std::u16string_view password,
                  std::u16string_view authority = u"", LONG location = 0) {
     return manager_->VerifyUserPassword(Text(user).Get(), Text(password).Get(),
                                         Text(authority).Get(), location);
   }
-  // The audit messages posted since the start.
-  std::vector<std::string> NewAudits() {
-    std::vector<std::string> all = AuditMessagesOf(login_->local.Get());
-    return std::vector<std::string>(all.begin() + static_cast<ptrdiff_t>(audits_before_),
-                                    all.end());
-  }
-  LONG CheckOutState() {
-    LONG state = 0;
-    EXPECT_EQ(manager_->IsCheckedOut(&state), S_OK);
-    return state;
-  }
-
-  ScriptedPresenter presenter_;
-  PresenterScope presenter_scope_{presenter_};
-  ComPtr<PermsLMManager> rights_;
-  ComPtr<TestLogin> login_;
-  std::unique_ptr<Framework> framework_;
-  ComPtr<ZARGatrix> manager_;
-  size_t audits_before_ = 0;
 };
 
 TEST_F(PasswordsTest, WrongPasswordsCountPerNameUpToTheLockOutReport) {
