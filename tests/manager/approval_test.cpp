@@ -294,7 +294,12 @@ TEST_F(ApprovalTest, AOneSignerDialogEndedWithoutSignatureIsReported) {
     PresenterScope scope(presenter);
     if (c.dialog_shown) {
       DialogScript& script = presenter.OnDialog(OneSignerDlg::kTemplateId);
-      script.Click(OneSignerDlg::kVerifierComment).Type(OneSignerDlg::kSigner1FreeComment, "ok");
+      script
+          .Inspect([](Dialog& d) {
+            EXPECT_FALSE(d.GetControl(OneSignerDlg::kPrompt)->vertical_scroll);
+          })
+          .Click(OneSignerDlg::kVerifierComment)
+          .Type(OneSignerDlg::kSigner1FreeComment, "ok");
       for (int i = 0; i < c.wrong_passwords; ++i) {
         script.Type(OneSignerDlg::kSigner1Password, "wrong").OK();
       }
@@ -392,6 +397,26 @@ TEST_F(ApprovalTest, TwoSignersSignInTurnAndSignerOneLeavesTheSecondList) {
   EXPECT_TRUE(presenter_.boxes().empty());
   EXPECT_EQ(ValuesOf(record.Get()),
             (RecordValues{"", "bob", "", "first", "dave", "Second look", "second"}));
+}
+
+TEST_F(ApprovalTest, ASecondListLeftEmptyBySignerOneEndsTheDialog) {
+  Start({u"Ops", u"QA"});
+  AddUser(u"bob", {u"Ops", u"QA"});
+  AddUser(u"carol", {u"Ops"});
+  ApprovalSettings::level = 2;
+  using D = TwoSignerDlg;
+  presenter_.OnDialog(D::kTemplateId)
+      .Type(D::kSigner1FreeComment, "first")
+      .Type(D::kSigner1Password, "Pass-bob")
+      .Click(D::kSignFirst);
+  ComPtr<ESignatureAuditRecord> record = NewRecord();
+  EXPECT_EQ(Approve(u"Ops", u"QA", record.Get()), ZAR_E_ESIG_CANCELLED);
+  EXPECT_TRUE(presenter_.Problems().empty()) << testing::PrintToString(presenter_.Problems());
+  ASSERT_EQ(presenter_.boxes().size(), 1u);
+  EXPECT_EQ(presenter_.boxes()[0].text, kSameSigner);
+  EXPECT_EQ(presenter_.boxes()[0].caption, "Approval");
+  EXPECT_EQ(OutputLines(), std::vector<std::string>{kCancelled});
+  EXPECT_EQ(ValuesOf(record.Get()), RecordValues{});
 }
 
 // Windows identities: signer 1's entry reads "bob" in his group of one authority and
