@@ -405,21 +405,6 @@ HRESULT ZARGatrix::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
 
 // ---- Operations whose behaviour comes with the data set, the commands and the queries ----
 
-HRESULT ZARGatrix::IsUserInGroup(BSTR, BSTR) { return NotImplemented(); }
-HRESULT ZARGatrix::GetApprovalSignature(BSTR, BSTR, BSTR, IZARESignatureAuditProperties*) {
-  return NotImplemented();
-}
-HRESULT ZARGatrix::GroupNameToGUID(BSTR, GUID*) { return NotImplemented(); }
-HRESULT ZARGatrix::GroupGUIDToName(GUID*, BSTR*) { return NotImplemented(); }
-HRESULT ZARGatrix::ApprovalsEnabled(LONG*) { return NotImplemented(); }
 HRESULT ZARGatrix::GetWkstnGroupPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) {
   return NotImplemented();
 }
-HRESULT ZARGatrix::GetApprovalSignatureEx(BSTR, BSTR, BSTR, BSTR, BSTR,
-                                          IZARESignatureAuditProperties*) {
-  return NotImplemented();
-}
-HRESULT ZARGatrix::SetESigExternalAuditInfo(BSTR, BSTR, IZARESignatureAuditProperties*) {
-  return NotImplemented();
-}
-HRESULT ZARGatrix::GetESigStatus(LONG*, LONG*) { return NotImplemented(); }

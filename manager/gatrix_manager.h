@@ -36,6 +36,8 @@
 #include "platform/automation/bstr.h"
 #include "platform/com/com_object.h"
 
+class SignerDlgBase;
+
 class ZARGatrix final
     : public ComObject<ZARGatrix, IZARGatrix6, Also<IZARGatrix6, IZARGatrix5>,
                        Also<IZARGatrix6, IZARGatrix4>, Also<IZARGatrix6, IZARGatrix3>,
@@ -335,6 +337,28 @@ class ZARGatrix final
   void WriteESigOutputLine(UINT string_id);
   // Forgets what SetESigExternalAuditInfo handed in.
   void ClearExternalAuditInfo();
+
+  // Approvals (gatrix_manager_esig_approval.cpp) and the group answers they use
+  // (gatrix_manager_esig_groups.cpp).
+  HRESULT ApprovalSignature(BSTR product_type, BSTR project, BSTR group1, BSTR group2,
+                            BSTR exclude_user, IZARESignatureAuditProperties* audit);
+  HRESULT ExternalApproval(LONG level, BSTR product_type, BSTR project, BSTR group1, BSTR group2,
+                           BSTR exclude_user, IZARESignatureAuditProperties* audit);
+  HRESULT DialogApproval(IZARGatrixProperties* settings, LONG level, bool windows_identity,
+                         BSTR group1, BSTR group2, BSTR exclude_user,
+                         IZARESignatureAuditProperties* audit);
+  // The box and output line of a signer dialog that ended without signatures; its result.
+  HRESULT ReportUnsignedApproval(const SignerDlgBase& dialog);
+  // Whether a signer a host collected may sign for members of `group`.
+  bool AcceptsExternalSigner(BSTR name, BSTR long_comment, BSTR group, BSTR exclude_user);
+  // Whether the signers handed in were handed in for this product type and project.
+  bool StoredApprovalIs(BSTR product_type, BSTR project) const;
+  // The approval's error box, unless the manager shows no user interface.
+  void ShowApprovalError(const std::string& reason);
+  // The first group named `name` ignoring case: S_OK, or S_FALSE when there is none.
+  HRESULT FindGroupByName(BSTR name, ComPtr<IZARACGroupObj>* found);
+  bool GroupExists(BSTR name);
+  HRESULT ReadESigSettings(LONG* status, LONG* level);
 
   HWND owner_window_ = nullptr;
   LONG tab_id_ = 0;
