@@ -82,20 +82,14 @@ bool NewUserCommandAsksPassword(IUnknown* manager) {
 
 // Confirms the deletion that the command starts itself; every other box and dialog goes to the
 // presenter installed before.
-class DeletionConfirmed : public Presenter {
+class DeletionConfirmed : public ForwardingPresenter {
  public:
-  DeletionConfirmed() : outer_(GetPresenter()) {}
   int ShowMessageBox(const MessageBoxRequest& box) override {
     if ((box.type & MB_TYPEMASK) == MB_OKCANCEL && (box.type & MB_ICONMASK) == MB_ICONQUESTION) {
       return IDOK;
     }
-    return outer_.ShowMessageBox(box);
+    return ForwardingPresenter::ShowMessageBox(box);
   }
-  void RunDialog(Dialog& dialog) override { outer_.RunDialog(dialog); }
-  void Beep(UINT type) override { outer_.Beep(type); }
-
- private:
-  Presenter& outer_;
 };
 
 // The own list's new user gets the password through its change-password command; a user left

@@ -7,7 +7,7 @@
 #include "platform/ui/dialog_driver.h"
 
 ChangePasswordAnswer::ChangePasswordAnswer(Values values)
-    : outer_(GetPresenter()), values_(std::move(values)) {}
+    : values_(std::move(values)) {}
 
 int ChangePasswordAnswer::ShowMessageBox(const MessageBoxRequest& box) {
   // Once the dialog has ended with OK, the only box without an icon is the success notice;
@@ -16,10 +16,8 @@ int ChangePasswordAnswer::ShowMessageBox(const MessageBoxRequest& box) {
       (box.type & MB_TYPEMASK) == MB_OK) {
     return IDOK;
   }
-  return outer_.ShowMessageBox(box);
+  return ForwardingPresenter::ShowMessageBox(box);
 }
-
-void ChangePasswordAnswer::Beep(UINT type) { outer_.Beep(type); }
 
 bool ChangePasswordAnswer::Fill(Dialog& dialog, UINT id, Field field, const char* what) {
   SecretText value;
@@ -31,7 +29,7 @@ bool ChangePasswordAnswer::Fill(Dialog& dialog, UINT id, Field field, const char
 }
 
 void ChangePasswordAnswer::RunDialog(Dialog& dialog) {
-  if (dialog.GetTemplateId() != kChangePasswordDialog) return outer_.RunDialog(dialog);
+  if (dialog.GetTemplateId() != kChangePasswordDialog) return ForwardingPresenter::RunDialog(dialog);
   DialogDriver driver(dialog);
   outcome_ = Outcome::kCancelled;
   // The dialog enables the old password's edit only when the change needs it.

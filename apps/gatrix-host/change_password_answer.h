@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "apps/gatrix-host/forwarding_presenter.h"
 #include "platform/ui/password_source.h"
-#include "platform/ui/presenter.h"
 
 // The change-password dialog and its password edits.
 inline constexpr UINT kChangePasswordDialog = 223;
@@ -17,25 +17,18 @@ inline constexpr UINT kChangePasswordOld = 1127;
 inline constexpr UINT kChangePasswordNew = 1126;
 inline constexpr UINT kChangePasswordConfirmation = 1125;
 
-class ChangePasswordAnswer : public Presenter {
+class ChangePasswordAnswer : public ForwardingPresenter {
  public:
   enum class Field { kOld, kNew, kConfirmation };
   // Puts the field's value into `out`; false when there is none to give.
   using Values = std::function<bool(Field field, SecretText* out)>;
 
-  enum class Outcome {
-    kNotShown,
-    kAccepted,   // ended with OK
-    kCancelled,  // ended otherwise, or cancelled here (problem() says why when it was the host)
-  };
+  using Outcome = DialogOutcome;
 
-  // Install it with a PresenterScope after constructing it: it passes on to the presenter
-  // installed when it was made.
   explicit ChangePasswordAnswer(Values values);
 
   int ShowMessageBox(const MessageBoxRequest& box) override;
   void RunDialog(Dialog& dialog) override;
-  void Beep(UINT type) override;
 
   Outcome outcome() const { return outcome_; }
   // Why the host cancelled the dialog (a value missing or not taken); empty otherwise.
@@ -44,7 +37,6 @@ class ChangePasswordAnswer : public Presenter {
  private:
   bool Fill(Dialog& dialog, UINT id, Field field, const char* what);
 
-  Presenter& outer_;
   Values values_;
   Outcome outcome_ = Outcome::kNotShown;
   std::string problem_;

@@ -6,13 +6,7 @@
 
 NewUserDialogAnswer::NewUserDialogAnswer(const std::string& name, const std::string& password,
                                          const std::string& confirmation)
-    : outer_(GetPresenter()), name_(name), password_(password), confirmation_(confirmation) {}
-
-int NewUserDialogAnswer::ShowMessageBox(const MessageBoxRequest& box) {
-  return outer_.ShowMessageBox(box);
-}
-
-void NewUserDialogAnswer::Beep(UINT type) { outer_.Beep(type); }
+    : name_(name), password_(password), confirmation_(confirmation) {}
 
 bool NewUserDialogAnswer::Type(Dialog& dialog, UINT id, const std::string& text,
                                const char* what) {
@@ -20,7 +14,7 @@ bool NewUserDialogAnswer::Type(Dialog& dialog, UINT id, const std::string& text,
 }
 
 void NewUserDialogAnswer::RunDialog(Dialog& dialog) {
-  if (dialog.GetTemplateId() != kNewPasswordDialog) return outer_.RunDialog(dialog);
+  if (dialog.GetTemplateId() != kNewPasswordDialog) return ForwardingPresenter::RunDialog(dialog);
   DialogDriver driver(dialog);
   outcome_ = Outcome::kCancelled;
   if (!Type(dialog, kNewPasswordNameEdit, name_, "name") ||
