@@ -1,9 +1,12 @@
 // `add-user NAME`: the new user's password and its confirmation are read first (from the
 // password source, never from the command line or --answers), then the Users node's new-user
 // command runs. When it shows its password dialog, the dialog gets NAME and both passwords;
-// the label edit it starts on the new user gets NAME; when no dialog was shown, the new user's
-// node takes the password. A name the user list refuses leaves the new user under the name it
-// was given first, which the message names.
+// the label edit it starts on the new user gets NAME. When no dialog was shown, the own user list
+// gets the password through the new user's change-password command, as a person would set it
+// (so a creator who may not set other users' passwords is refused before anything is made, and
+// a user whose password was refused is deleted again); Windows accounts' users take it through
+// the node. A name the user list refuses leaves the new user under the name it was given first,
+// which the message names.
 #include <openssl/crypto.h>
 
 #include <cstdio>
@@ -15,9 +18,11 @@
 #include "apps/gatrix-host/framework_session.h"
 #include "apps/gatrix-host/navigator_walk.h"
 #include "apps/gatrix-host/new_user_dialog.h"
+#include "apps/gatrix-host/node_password_change.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
 #include "idl/zar_ac_user.h"
+#include "idl/zar_gatrix_priv.h"
 #include "platform/automation/bstr.h"
 #include "platform/automation/utf.h"
 #include "platform/com/com_ptr.h"
@@ -65,12 +70,73 @@ HRESULT GivePassword(FrameworkView& view, LONG node, const std::string& password
   return hr;
 }
 
+// With a minimum password length the own list's new-user command asks for the password itself.
+bool NewUserCommandAsksPassword(IUnknown* manager) {
+  ComPtr<IZARGatrix_Priv> priv;
+  LONG minimum = 0;
+  if (FAILED(ComQuery(manager, &priv)) || FAILED(priv->GetMinimumPasswordLength(&minimum))) {
+    minimum = 0;
+  }
+  return minimum > 0;
+}
+
+// Confirms the deletion that the command starts itself; every other box and dialog goes to the
+// presenter installed before.
+class DeletionConfirmed : public ForwardingPresenter {
+ public:
+  int ShowMessageBox(const MessageBoxRequest& box) override {
+    if ((box.type & MB_TYPEMASK) == MB_OKCANCEL && (box.type & MB_ICONMASK) == MB_ICONQUESTION) {
+      return IDOK;
+    }
+    return ForwardingPresenter::ShowMessageBox(box);
+  }
+};
+
+// The own list's new user gets the password through its change-password command; a user left
+// without it is deleted again.
+int GivePasswordByChange(FrameworkView& view, LONG added, const std::string& name_text,
+                         const SecretText& password, const SecretText& confirmation) {
+  const NodePasswordChange change = ChangeNodePassword(
+      view, added, [&](ChangePasswordAnswer::Field field, SecretText* out) {
+        if (field == ChangePasswordAnswer::Field::kOld) return false;
+        out->text = field == ChangePasswordAnswer::Field::kNew ? password.text : confirmation.text;
+        return true;
+      });
+  if (change.enabled && change.result == S_OK) return kExitDone;
+  std::string reason = change.problem;
+  if (!change.enabled) {
+    reason = "the new user's node does not enable its change-password command";
+  } else if (reason.empty()) {
+    reason = change.result == S_FALSE ? "the change-password dialog did not accept it"
+                                      : ResultText(change.result);
+  }
+  bool enabled = false;
+  {
+    DeletionConfirmed confirmed;
+    PresenterScope scope(confirmed);
+    ClickCommand(view.navigator, view.tab, added, kCommandDelete, &enabled);
+  }
+  const bool deleted = enabled && !view.navigator.Find(added);
+  std::fprintf(stderr, "gatrix-host: %s: the password of \"%s\" was not set (%s); %s\n", kName,
+               EscapeField(name_text).c_str(), reason.c_str(),
+               deleted ? "the user was deleted again"
+                       : "deleting the user failed too, so it has no password");
+  return kExitFailed;
+}
+
 int AddUser(FrameworkView& view, PasswordSource& passwords, const std::string& name_text) {
   const LONG users = FindUsersNode(view, kName);
   if (users == 0) return kExitFailed;
   SecretText password;
   SecretText confirmation;
   if (!ReadNewPassword(passwords, &password, &confirmation)) return kExitFailed;
+  const bool own_list = KeepsOwnUserList(view.manager);
+  if (own_list && !NewUserCommandAsksPassword(view.manager) &&
+      !MayChangeOtherPasswords(view.manager)) {
+    std::fprintf(stderr, "gatrix-host: you may not set %s's password\n",
+                 EscapeField(name_text).c_str());
+    return kExitFailed;
+  }
 
   const std::vector<LONG> before =
       ChildrenAnswering(view.navigator, view.tab, users, IidOf<IZARACUser>());
@@ -115,6 +181,7 @@ int AddUser(FrameworkView& view, PasswordSource& passwords, const std::string& n
     return kExitFailed;
   }
   if (dialog.outcome() == NewUserDialogAnswer::Outcome::kAccepted) return kExitDone;
+  if (own_list) return GivePasswordByChange(view, added, name_text, password, confirmation);
   hr = GivePassword(view, added, password.text);
   if (FAILED(hr)) {
     std::fprintf(stderr, "gatrix-host: %s: the user \"%s\" was made, but its password was"

@@ -115,3 +115,4 @@ int RunRenameUserCommand(const HostOptions& options, const CommandArgs& args);
 int RunDeleteUserCommand(const HostOptions& options, const CommandArgs& args);
 int RunJoinCommand(const HostOptions& options, const CommandArgs& args);
 int RunLeaveCommand(const HostOptions& options, const CommandArgs& args);
+int RunPasswdCommand(const HostOptions& options, const CommandArgs& args);

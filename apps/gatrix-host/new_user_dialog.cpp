@@ -1,37 +1,20 @@
 #include "apps/gatrix-host/new_user_dialog.h"
 
+#include "apps/gatrix-host/dialog_typing.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_driver.h"
 
 NewUserDialogAnswer::NewUserDialogAnswer(const std::string& name, const std::string& password,
                                          const std::string& confirmation)
-    : outer_(GetPresenter()), name_(name), password_(password), confirmation_(confirmation) {}
-
-int NewUserDialogAnswer::ShowMessageBox(const MessageBoxRequest& box) {
-  return outer_.ShowMessageBox(box);
-}
-
-void NewUserDialogAnswer::Beep(UINT type) { outer_.Beep(type); }
+    : name_(name), password_(password), confirmation_(confirmation) {}
 
 bool NewUserDialogAnswer::Type(Dialog& dialog, UINT id, const std::string& text,
                                const char* what) {
-  const UserAction result = DialogDriver(dialog).Type(id, text);
-  if (result != UserAction::kDone) {
-    problem_ = std::string("its ") + what + " field took nothing: " + DescribeUserAction(result);
-    return false;
-  }
-  // An edit takes no more than its limit: a cut value would be stored as if it were given.
-  if (dialog.GetDlgItemText(id) != text) {
-    const DialogControl* control = dialog.GetControl(id);
-    problem_ = std::string("the ") + what + " is longer than the dialog takes (" +
-               std::to_string(control != nullptr ? control->limit : 0) + " characters)";
-    return false;
-  }
-  return true;
+  return TypeWhole(dialog, id, text, what, &problem_);
 }
 
 void NewUserDialogAnswer::RunDialog(Dialog& dialog) {
-  if (dialog.GetTemplateId() != kNewPasswordDialog) return outer_.RunDialog(dialog);
+  if (dialog.GetTemplateId() != kNewPasswordDialog) return ForwardingPresenter::RunDialog(dialog);
   DialogDriver driver(dialog);
   outcome_ = Outcome::kCancelled;
   if (!Type(dialog, kNewPasswordNameEdit, name_, "name") ||

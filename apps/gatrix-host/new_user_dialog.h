@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/ui/presenter.h"
+#include "apps/gatrix-host/forwarding_presenter.h"
 
 // The new-user password dialog and its controls.
 inline constexpr UINT kNewPasswordDialog = 207;
@@ -14,22 +14,16 @@ inline constexpr UINT kNewPasswordNameEdit = 1013;
 inline constexpr UINT kNewPasswordEdit = 1042;
 inline constexpr UINT kNewPasswordConfirmationEdit = 1038;
 
-class NewUserDialogAnswer : public Presenter {
+class NewUserDialogAnswer : public ForwardingPresenter {
  public:
-  enum class Outcome {
-    kNotShown,
-    kAccepted,   // ended with OK
-    kCancelled,  // the dialog kept itself open after OK, or a value did not fit; closed
-  };
+  using Outcome = DialogOutcome;
 
   // The texts are UTF-8 and must outlive the object. Install it with a PresenterScope after
   // constructing it: it passes on to the presenter installed when it was made.
   NewUserDialogAnswer(const std::string& name, const std::string& password,
                       const std::string& confirmation);
 
-  int ShowMessageBox(const MessageBoxRequest& box) override;
   void RunDialog(Dialog& dialog) override;
-  void Beep(UINT type) override;
 
   Outcome outcome() const { return outcome_; }
   // Why the dialog was cancelled, for a message; empty when it was not.
@@ -38,7 +32,6 @@ class NewUserDialogAnswer : public Presenter {
  private:
   bool Type(Dialog& dialog, UINT id, const std::string& text, const char* what);
 
-  Presenter& outer_;
   const std::string& name_;
   const std::string& password_;
   const std::string& confirmation_;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "hostapi/gdx_storage.h"
+#include "idl/zar_password_results.h"
 #include "platform/com/hresult.h"
 
 namespace {
@@ -102,6 +103,13 @@ constexpr KnownResult kKnownResults[] = {
     {HRESULT_FROM_WIN32(ERROR_CANTREAD), "the file could not be read"},
     {HRESULT_FROM_WIN32(ERROR_CANTWRITE), "the file could not be written"},
     {HRESULT_FROM_WIN32(ERROR_KEY_DELETED), "the registry key was deleted"},
+    // The manager's answers to a password change.
+    {ZAR_E_NO_PASSWORD_RIGHT, "no right to change that password"},
+    {ZAR_E_DATA_SET_NOT_CHECKED_OUT, "the data set is checked out elsewhere, or could not be"
+                                     " checked out here"},
+    {ZAR_E_PASSWORD_CHANGE_FAILED, "the password could not be changed (see the messages"
+                                   " above)"},
+    {ZAR_E_UNKNOWN_USER, "unknown user"},
     // The account service's codes.
     {HRESULT_FROM_WIN32(86), "wrong password"},
     {HRESULT_FROM_WIN32(183), "it exists already"},

@@ -123,6 +123,10 @@ TEST_F(UserCommands, RefusalsChangeNothingAndSayWhy) {
   } cases[] = {
       {RunAddUserCommand, {"bob"}, "Secret1\nSecret2\n", 1, "differ; no user was made"},
       {RunAddUserCommand, {"bob"}, "Secret1\n", 1, "the password and its confirmation are needed"},
+      // Made, then refused its password: deleted again.
+      {RunAddUserCommand, {"bob"}, std::string(128, 'x') + "\n" + std::string(128, 'x') + "\n", 1,
+       "the password of \"bob\" was not set (the new password is longer than the dialog takes"
+       " (127 characters)); the user was deleted again"},
       {RunShowUserCommand, {"_administrator"}, "", 1, "built-in administrator"},
       {RunSetUserCommand, {"_Administrator", "FullName", "x"}, "", 1, "built-in administrator"},
       {RunRenameUserCommand, {"_Administrator", "x"}, "", 1, "built-in administrator"},
@@ -170,6 +174,31 @@ TEST_F(UserCommands, RefusalsChangeNothingAndSayWhy) {
   run = Run(RunDeleteUserCommand, {"alice"}, "", "alice");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(Users(), std::string(kDefaultUsers) + "alice\nUser1\n");
+}
+
+TEST_F(UserCommands, AddUserNeedsTheRightToSetOtherUsersPasswords) {
+  CheckOut();
+  ASSERT_EQ(Run(RunAddGroupCommand, {"Editors"}).exit_code, 0);
+  ASSERT_EQ(Run(RunSetPermsCommand, {"Editors", "Melcor", "EditGatrix", "-1"}).exit_code, 0);
+  ASSERT_EQ(Run(RunAddUserCommand, {"alice"}, "Secret1\nSecret1\n").exit_code, 0);
+  ASSERT_EQ(Run(RunJoinCommand, {"alice", "Editors"}).exit_code, 0);
+  ASSERT_EQ(Run(RunCheckInCommand, {}).exit_code, 0);
+  login_passwords_["alice"] = "Secret1";
+
+  ASSERT_EQ(Run(RunCheckOutCommand, {}, "", "alice").exit_code, 0);
+  Outcome run = Run(RunAddUserCommand, {"carl"}, "Secret2\nSecret2\n", "alice");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "gatrix-host: you may not set carl's password\n");
+  EXPECT_EQ(Users(), std::string(kDefaultUsers) + "alice\n");
+  EXPECT_EQ(Run(RunAuditCommand, {}).out.find("carl"), std::string::npos);
+
+  // The right alone makes the difference.
+  ASSERT_EQ(Run(RunSetPermsCommand, {"Editors", "Melcor", "ChangeAllPasswords", "-1"}, "", "alice")
+                .exit_code,
+            0);
+  run = Run(RunAddUserCommand, {"carl"}, "Secret2\nSecret2\n", "alice");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(PasswordOf("carl"), u"Secret2");
 }
 
 TEST_F(UserCommands, EditsNeedTheCheckOut) {
