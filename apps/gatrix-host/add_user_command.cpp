@@ -6,7 +6,7 @@
 // (so a creator who may not set other users' passwords is refused before anything is made, and
 // a user whose password was refused is deleted again); Windows accounts' users take it through
 // the node. A name the user list refuses leaves the new user under the name it was given first,
-// which the message names.
+// which the message names; that user gets the password all the same.
 #include <openssl/crypto.h>
 
 #include <cstdio>
@@ -170,26 +170,28 @@ int AddUser(FrameworkView& view, PasswordSource& passwords, const std::string& n
     }
     return kExitFailed;
   }
+  // A refused name leaves the user under the name it was given first; it still gets the
+  // password, so that no account is left without one.
   const std::u16string label = NodeLabel(view.navigator, added);
-  if (label != name) {
+  const bool renamed = label != name;
+  if (renamed) {
     std::fprintf(stderr,
-                 "gatrix-host: %s: the name \"%s\" was refused; the new user is named \"%s\"%s\n",
-                 kName, EscapeField(name_text).c_str(), EscapeField(label).c_str(),
-                 dialog.outcome() == NewUserDialogAnswer::Outcome::kAccepted
-                     ? ""
-                     : " and has no password");
-    return kExitFailed;
+                 "gatrix-host: %s: the name \"%s\" was refused; the new user is named \"%s\"\n",
+                 kName, EscapeField(name_text).c_str(), EscapeField(label).c_str());
   }
-  if (dialog.outcome() == NewUserDialogAnswer::Outcome::kAccepted) return kExitDone;
-  if (own_list) return GivePasswordByChange(view, added, name_text, password, confirmation);
-  hr = GivePassword(view, added, password.text);
-  if (FAILED(hr)) {
-    std::fprintf(stderr, "gatrix-host: %s: the user \"%s\" was made, but its password was"
-                 " refused (%s); it has no password\n",
-                 kName, EscapeField(name_text).c_str(), ResultText(hr).c_str());
-    return kExitFailed;
+  int given = kExitDone;
+  if (dialog.outcome() != NewUserDialogAnswer::Outcome::kAccepted) {
+    const std::string label_text = Utf16ToUtf8(label);
+    if (own_list) {
+      given = GivePasswordByChange(view, added, label_text, password, confirmation);
+    } else if (hr = GivePassword(view, added, password.text); FAILED(hr)) {
+      std::fprintf(stderr, "gatrix-host: %s: the user \"%s\" was made, but its password was"
+                   " refused (%s); it has no password\n",
+                   kName, EscapeField(label_text).c_str(), ResultText(hr).c_str());
+      given = kExitFailed;
+    }
   }
-  return kExitDone;
+  return renamed ? kExitFailed : given;
 }
 
 }  // namespace

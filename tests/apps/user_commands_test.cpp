@@ -154,13 +154,14 @@ TEST_F(UserCommands, RefusalsChangeNothingAndSayWhy) {
   }
   EXPECT_EQ(Users(), std::string(kDefaultUsers) + "alice\n");
 
-  // A refused name leaves the new user under the name it was given first, without a password.
+  // A refused name leaves the new user under the name it was given first, which still gets the
+  // password: no account is left without one.
   Outcome run = Run(RunAddUserCommand, {"two words"}, "Secret1\nSecret1\n");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("the new user is named \"User1\" and has no password"),
+  EXPECT_NE(run.err.find("the name \"two words\" was refused; the new user is named \"User1\"\n"),
             std::string::npos)
       << run.err;
-  EXPECT_EQ(PasswordOf("User1"), u"");
+  EXPECT_EQ(PasswordOf("User1"), u"Secret1");
 
   // A cancelled confirmation deletes nothing; a logged-in user cannot delete itself.
   presenter_.AnswerBox(IDCANCEL);
