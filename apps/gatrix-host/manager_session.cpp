@@ -9,6 +9,7 @@
 #include "apps/gatrix-host/verify_outcome.h"
 #include "apps/gatrix-host/result_text.h"
 #include "host/framework.h"
+#include "host/framework_windows.h"
 #include "host/gdx_local.h"
 #include "hostapi/gdx_extension.h"
 #include "idl/gatrix_classes.h"
@@ -162,6 +163,14 @@ int RunManager(const HostOptions& options, const ManagerJob& job) {
     return kExitFailed;
   }
   SetCurrentFramework(framework.get());
+  // The output pane's lines are messages to the person, like boxes: on the error stream, so
+  // that standard output carries only the command's records.
+  if (OutputWindow* output = framework->output_window()) {
+    output->SetLineSink([](const std::u16string& tab, const std::string& line) {
+      std::fprintf(stderr, "Output [%s] %s\n", EscapeField(tab).c_str(),
+                   EscapeField(line).c_str());
+    });
+  }
 
   int exit_code = 0;
   {
