@@ -108,6 +108,7 @@ void Dialog::EndDialog(int code) {
 }
 
 HWND Dialog::GetSafeHwnd() const {
+  if (parent_ != nullptr) return parent_->GetSafeHwnd();
   // Never dereferenced: the handle only identifies the running dialog as an owner.
   return running_ ? reinterpret_cast<HWND>(const_cast<Dialog*>(this)) : nullptr;
 }
@@ -116,6 +117,7 @@ void Dialog::LoadTemplate(const DialogResource& resource) {
   template_id_ = resource.id;
   title_ = resource.title ? resource.title : "";
   controls_.clear();
+  pages_.clear();
   if (resource.controls == nullptr) return;
   controls_.reserve(resource.control_count);
   for (size_t i = 0; i < resource.control_count; ++i) {
@@ -138,7 +140,64 @@ DialogControl& Dialog::AddControl(UINT id, ControlKind kind, UiText caption, UIN
   return control;
 }
 
-const DialogControl* Dialog::GetControl(UINT id) const { return Find(id); }
+const DialogControl* Dialog::GetControl(UINT id) const {
+  Dialog* owner = nullptr;
+  return const_cast<Dialog*>(this)->FindForUser(id, &owner);
+}
+
+DialogControl* Dialog::FindForUser(UINT id, Dialog** owner) {
+  if (DialogControl* control = Find(id)) {
+    *owner = this;
+    return control;
+  }
+  for (const DialogControl& control : controls_) {
+    if (control.kind != ControlKind::kTab || !control.visible) continue;
+    if (Dialog* page = GetCurrentPage(control.id)) {
+      if (DialogControl* found = page->FindForUser(id, owner)) return found;
+    }
+  }
+  return nullptr;
+}
+
+const Dialog& Dialog::Root() const { return parent_ ? parent_->Root() : *this; }
+
+int Dialog::AddPage(UINT tab_id, std::unique_ptr<Dialog> page, UiText label) {
+  DialogControl* tab = Find(tab_id);
+  if (page == nullptr || tab == nullptr || tab->kind != ControlKind::kTab) return -1;
+  Dialog* added = pages_.emplace_back(std::move(page)).get();
+  added->parent_ = this;
+  tab->entries.push_back(DialogListEntry{label.str(), 0, false, added});
+  const int index = static_cast<int>(tab->entries.size()) - 1;
+  if (tab->current < 0) tab->current = index;
+  added->OnInitDialog();
+  return index;
+}
+
+Dialog* Dialog::GetPage(UINT tab_id, int index) const {
+  const DialogControl* tab = FindWithEntries(tab_id);
+  return tab && ValidIndex(*tab, index) ? tab->entries[index].page : nullptr;
+}
+
+Dialog* Dialog::GetCurrentPage(UINT tab_id) const {
+  const DialogControl* tab = FindWithEntries(tab_id);
+  return tab ? GetPage(tab_id, tab->current) : nullptr;
+}
+
+bool Dialog::IsPageShown() const {
+  if (parent_ == nullptr) return true;
+  for (const DialogControl& control : parent_->controls_) {
+    if (control.kind == ControlKind::kTab && control.visible &&
+        parent_->GetCurrentPage(control.id) == this) {
+      return parent_->IsPageShown();
+    }
+  }
+  return false;
+}
+
+void Dialog::ReleasePage(Dialog* page) {
+  if (page == nullptr) return;
+  std::erase_if(pages_, [page](const std::unique_ptr<Dialog>& held) { return held.get() == page; });
+}
 
 DialogControl* Dialog::Find(UINT id) {
   for (DialogControl& control : controls_) {
@@ -315,7 +374,9 @@ int Dialog::InsertString(UINT id, int index, UiText text) {
 int Dialog::DeleteString(UINT id, int index) {
   DialogControl* control = FindWithEntries(id);
   if (control == nullptr || !ValidIndex(*control, index)) return LB_ERR;
+  Dialog* page = control->entries[index].page;
   control->entries.erase(control->entries.begin() + index);
+  ReleasePage(page);
   if (control->current == index) {
     control->current = -1;
   } else if (control->current > index) {
@@ -327,6 +388,7 @@ int Dialog::DeleteString(UINT id, int index) {
 bool Dialog::ResetContent(UINT id) {
   DialogControl* control = FindWithEntries(id);
   if (control == nullptr) return false;
+  for (const DialogListEntry& entry : control->entries) ReleasePage(entry.page);
   control->entries.clear();
   control->current = -1;
   return true;
@@ -461,13 +523,13 @@ bool Dialog::ShowWindow(UINT id, int show_command) {
 
 bool Dialog::IsWindowVisible(UINT id) const {
   const DialogControl* control = Find(id);
-  return control && control->visible;
+  return control && control->visible && IsPageShown();
 }
 
 bool Dialog::GotoDlgCtrl(UINT id) {
   DialogControl* control = Find(id);
   if (control == nullptr) return false;
-  focus_ = id;
+  Root().focus_ = id;
   if (control->IsEdit()) {
     control->selection_start = 0;
     control->selection_end = -1;

@@ -3,7 +3,9 @@
 // presenter, which acts for the user through a DialogDriver until a handler ends the dialog.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/resources/resource_types.h"
@@ -35,13 +37,14 @@ class Dialog {
   bool IsRunning() const { return running_; }
   bool IsEnded() const { return ended_; }
   int GetEndCode() const { return end_code_; }
-  // Non-null only while the dialog runs, so it can own the boxes its handlers raise.
+  // Non-null only while the dialog runs, so it can own the boxes its handlers raise; a page
+  // answers the handle of the dialog it sits in.
   HWND GetSafeHwnd() const;
   HWND GetOwner() const { return owner_; }
   UINT GetTemplateId() const { return template_id_; }
 
-  // Building. LoadTemplate replaces the title and every control. The reference AddControl returns
-  // is valid until the next control is added.
+  // Building. LoadTemplate replaces the title and every control (and releases the pages). The
+  // reference AddControl returns is valid until the next control is added.
   void LoadTemplate(const DialogResource& resource);
   DialogControl& AddControl(UINT id, ControlKind kind, UiText caption = "", UINT style = 0,
                             UINT limit = 0);
@@ -49,7 +52,25 @@ class Dialog {
   const std::string& GetWindowText() const { return title_; }
   // Controls in template order (the order of tabbing and of radio groups).
   const std::vector<DialogControl>& controls() const { return controls_; }
+  // The control a user reaches by this id: the dialog's own, else one on a shown page. The
+  // helpers below act on the dialog's own controls only, as a window's child ids are its own.
   const DialogControl* GetControl(UINT id) const;
+
+  // Pages: dialogs of their own templates placed under a tab control, one tab each. Only the
+  // page of the current tab is shown, and only a shown page's controls can be reached, so pages
+  // may use the same control ids. The dialog owns its pages: deleting a tab (DeleteString,
+  // ResetContent) releases its page, and so does the dialog when it goes.
+  // AddPage appends a tab labelled `label` for `page`, runs the page's OnInitDialog as creating
+  // its window would, and answers the tab's index; the first tab becomes the current one. With
+  // no such tab control the page is released and the answer is -1. A tab change made by the user
+  // calls OnSelChange(tab_id) after the new page is shown.
+  int AddPage(UINT tab_id, std::unique_ptr<Dialog> page, UiText label);
+  Dialog* GetPage(UINT tab_id, int index) const;
+  Dialog* GetCurrentPage(UINT tab_id) const;  // the page of the current tab, or null
+  Dialog* GetParent() const { return parent_; }  // the dialog a page sits in; null otherwise
+  // False for a page whose tab is not the current one or whose tab control is hidden, and for a
+  // page inside such a page; true for any dialog that is not a page.
+  bool IsPageShown() const;
 
   // Text of edits, labels and buttons; a drop-down's text is its selected entry. Changes made
   // here never call the dialog's handlers: they see only what the user did.
@@ -97,10 +118,12 @@ class Dialog {
   bool EnableWindow(UINT id, BOOL enable);
   bool IsWindowEnabled(UINT id) const;
   bool ShowWindow(UINT id, int show_command);
+  // A control on a page that is not shown is not visible, whatever its own state.
   bool IsWindowVisible(UINT id) const;
-  // Moves the focus without calling focus handlers; an edit gets all its text selected.
+  // Moves the focus without calling focus handlers; an edit gets all its text selected. The focus
+  // belongs to the dialog the user sees, so a page's focus is its parent's.
   bool GotoDlgCtrl(UINT id);
-  UINT GetFocusId() const { return focus_; }
+  UINT GetFocusId() const { return Root().focus_; }
 
  protected:
   // Runs before the dialog is shown. TRUE gives the focus to the first control that can take it
@@ -122,12 +145,19 @@ class Dialog {
   friend class DialogDriver;
   DialogControl* FindWithEntries(UINT id);
   const DialogControl* FindWithEntries(UINT id) const;
+  // The control behind `id` for a user, and the dialog whose handlers it notifies.
+  DialogControl* FindForUser(UINT id, Dialog** owner);
+  const Dialog& Root() const;
+  Dialog& Root() { return const_cast<Dialog&>(std::as_const(*this).Root()); }
+  void ReleasePage(Dialog* page);
   UINT FirstFocusable() const;
 
   UINT template_id_ = 0;
   HWND owner_ = nullptr;
   std::string title_;
   std::vector<DialogControl> controls_;
+  std::vector<std::unique_ptr<Dialog>> pages_;
+  Dialog* parent_ = nullptr;
   UINT focus_ = 0;
   bool running_ = false;
   bool ended_ = false;

@@ -20,10 +20,13 @@ inline constexpr int CB_ERR = -1;
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOW = 5;
 
+class Dialog;
+
 struct DialogListEntry {
   std::string text;
   DWORD_PTR data = 0;
   bool selected = false;  // in a list box with several selections
+  Dialog* page = nullptr;  // the page a tab shows; its dialog owns it
 };
 
 struct DialogControl {

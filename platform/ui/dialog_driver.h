@@ -1,6 +1,7 @@
 // What a presenter does to a running dialog on the user's behalf. Each action is refused when a
 // user could not do it (missing, disabled, hidden or read-only control; no such entry; dialog
 // ended) and otherwise changes the control and calls the dialog's handlers as a user's would.
+// A control on the shown page of a tab is reached as the user sees it, and notifies its page.
 #pragma once
 
 #include <string_view>
@@ -29,7 +30,8 @@ class DialogDriver {
   // Focuses the edit and replaces its text as typing over a full selection does; the edit takes
   // no more than its limit. The change handler runs when the text changed.
   UserAction Type(UINT id, std::string_view text);
-  // Selects one entry of a list, drop-down or tab control; the selection handler runs.
+  // Selects one entry of a list, drop-down or tab control; the selection handler runs. Choosing
+  // the tab that is already current changes nothing and runs no handler.
   UserAction Select(UINT id, int index);
   // Several entries of a list box with several selections.
   UserAction SelectMany(UINT id, const std::vector<int>& indexes);
@@ -46,9 +48,10 @@ class DialogDriver {
   void Close();
 
  private:
-  UserAction Usable(UINT id, DialogControl** control);
+  // The control and the dialog (this one or a shown page) whose handlers it notifies.
+  UserAction Usable(UINT id, Dialog** owner, DialogControl** control);
   void MoveFocus(UINT id);
-  void CheckRadio(DialogControl& control);
+  static void CheckRadio(Dialog& owner, DialogControl& control);
 
   Dialog& dialog_;
 };

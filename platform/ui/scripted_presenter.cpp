@@ -200,10 +200,13 @@ void ScriptedPresenter::RunStep(Dialog& dialog, const DialogScript::Step& step) 
     case Kind::kSelect: result = driver.Select(step.id, step.index); break;
     case Kind::kSelectText: {
       int index = -1;
-      for (int i = 0; i < dialog.GetCount(step.id); ++i) {
-        if (dialog.GetItemText(step.id, i) == step.text) {
-          index = i;
-          break;
+      // The control as the user finds it, which may be on a shown page.
+      if (const DialogControl* control = dialog.GetControl(step.id)) {
+        for (size_t i = 0; i < control->entries.size(); ++i) {
+          if (control->entries[i].text == step.text) {
+            index = static_cast<int>(i);
+            break;
+          }
         }
       }
       result = driver.Select(step.id, index);

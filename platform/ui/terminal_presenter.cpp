@@ -141,6 +141,10 @@ void TerminalPresenter::Beep(UINT) {
 
 void TerminalPresenter::Print(const Dialog& dialog) {
   std::fprintf(output_, "\n--- %s ---\n", dialog.GetWindowText().c_str());
+  PrintControls(dialog);
+}
+
+void TerminalPresenter::PrintControls(const Dialog& dialog) {
   for (const DialogControl& c : dialog.controls()) {
     if (!c.visible) continue;
     const char* focus = c.id == dialog.GetFocusId() ? ">" : " ";
@@ -185,6 +189,10 @@ void TerminalPresenter::Print(const Dialog& dialog) {
     if (c.Has(kControlReadOnly) && c.IsEdit()) line += " (read-only)";
     if (!c.enabled) line += " (disabled)";
     std::fprintf(output_, "%s%6u  %s\n", focus, c.id, line.c_str());
+    // The shown page sits under its tabs; the other pages are not on the screen.
+    if (c.kind == ControlKind::kTab) {
+      if (const Dialog* page = dialog.GetCurrentPage(c.id)) PrintControls(*page);
+    }
   }
 }
 
