@@ -2,12 +2,11 @@
 
 #include "platform/registry/registry.h"
 
-bool ReadSuppressSecurityUpdateWarning(bool* use_account) {
-  *use_account = false;
+std::optional<uint32_t> ReadSecurityUpdateWarningValue() {
   HKEY key = nullptr;
   if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kSecurityUpdateWarningKey, 0, KEY_READ, &key) !=
       ERROR_SUCCESS) {
-    return false;
+    return std::nullopt;
   }
   DWORD data = 0;
   DWORD size = sizeof data;
@@ -15,12 +14,14 @@ bool ReadSuppressSecurityUpdateWarning(bool* use_account) {
   const LONG error = RegQueryValueEx(key, kSecurityUpdateWarningValue, nullptr, &type,
                                      reinterpret_cast<BYTE*>(&data), &size);
   RegCloseKey(key);
-  if (error != ERROR_SUCCESS || type != REG_DWORD || size != sizeof data ||
-      data == kSecurityUpdateWarningAsk) {
-    return false;
-  }
-  *use_account = data == 1;
-  return true;
+  if (error != ERROR_SUCCESS || type != REG_DWORD || size != sizeof data) return std::nullopt;
+  return data;
+}
+
+bool ReadSuppressSecurityUpdateWarning(bool* use_account) {
+  const std::optional<uint32_t> value = ReadSecurityUpdateWarningValue();
+  *use_account = value == 1u;
+  return value.has_value() && *value != kSecurityUpdateWarningAsk;
 }
 
 void WriteSuppressSecurityUpdateWarning(uint32_t value) {
