@@ -443,6 +443,12 @@
   /* Users: the last connection in the registry (computer, server, user). */ \
   X(IDS_LAST_CONNECTION_KEY, 5065, "%s%s%s")                              \
   X(IDS_LAST_CONNECTION_VALUE, 5066, "")                                  \
+  /* Windows accounts: titles (the login or user name), the password confirmation. */ \
+  X(IDS_WINDOWS_ACCOUNT_TITLE, 65530, "%s")                               \
+  X(IDS_WINDOWS_PASSWORD_CONFIRM_CAPTION, 65531, "")                      \
+  X(IDS_WINDOWS_PASSWORD_NOT_CONFIRMED, 65532, "")                        \
+  X(IDS_WINDOWS_PASSWORD_GIVEN_UP, 65533, "")                             \
+  X(IDS_WINDOWS_PASSWORD_GIVEN_UP_CAPTION, 65534, "")                     \
   /* Electronic signatures: boxes, output lines and prompts. */          \
   X(IDS_ESIG_UNKNOWN_USER, 5470, "")                                      \
   X(IDS_ESIG_NOT_GIVEN, 5471, "")                                         \

@@ -226,20 +226,7 @@ TEST_F(ManagerTest, InitializeTwoGoesOnWithoutTheOptionalHostExtensions) {
   }
 }
 
-DWORD ReadSecurityUpdateValue() {
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kSecurityUpdateWarningKey, 0, KEY_READ, &key) !=
-      ERROR_SUCCESS) {
-    return 0xDEAD;
-  }
-  DWORD value = 0;
-  DWORD size = sizeof value;
-  DWORD type = REG_NONE;
-  const LONG error = RegQueryValueEx(key, kSecurityUpdateWarningValue, nullptr, &type,
-                                     reinterpret_cast<BYTE*>(&value), &size);
-  RegCloseKey(key);
-  return error == ERROR_SUCCESS && type == REG_DWORD ? value : 0xDEAD;
-}
+DWORD ReadSecurityUpdateValue() { return ReadSecurityUpdateWarningValue().value_or(0xDEAD); }
 
 TEST_F(ManagerTest, OnlyALoggedInFrameworkStartUpAsksAgainAboutSecurityUpdates) {
   struct Case {
