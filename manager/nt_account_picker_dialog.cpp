@@ -6,7 +6,7 @@
 
 namespace {
 
-int CancelPicker(LONG, std::vector<NtAccountChoice>* chosen) {
+int CancelPicker(LONG, std::vector<PickedNtAccount>* chosen) {
   if (chosen != nullptr) chosen->clear();
   return IDCANCEL;
 }
@@ -15,7 +15,7 @@ NtAccountPicker g_picker = nullptr;
 
 }  // namespace
 
-int ShowNtAccountPicker(LONG user_count, std::vector<NtAccountChoice>* chosen) {
+int ShowNtAccountPicker(LONG user_count, std::vector<PickedNtAccount>* chosen) {
   return (g_picker != nullptr ? g_picker : &CancelPicker)(user_count, chosen);
 }
 

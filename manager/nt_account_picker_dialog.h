@@ -8,7 +8,7 @@
 
 #include "platform/com/types.h"
 
-struct NtAccountChoice {
+struct PickedNtAccount {
   std::u16string name;
   std::u16string domain;  // the domain or the local computer the account belongs to
 };
@@ -16,8 +16,8 @@ struct NtAccountChoice {
 // Shows the picker without an owner; `user_count` is the number of users the data set holds
 // besides the built-in administrator. IDOK with `chosen` filled in the order of the chosen
 // list, IDCANCEL, or 3 when the account service is not available.
-int ShowNtAccountPicker(LONG user_count, std::vector<NtAccountChoice>* chosen);
+int ShowNtAccountPicker(LONG user_count, std::vector<PickedNtAccount>* chosen);
 
-using NtAccountPicker = int (*)(LONG user_count, std::vector<NtAccountChoice>* chosen);
+using NtAccountPicker = int (*)(LONG user_count, std::vector<PickedNtAccount>* chosen);
 // Puts `picker` in the place of the picker (null: the built-in one); answers the previous one.
 NtAccountPicker SetNtAccountPickerForTesting(NtAccountPicker picker);

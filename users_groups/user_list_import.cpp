@@ -15,7 +15,7 @@
 HRESULT ZARACUserList::ImportUsers() {
   skipped_accounts_ = 0;
   changed_names_ = 0;
-  std::vector<NtAccountChoice> chosen;
+  std::vector<PickedNtAccount> chosen;
   if (ShowNtAccountPicker(static_cast<LONG>(users_.size()) - 1, &chosen) != IDOK) chosen.clear();
   for (size_t i = 0; i < chosen.size(); ++i) {
     const std::string name = Utf16ToUtf8(chosen[i].name);

@@ -132,8 +132,8 @@ TEST_F(UserListTest, ARefusedPasswordMakesNoUser) {
 }
 
 // The accounts the picker of the next import chooses.
-std::vector<NtAccountChoice> g_chosen;
-int PickChosen(LONG, std::vector<NtAccountChoice>* chosen) {
+std::vector<PickedNtAccount> g_chosen;
+int PickChosen(LONG, std::vector<PickedNtAccount>* chosen) {
   *chosen = g_chosen;
   return IDOK;
 }
