@@ -11,6 +11,7 @@
 #include "manager/dialog_text.h"
 #include "manager/gatrix_manager.h"
 #include "manager/list_entries.h"
+#include "manager/signer_entries.h"
 #include "manager/user_name_view.h"
 #include "manager/user_record_text.h"
 #include "manager/verify_comment_dialog.h"
@@ -18,7 +19,6 @@
 #include "module/extension_module.h"
 #include "module/name_tests.h"
 #include "module/resource_strings.h"
-#include "platform/automation/safearray.h"
 #include "platform/automation/utf.h"
 #include "platform/automation/variant.h"
 #include "platform/resources/module_state.h"
@@ -52,23 +52,12 @@ struct Candidates {
   std::vector<ComPtr<IZARACUserObj>> users;
 };
 
-// Takes the users of a VT_ARRAY | VT_UNKNOWN list that are neither excluded nor the special
-// administrator; with Windows identities only those with a complete account, under its name.
-void CollectCandidates(const VARIANT& list, const std::set<std::string>& excluded,
-                       bool windows_identity, Candidates* out) {
-  LONG lower = 0;
-  LONG upper = -1;
-  if (FAILED(SafeArrayGetLBound(list.parray, 1, &lower)) ||
-      FAILED(SafeArrayGetUBound(list.parray, 1, &upper))) {
-    return;
-  }
-  for (LONG i = lower; i <= upper; ++i) {
-    IUnknown* element = nullptr;
-    if (FAILED(SafeArrayGetElement(list.parray, &i, &element))) continue;
-    ComPtr<IUnknown> held;
-    held.Attach(element);
-    ComPtr<IZARACUserObj> user;
-    if (!element || FAILED(ComQuery(element, &user)) || !user) continue;
+// Takes the users that are neither excluded nor the special administrator; with Windows
+// identities only those with a complete account, under its name.
+void CollectCandidates(const std::vector<ComPtr<IZARACUserObj>>& users,
+                       const std::set<std::string>& excluded, bool windows_identity,
+                       Candidates* out) {
+  for (const ComPtr<IZARACUserObj>& user : users) {
     const std::string name = UserText(user.Get(), &IZARACUserObj::get_Name);
     if (excluded.count(LowerAscii(name)) != 0 || IsAdministratorName(name)) continue;
     std::string listed = name;
@@ -79,7 +68,7 @@ void CollectCandidates(const VARIANT& list, const std::set<std::string>& exclude
       }
     }
     out->names.push_back(std::move(listed));
-    out->users.push_back(std::move(user));
+    out->users.push_back(user);
   }
 }
 
@@ -205,7 +194,8 @@ HRESULT ZARGatrix::AuthGroup(BSTR group, BSTR exclude_users, BSTR caption, BSTR 
     // Declared before the dialog, which borrows them.
     const bool windows_identity = UsesWindowsIdentity();
     Candidates candidates;
-    CollectCandidates(members, ExclusionSet(exclude_users), windows_identity, &candidates);
+    CollectCandidates(UserRecordsOf(members), ExclusionSet(exclude_users), windows_identity,
+                      &candidates);
     VariantClear(&members);
     if (candidates.users.empty()) return ZAR_E_NOBODY_LEFT;
     std::vector<IZARACUserObj*> users;

@@ -36,27 +36,30 @@ bool AuthoritiesDiffer(const std::vector<Eligible>& members) {
 
 }  // namespace
 
-std::vector<ComPtr<IZARACUserObj>> GroupMembers(IZARGatrix_Priv* manager, BSTR group) {
-  std::vector<ComPtr<IZARACUserObj>> members;
-  Variant list;
-  if (manager == nullptr || manager->GetUsersInGroup(group, list.Get()) != S_OK ||
-      list->vt != (VT_ARRAY | VT_UNKNOWN) || list->parray == nullptr) {
-    return members;
-  }
-  SAFEARRAY* array = list->parray;
+std::vector<ComPtr<IZARACUserObj>> UserRecordsOf(const VARIANT& list) {
+  std::vector<ComPtr<IZARACUserObj>> users;
+  if (list.vt != (VT_ARRAY | VT_UNKNOWN) || list.parray == nullptr) return users;
   LONG lower = 0;
   LONG upper = -1;
-  if (FAILED(SafeArrayGetLBound(array, 1, &lower)) ||
-      FAILED(SafeArrayGetUBound(array, 1, &upper))) {
-    return members;
+  if (FAILED(SafeArrayGetLBound(list.parray, 1, &lower)) ||
+      FAILED(SafeArrayGetUBound(list.parray, 1, &upper))) {
+    return users;
   }
   for (LONG index = lower; index <= upper; ++index) {
     ComPtr<IUnknown> element;
-    if (FAILED(SafeArrayGetElement(array, &index, element.GetAddressOf())) || !element) continue;
+    if (FAILED(SafeArrayGetElement(list.parray, &index, element.GetAddressOf())) || !element) {
+      continue;
+    }
     ComPtr<IZARACUserObj> user;
-    if (SUCCEEDED(ComQuery(element.Get(), &user)) && user) members.push_back(std::move(user));
+    if (SUCCEEDED(ComQuery(element.Get(), &user)) && user) users.push_back(std::move(user));
   }
-  return members;
+  return users;
+}
+
+std::vector<ComPtr<IZARACUserObj>> GroupMembers(IZARGatrix_Priv* manager, BSTR group) {
+  Variant list;
+  if (manager == nullptr || manager->GetUsersInGroup(group, list.Get()) != S_OK) return {};
+  return UserRecordsOf(*list.Get());
 }
 
 std::vector<SignerEntry> SignerEntriesOf(const std::vector<ComPtr<IZARACUserObj>>& members,

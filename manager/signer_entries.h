@@ -17,6 +17,10 @@ struct SignerEntry {
   ComPtr<IZARACUserObj> user;
 };
 
+// The user records of a VT_ARRAY | VT_UNKNOWN list in its order (elements that are no user
+// record are skipped); none for any other value.
+std::vector<ComPtr<IZARACUserObj>> UserRecordsOf(const VARIANT& list);
+
 // The members of `group` in the manager's order; none when the group cannot be listed.
 std::vector<ComPtr<IZARACUserObj>> GroupMembers(IZARGatrix_Priv* manager, BSTR group);
 
