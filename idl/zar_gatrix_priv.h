@@ -12,6 +12,10 @@ struct IZARACUserObj;
 inline constexpr LONG kCheckOutByCurrentUser = 1;
 inline constexpr LONG kCheckOutNoState = 5;
 
+// GetSecurityProvider2's answers: users of the own list, or Windows accounts.
+inline constexpr int kAuthTypeOwnUserList = 1;
+inline constexpr int kAuthTypeWindows = 2;
+
 struct IZARGatrix_Priv : IUnknown {
   GATRIX_IID(0xB25F9CC6, 0xD1EF, 0x4580, 0x8E, 0xF3, 0xE0, 0x56, 0x0C, 0x68, 0x5E, 0x38);
   // Always S_OK: 1 checked out by the current user, 2 to 4 other source-control states of the

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kAuthTypeWindows = 2;
 // VerifyUserPassword takes the provider from the settings.
 constexpr LONG kProviderFromSettings = 0;
 

@@ -31,8 +31,6 @@ constexpr LONG kNamedUserActs = 0x1;
 constexpr LONG kMayOfferOtherUser = 0x2;
 constexpr LONG kShowBoxes = 0x4;
 
-constexpr int kAuthTypeOwnUserList = 1;
-constexpr int kAuthTypeWindows = 2;
 // VerifyUserPassword takes the provider from the settings.
 constexpr LONG kProviderFromSettings = 0;
 

@@ -31,7 +31,6 @@ namespace {
 // Where VerifyUserPassword learns which provider is in force.
 constexpr LONG kProviderFromSettings = 0;
 constexpr LONG kProviderFromHostLogin = 1;
-constexpr int kAuthTypeOwnUserList = 1;
 constexpr int kWrongPasswordsBeforeLockOut = 3;
 constexpr LONG kNoDisconnectionLimit = -1;
 

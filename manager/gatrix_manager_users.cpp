@@ -24,9 +24,6 @@
 namespace {
 
 constexpr LONG kWindowsAuthenticationProvider = 1;
-// GetSecurityProvider2's answers.
-constexpr int kAuthTypeWindows = 2;
-constexpr int kAuthTypeOwnUserList = 1;
 
 // Runs `find` on `lookup` unless there is none (nobody found); `*user` is null unless found.
 template <typename Find>

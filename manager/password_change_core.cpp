@@ -8,12 +8,6 @@
 #include "manager/password_policy.h"
 #include "manager/user_name_view.h"
 
-namespace {
-
-constexpr int kAuthTypeOwnUserList = 1;
-
-}  // namespace
-
 bool CheckNewPasswordPolicy(BSTR candidate, IUnknown* manager, bool show, HWND owner) {
   ComPtr<IZARGatrix_Priv> priv;
   if (manager == nullptr || FAILED(ComQuery(manager, &priv)) || !priv) return false;

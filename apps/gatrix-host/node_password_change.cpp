@@ -13,7 +13,6 @@ namespace {
 constexpr LONG kCommandChangePassword = 49200;
 // Boxes only: the node offers no choice of user and lets the manager decide who acts.
 constexpr LONG kChangePasswordFlags = 4;
-constexpr int kAuthTypeOwnUserList = 1;
 
 HWND MainWindow() {
   HWND window = nullptr;
