@@ -22,6 +22,7 @@
 #include "tests/support/extension_classes.h"
 #include "tests/support/framework_sink_double.h"
 #include "tests/support/manager_stubs.h"
+#include "tests/users_groups/host_answers.h"
 #include "tests/users_groups/stream_bytes.h"
 #include "users_groups/group_list.h"
 
@@ -50,9 +51,7 @@ class TestHost
     return S_OK;
   }
   HRESULT PostRecord(IAuditRecord* record) override {
-    Bstr message;
-    record->get_Message(message.Out());
-    log.push_back("audit " + Utf8FromBstr(message.Get()));
+    log.push_back(AuditLine(record));
     return S_OK;
   }
   HRESULT GetSettingsObject(BSTR, IUnknown** object) override { return Self(false, object); }
@@ -84,12 +83,7 @@ class TestHost
   }
   // The edit check's question: a set of the administrators group's rights, or none.
   HRESULT GetPerms(BSTR, GUID* perm_type, IUnknown** perms) override {
-    *perms = nullptr;
-    if (!may_edit || *perm_type != IZARACPermsLMManager::kIID) return E_NOINTERFACE;
-    ComPtr<IZARACPermsObj> set;
-    if (HRESULT hr = CreateInProcess(CLSID_ZARACPermsLMManager, &set); FAILED(hr)) return hr;
-    set->Reset(ertAdmin);
-    return set->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(perms));
+    return AdministratorsRights(may_edit, perm_type, perms);
   }
 
   IGdxExtensions* extensions() { return this; }

@@ -26,6 +26,7 @@
 #include "tests/module/extension_language.h"
 #include "tests/support/extension_classes.h"
 #include "tests/support/manager_stubs.h"
+#include "tests/users_groups/host_answers.h"
 #include "tests/users_groups/node_commands.h"
 #include "tests/users_groups/user_node_fixture.h"
 #include "users_groups/group_node.h"
@@ -90,9 +91,7 @@ class TestHost
     return S_OK;
   }
   HRESULT PostRecord(IAuditRecord* record) override {
-    Bstr message;
-    record->get_Message(message.Out());
-    log.push_back("audit " + Utf8FromBstr(message.Get()));
+    log.push_back(AuditLine(record));
     return S_OK;
   }
   HRESULT GetSettingsObject(BSTR, IUnknown** object) override { return Self(false, object); }
@@ -120,12 +119,7 @@ class TestHost
     return S_OK;
   }
   HRESULT GetPerms(BSTR, GUID* perm_type, IUnknown** perms) override {
-    *perms = nullptr;
-    if (!may_edit || *perm_type != IZARACPermsLMManager::kIID) return E_NOINTERFACE;
-    ComPtr<IZARACPermsObj> set;
-    if (HRESULT hr = CreateInProcess(CLSID_ZARACPermsLMManager, &set); FAILED(hr)) return hr;
-    set->Reset(ertAdmin);
-    return set->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(perms));
+    return AdministratorsRights(may_edit, perm_type, perms);
   }
 
   // Membership changes reach the user's side (here: the log) and then the group of that GUID.
