@@ -551,7 +551,11 @@
   X(IDS_CMD_UNDO_CHECK_OUT, 51202, "")                                    \
   X(IDS_CMD_NEW_GROUP, 51210, "")                                         \
   X(IDS_CMD_NEW_USER, 51220, "")                                          \
-  X(IDS_CMD_IMPORT_USERS, 51221, "")
+  X(IDS_CMD_IMPORT_USERS, 51221, "")                                      \
+  /* The Windows account picker: the local tab's label and the listing's status. */\
+  X(IDS_PICKER_LOCAL_COMPUTER, 5629, "")                                  \
+  X(IDS_PICKER_LISTING, 5630, "")                                         \
+  X(IDS_PICKER_LISTING_FAILED, 5631, "")
 
 // X(name, id): commands of the node menus. The host owns reload, properties and help; the
 // range from ID_CMD_DYNAMIC_FIRST is given to menus built at run time.
