@@ -82,7 +82,9 @@ class NTAuthentication : public ComObject<NTAuthentication, INTAuthentication2> 
       name = data.domains.front().name;
     }
     if (HRESULT hr = PutBstr(name, domain); FAILED(hr)) return hr;
-    return PutBstr(config_.local_name, server);
+    // The domain lists its own accounts: a server named like the computer would list the
+    // computer's accounts whenever a domain carries the computer's name.
+    return PutBstr(name, server);
   }
 
   HRESULT EnumAccounts(BSTR source, LONG* cookie, LONG* more, VARIANT* names) override {

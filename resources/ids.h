@@ -587,7 +587,11 @@
   X(IDS_PROP_DESCRIPTION, 51306, "")                                      \
   X(IDS_PROP_WORKSTATION_NAME, 51307, "")                                 \
   X(IDS_BROWSE_COMPUTER_TITLE, 51308, "")                                 \
-  X(IDS_PROP_WSGROUP_NAME, 51309, "")
+  X(IDS_PROP_WSGROUP_NAME, 51309, "")                                     \
+  /* The Windows account picker: the local tab's label and the listing's status. */\
+  X(IDS_PICKER_LOCAL_COMPUTER, 5629, "")                                  \
+  X(IDS_PICKER_LISTING, 5630, "")                                         \
+  X(IDS_PICKER_LISTING_FAILED, 5631, "")
 
 // X(name, id): commands of the node menus. The host owns reload, properties and help; the
 // range from ID_CMD_DYNAMIC_FIRST is given to menus built at run time.

@@ -16,15 +16,18 @@
 template <class Record>
 using ListQuery = HRESULT (IZARGatrix::*)(LONG max_size, LONG* actual_size, Record** records);
 
-// `what` names the list in the failure message ("group list").
+// The records the query answers, in list order, each held by one reference; false after a
+// message naming `what` ("group list") when the manager answers no queries or the list cannot
+// be read.
 template <class Record>
-int PrintListNames(IUnknown* manager, const char* command, const char* what,
-                   ListQuery<Record> query) {
+bool ReadListRecords(IUnknown* manager, const char* command, const char* what,
+                     ListQuery<Record> query, std::vector<ComPtr<Record>>* held) {
+  held->clear();
   ComPtr<IZARGatrix> gatrix;
   if (FAILED(ComQuery(manager, &gatrix))) {
     std::fprintf(stderr, "gatrix-host: %s: the access-control manager answers no queries\n",
                  command);
-    return kExitFailed;
+    return false;
   }
   LONG count = 0;
   Record* none = nullptr;  // max_size 0: nothing is written, only the count
@@ -35,13 +38,21 @@ int PrintListNames(IUnknown* manager, const char* command, const char* what,
     hr = (gatrix.Get()->*query)(count, &count, records.data());
   }
   // Each element carries a reference the list handed over.
-  std::vector<ComPtr<Record>> held;
-  for (Record* record : records) held.emplace_back().Attach(record);
+  for (Record* record : records) held->emplace_back().Attach(record);
   if (FAILED(hr)) {
+    held->clear();
     std::fprintf(stderr, "gatrix-host: %s: the %s could not be read: %s\n", command, what,
                  ResultText(hr).c_str());
-    return kExitFailed;
+    return false;
   }
+  return true;
+}
+
+template <class Record>
+int PrintListNames(IUnknown* manager, const char* command, const char* what,
+                   ListQuery<Record> query) {
+  std::vector<ComPtr<Record>> held;
+  if (!ReadListRecords(manager, command, what, query, &held)) return kExitFailed;
   for (const ComPtr<Record>& record : held) {
     if (!record) continue;
     Bstr name;

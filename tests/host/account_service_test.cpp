@@ -106,7 +106,7 @@ TEST_F(AccountServiceTest, EnumeratesAccountsInPages) {
   Bstr server;
   ASSERT_EQ(service_->GetDomainInfo(domain.Out(), server.Out()), S_OK);
   EXPECT_EQ(domain.View(), u"CORP");
-  EXPECT_EQ(server.View(), u"WS01");
+  EXPECT_EQ(server.View(), u"CORP");  // the domain is its own server
 
   std::vector<std::string> names;
   LONG cookie = 0;
@@ -131,6 +131,34 @@ TEST_F(AccountServiceTest, EnumeratesAccountsInPages) {
   Variant none;
   cookie = 0;
   EXPECT_NE(service_->EnumAccounts(Bstr(u"ELSEWHERE").Get(), &cookie, &more, none.Get()), S_OK);
+}
+
+TEST_F(AccountServiceTest, DomainServerListsTheDomainWhenTheComputerIsNamedLikeAnother) {
+  AccountServiceConfig config = GetAccountServiceConfig();
+  config.local_name = "CORP";
+  config.default_domain = "LAB";
+  SetAccountServiceConfig(config);
+  ComPtr<INTAuthentication> service;
+  ASSERT_EQ(CoCreateInstance(CLSID_NTAuthentication, nullptr, CLSCTX_INPROC_SERVER,
+                             IidOf<INTAuthentication>(), service.ReleaseAndGetVoidAddress()),
+            S_OK);
+  Bstr domain;
+  Bstr server;
+  ASSERT_EQ(service->GetDomainInfo(domain.Out(), server.Out()), S_OK);
+  EXPECT_EQ(domain.View(), u"LAB");
+  EXPECT_EQ(server.View(), u"LAB");
+  LONG cookie = 0;
+  LONG more = 0;
+  Variant page;
+  ASSERT_EQ(service->EnumAccounts(server.Get(), &cookie, &more, page.Get()), S_OK);
+  LONG upper = -1;
+  SafeArrayGetUBound(page.Get()->parray, 1, &upper);
+  ASSERT_EQ(upper, 0);
+  LONG first = 0;
+  BSTR name = nullptr;
+  SafeArrayGetElement(page.Get()->parray, &first, &name);
+  EXPECT_EQ(Utf8FromBstr(name), "dave");
+  SysFreeString(name);
 }
 
 TEST_F(AccountServiceTest, ChangesPasswordsAndRefusesWrongOrTooSoon) {
