@@ -551,7 +551,10 @@
   X(IDS_CMD_UNDO_CHECK_OUT, 51202, "")                                    \
   X(IDS_CMD_NEW_GROUP, 51210, "")                                         \
   X(IDS_CMD_NEW_USER, 51220, "")                                          \
-  X(IDS_CMD_IMPORT_USERS, 51221, "")
+  X(IDS_CMD_IMPORT_USERS, 51221, "")                                      \
+  /* Windows account dialog: the labels naming the user. */               \
+  X(IDS_WINDOWS_ACCOUNT_SOURCE_LABEL, 51302, "%s")                        \
+  X(IDS_WINDOWS_ACCOUNT_NAME_LABEL, 51303, "%s")
 
 // X(name, id): commands of the node menus. The host owns reload, properties and help; the
 // range from ID_CMD_DYNAMIC_FIRST is given to menus built at run time.
@@ -567,7 +570,7 @@
   X(ID_CMD_UNDO_CHECK_OUT, 51202)     \
   X(ID_CMD_NEW_GROUP, 51210)          \
   X(ID_CMD_NEW_USER, 51220)           \
-  X(ID_CMD_IMPORT_USERS, 51221)       \
+  X(ID_CMD_IMPORT_USERS, 51221)                                           \
   X(ID_CMD_MEMBER_NONE, 51222)        \
   X(ID_CMD_DYNAMIC_PLACEHOLDER, 51300) \
   X(ID_CMD_DYNAMIC_FIRST, 51301)
