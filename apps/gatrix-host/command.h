@@ -125,3 +125,4 @@ int RunDeleteUserCommand(const HostOptions& options, const CommandArgs& args);
 int RunJoinCommand(const HostOptions& options, const CommandArgs& args);
 int RunLeaveCommand(const HostOptions& options, const CommandArgs& args);
 int RunPasswdCommand(const HostOptions& options, const CommandArgs& args);
+int RunMapAccountCommand(const HostOptions& options, const CommandArgs& args);
