@@ -591,7 +591,10 @@
   /* The Windows account picker: the local tab's label and the listing's status. */\
   X(IDS_PICKER_LOCAL_COMPUTER, 5629, "")                                  \
   X(IDS_PICKER_LISTING, 5630, "")                                         \
-  X(IDS_PICKER_LISTING_FAILED, 5631, "")
+  X(IDS_PICKER_LISTING_FAILED, 5631, "")                                  \
+  /* Windows account dialog: the labels naming the user. */               \
+  X(IDS_WINDOWS_ACCOUNT_SOURCE_LABEL, 51302, "%s")                        \
+  X(IDS_WINDOWS_ACCOUNT_NAME_LABEL, 51303, "%s")
 
 // X(name, id): commands of the node menus. The host owns reload, properties and help; the
 // range from ID_CMD_DYNAMIC_FIRST is given to menus built at run time.
@@ -607,7 +610,7 @@
   X(ID_CMD_UNDO_CHECK_OUT, 51202)     \
   X(ID_CMD_NEW_GROUP, 51210)          \
   X(ID_CMD_NEW_USER, 51220)           \
-  X(ID_CMD_IMPORT_USERS, 51221)       \
+  X(ID_CMD_IMPORT_USERS, 51221)                                           \
   X(ID_CMD_MEMBER_NONE, 51222)        \
   X(ID_CMD_DYNAMIC_PLACEHOLDER, 51300) \
   X(ID_CMD_DYNAMIC_FIRST, 51301)       \

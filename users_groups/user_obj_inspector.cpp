@@ -79,7 +79,7 @@ HRESULT ZARACUserObj::SupportCustomEditDialog(IDispatch*, DISPID id, LONG* resul
   return AnswerOut<LONG>(result, id == kSecureLoginName && win_nt_ != 0 ? 1 : 0);
 }
 
-HRESULT ZARACUserObj::DisplayCustomEditDialog(HWND, IDispatch*, DISPID id, LONG* result) {
+HRESULT ZARACUserObj::DisplayCustomEditDialog(HWND owner, IDispatch*, DISPID id, LONG* result) {
   ModuleStateScope scope(ExtensionModuleState());
   if (result == nullptr) return E_POINTER;
   *result = 0;
@@ -92,7 +92,7 @@ HRESULT ZARACUserObj::DisplayCustomEditDialog(HWND, IDispatch*, DISPID id, LONG*
   if (manager_) ComQuery(manager_.Get(), &manager);
   NtAccountChoice choice;
   if (ShowNtAccountDialog(fields_.texts[Text::kName].View(), old_authority.View(),
-                          old_login.View(), &choice) != IDOK) {
+                          old_login.View(), owner, &choice) != IDOK) {
     return S_OK;
   }
   Bstr login(choice.login_name);

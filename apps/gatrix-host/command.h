@@ -126,3 +126,4 @@ int RunJoinCommand(const HostOptions& options, const CommandArgs& args);
 int RunLeaveCommand(const HostOptions& options, const CommandArgs& args);
 int RunPasswdCommand(const HostOptions& options, const CommandArgs& args);
 int RunImportAccountsCommand(const HostOptions& options, const CommandArgs& args);
+int RunMapAccountCommand(const HostOptions& options, const CommandArgs& args);

@@ -44,20 +44,6 @@ ComPtr<PropertyInspector> OpenRow(const PropertyInspector& view, const Property&
   return opened;
 }
 
-bool Select(FrameworkView& view, const char* command, LONG node) {
-  const HRESULT hr = view.navigator.Click(node);
-  if (FAILED(hr)) {
-    std::fprintf(stderr, "gatrix-host: %s: the node could not be selected: %s\n", command,
-                 ResultText(hr).c_str());
-    return false;
-  }
-  if (view.inspector.object_count() == 0) {
-    std::fprintf(stderr, "gatrix-host: %s: the node showed nothing in the inspector\n", command);
-    return false;
-  }
-  return true;
-}
-
 int Refused(const char* command, const std::string& prop, const char* why) {
   std::fprintf(stderr, "gatrix-host: %s: %s %s\n", command, EscapeField(prop).c_str(), why);
   return kExitFailed;
@@ -178,14 +164,28 @@ int PutInView(PropertyInspector& view, const char* command, const Property& row,
 
 }  // namespace
 
+bool SelectInInspector(FrameworkView& view, const char* command, LONG node) {
+  const HRESULT hr = view.navigator.Click(node);
+  if (FAILED(hr)) {
+    std::fprintf(stderr, "gatrix-host: %s: the node could not be selected: %s\n", command,
+                 ResultText(hr).c_str());
+    return false;
+  }
+  if (view.inspector.object_count() == 0) {
+    std::fprintf(stderr, "gatrix-host: %s: the node showed nothing in the inspector\n", command);
+    return false;
+  }
+  return true;
+}
+
 int ShowSelected(FrameworkView& view, const char* command, LONG node, ShownRows rows) {
-  if (!Select(view, command, node)) return kExitFailed;
+  if (!SelectInInspector(view, command, node)) return kExitFailed;
   return PrintRows(view.inspector, rows, "", 0, command) ? kExitDone : kExitFailed;
 }
 
 int PutThroughInspector(FrameworkView& view, const char* command, LONG node,
                         const std::string& prop, const std::string& value) {
-  if (!Select(view, command, node)) return kExitFailed;
+  if (!SelectInInspector(view, command, node)) return kExitFailed;
   PropertyInspector* shown = &view.inspector;
   std::vector<ComPtr<PropertyInspector>> opened;
   int exit_code = kExitUsage;

@@ -11,6 +11,10 @@
 
 enum class ShownRows { kVisible, kAll };
 
+// Selects the node as a click does, so that it shows its object in the inspector; false after a
+// message when it could not be selected or showed nothing.
+bool SelectInInspector(FrameworkView& view, const char* command, LONG node);
+
 // Prints one NAME<TAB>VALUE line per property the inspector lists (kAll: hidden ones too); a
 // row holding an object prints its object's lines instead. Answers the exit code; 1 with a
 // message when the node could not be selected or showed nothing.

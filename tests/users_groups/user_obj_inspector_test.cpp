@@ -170,7 +170,8 @@ TEST_F(UserObjInspectorTest, TheWindowsAccountDialog) {
     manager_->remote_answer = c.remote_answer;
     std::vector<std::string> shown;
     SetNtAccountDialogForTesting([&](std::u16string_view user, std::u16string_view authority,
-                                     std::u16string_view login, NtAccountChoice* choice) {
+                                     std::u16string_view login, HWND,
+                                     NtAccountChoice* choice) {
       shown.push_back(Utf16ToUtf8(user) + " " + Utf16ToUtf8(authority) + " " +
                       Utf16ToUtf8(login));
       if (c.button == IDOK) *choice = c.chosen;
@@ -194,13 +195,24 @@ TEST_F(UserObjInspectorTest, TheWindowsAccountDialog) {
   }
 }
 
-TEST_F(UserObjInspectorTest, UntilTheDialogIsBuiltItIsCancelled) {
+TEST_F(UserObjInspectorTest, TheEditShowsTheAccountDialogWithTheRecordsAccount) {
   Make(true);
+  ASSERT_EQ(user_->put_SecureLoginName(Bstr(u"jd").Get()), S_OK);
+  ASSERT_EQ(user_->put_SecureAuthority(Bstr(u"PLANT").Get()), S_OK);
+  log_.clear();
+  presenter_.OnDialog(NTAccountDlg::kTemplateId)
+      .Inspect([](Dialog& dialog) {
+        EXPECT_EQ(dialog.GetDlgItemText(NTAccountDlg::kAuthority), "PLANT");
+        EXPECT_EQ(dialog.GetDlgItemText(NTAccountDlg::kLoginName), "jd");
+      })
+      .Type(NTAccountDlg::kLoginName, "jsmith")
+      .Cancel();
   LONG result = 0;
   ASSERT_EQ(user_->DisplayCustomEditDialog(nullptr, nullptr, 22, &result), S_OK);
   EXPECT_EQ(result, 1);
+  EXPECT_EQ(Account(), "jd@PLANT") << "a cancelled dialog changes nothing";
   EXPECT_TRUE(log_.empty());
-  EXPECT_TRUE(presenter_.boxes().empty());
+  EXPECT_TRUE(presenter_.Problems().empty());
 }
 
 }  // namespace
