@@ -54,6 +54,9 @@ bool FitsPathMax(size_t length) { return length < PATH_MAX; }
 DWORD ToLocalPath(std::string_view path, std::string* local) {
   *local = MapDrivePath(path);
   if (local->empty()) return ERROR_PATH_NOT_FOUND;
+  // A trailing slash would make the system resolve a link in the last component, which the
+  // walks must never do.
+  while (local->size() > 1 && local->back() == '/') local->pop_back();
   if (!FitsPathMax(local->size())) return ERROR_FILENAME_EXCED_RANGE;
   return ERROR_SUCCESS;
 }

@@ -31,7 +31,8 @@ DWORD FileAttributesOf(const struct stat& status, std::string_view name);
 // `local_path` is given and its folder is missing too.
 DWORD Win32ErrorFromErrno(int error, const std::string* local_path = nullptr);
 
-// The local path for a caller's path through the drive mapping. Answers 0, or
+// The local path for a caller's path through the drive mapping, without trailing slashes (a
+// link in its last component then stays a link). Answers 0, or
 // ERROR_PATH_NOT_FOUND when the mapping refuses the path and ERROR_FILENAME_EXCED_RANGE when the
 // local path does not fit PATH_MAX.
 DWORD ToLocalPath(std::string_view path, std::string* local);

@@ -105,6 +105,8 @@ DWORD FindFiles(std::vector<std::string>* list, std::string_view folder, std::st
   }
   const ScopedFd opened = OpenWalkFolder(AT_FDCWD, local.c_str());
   if (!opened.valid()) {
+    // A link in the folder's place is not entered, so the search finds nothing there.
+    if (errno == ELOOP) return ERROR_SUCCESS;
     const DWORD error = Win32ErrorFromErrno(errno, &local);
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ERROR_SUCCESS : error;
   }

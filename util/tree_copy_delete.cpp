@@ -45,6 +45,7 @@ int EmptyFolder(const WalkFolder& folder, HWND owner) {
       const size_t local_length = folder.local_length + 1 + name.size();
       if (!FitsPathMax(local_length)) return 0;
       WalkFolder child{OpenWalkFolder(folder.fd.get(), name.c_str()), full, local_length};
+      if (!child.fd.valid() && errno == ENOENT) continue;  // gone meanwhile
       if (!child.fd.valid() || EmptyFolder(child, nullptr) == 0) return 0;
       ::unlinkat(folder.fd.get(), name.c_str(), AT_REMOVEDIR);
       continue;

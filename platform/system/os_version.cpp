@@ -20,9 +20,7 @@ Override& TestOverride() {
   return value;
 }
 
-// Fills the basic fields, which both structures share at the same offsets.
-template <typename Info>
-BOOL FillBasicVersion(Info* info) {
+BOOL FillBasicVersion(OSVERSIONINFOA* info) {
   Override& o = TestOverride();
   DWORD platform_id = VER_PLATFORM_WIN32_NT;
   if (o.active.load()) {
@@ -55,6 +53,7 @@ BOOL GetVersionExA(OSVERSIONINFOA* info) {
 
 BOOL GetVersionExA(OSVERSIONINFOEXA* info) {
   if (info == nullptr) return FALSE;
+  // A caller may ask for the basic part only, as with the basic structure.
   if (info->dwOSVersionInfoSize == sizeof(OSVERSIONINFOA)) return FillBasicVersion(info);
   if (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXA)) return FALSE;
   const Override& o = TestOverride();

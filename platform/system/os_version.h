@@ -25,13 +25,7 @@ static_assert(sizeof(OSVERSIONINFOA) == 148);
 inline constexpr BYTE VER_NT_WORKSTATION = 1;
 
 // The extended structure (156 bytes): the basic one, then service pack, suite and product type.
-struct OSVERSIONINFOEXA {
-  DWORD dwOSVersionInfoSize;
-  DWORD dwMajorVersion;
-  DWORD dwMinorVersion;
-  DWORD dwBuildNumber;
-  DWORD dwPlatformId;
-  char szCSDVersion[128];
+struct OSVERSIONINFOEXA : OSVERSIONINFOA {
   WORD wServicePackMajor;
   WORD wServicePackMinor;
   WORD wSuiteMask;

@@ -15,6 +15,7 @@
 #include "platform/mfc/file_exception.h"
 #include "platform/system/drive_paths.h"
 #include "platform/system/trace.h"
+#include "platform/text/ascii_case.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/scripted_presenter.h"
 #include "util/directory_paths.h"
@@ -117,6 +118,7 @@ TEST_F(FileTreeTest, DeleteTreeAnswersByWhetherItCouldEnter) {
       {Path("file/below"), 1},
       {Path("file"), 0},   // exists, cannot be entered
       {Path("link"), 0},   // a link is never entered
+      {Path("link") + "/", 0},
       {std::string(PATH_MAX, 'a'), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(DeleteTree(c.path, true, nullptr), c.expected) << c.path;
@@ -198,10 +200,12 @@ TEST_F(FileTreeTest, RemoveTreeRemovesLinksAndNamesTheFailingPath) {
   EXPECT_EQ(failing, "unset");
   ExpectOutsideUntouched();
 
-  MakeLink(Path("outside"), "top-link");
-  EXPECT_EQ(RemoveTree(Path("top-link"), nullptr), 0u);
-  EXPECT_FALSE(Exists("top-link"));
-  ExpectOutsideUntouched();
+  for (const char* separator : {"", "/", "\\"}) {
+    MakeLink(Path("outside"), "top-link");
+    EXPECT_EQ(RemoveTree(Path("top-link") + separator, nullptr), 0u);
+    EXPECT_FALSE(Exists("top-link"));
+    ExpectOutsideUntouched();
+  }
 
   EXPECT_EQ(RemoveTree(Path("missing"), &failing), 0u);
   EXPECT_EQ(RemoveTree(Path("missing/deeper"), &failing), 0u);
@@ -249,6 +253,7 @@ TEST_F(FileTreeTest, FolderSizeCountsFilesNotLinks) {
   EXPECT_EQ(FolderSizeGB(Path("empty"), true), 0.0);
   EXPECT_EQ(FolderSizeGB(Path("missing"), true), 0.0);
   EXPECT_EQ(FolderSizeGB(Path("tree/link"), true), 0.0);
+  EXPECT_EQ(FolderSizeGB(Path("tree/link") + "/", true), 0.0);
   EXPECT_GT(FreeSpaceGB(root_), 0.0);
   EXPECT_EQ(FreeSpaceGB(Path("missing")), 0.0);
 }
@@ -282,6 +287,7 @@ TEST_F(FileTreeTest, FindFilesListsMatchesAndNeverEntersLinks) {
   EXPECT_EQ(FindFiles(&list, tree + "/a.txt", "*", 0, 0), 0u);
   EXPECT_EQ(FindFiles(&list, tree + "/s*", "*", 0, 0), 0u);
   EXPECT_EQ(FindFiles(&list, Path("missing/x"), "*", kFindInFolder, 0), 0u);
+  EXPECT_EQ(FindFiles(&list, Path("tree/link"), "*", kFindRecursive, 0), 0u);
   EXPECT_EQ(list, (std::vector<std::string>{tree + "/a.txt", tree + "/sub"}));
 }
 
@@ -385,11 +391,7 @@ TEST(GuidString, LowerCaseWithoutBraces) {
   ASSERT_EQ(NewGuidString(&text, &guid), RPC_S_OK);
   ASSERT_EQ(text.size(), 36u);
   EXPECT_EQ(text.find_first_not_of("0123456789abcdef-"), std::string::npos) << text;
-  EXPECT_EQ("{" + text + "}", [&] {
-    std::string braced = FormatGuid(guid);
-    for (char& c : braced) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return braced;
-  }());
+  EXPECT_EQ("{" + text + "}", LowerAscii(FormatGuid(guid)));
   std::string other;
   ASSERT_EQ(NewGuidString(&other, nullptr), RPC_S_OK);
   EXPECT_NE(other, text);
