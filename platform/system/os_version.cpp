@@ -12,6 +12,7 @@ struct Override {
   std::atomic<bool> active{false};
   std::atomic<bool> available{true};
   std::atomic<DWORD> platform_id{VER_PLATFORM_WIN32_NT};
+  std::atomic<bool> extended_available{true};
 };
 
 Override& TestOverride() {
@@ -19,10 +20,7 @@ Override& TestOverride() {
   return value;
 }
 
-}  // namespace
-
-BOOL GetVersionExA(OSVERSIONINFOA* info) {
-  if (info == nullptr || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA)) return FALSE;
+BOOL FillBasicVersion(OSVERSIONINFOA* info) {
   Override& o = TestOverride();
   DWORD platform_id = VER_PLATFORM_WIN32_NT;
   if (o.active.load()) {
@@ -46,9 +44,33 @@ BOOL GetVersionExA(OSVERSIONINFOA* info) {
   return TRUE;
 }
 
-void SetOsVersionForTesting(bool available, DWORD platform_id) {
+}  // namespace
+
+BOOL GetVersionExA(OSVERSIONINFOA* info) {
+  if (info == nullptr || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA)) return FALSE;
+  return FillBasicVersion(info);
+}
+
+BOOL GetVersionExA(OSVERSIONINFOEXA* info) {
+  if (info == nullptr) return FALSE;
+  // A caller may ask for the basic part only, as with the basic structure.
+  if (info->dwOSVersionInfoSize == sizeof(OSVERSIONINFOA)) return FillBasicVersion(info);
+  if (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXA)) return FALSE;
+  const Override& o = TestOverride();
+  if (o.active.load() && !o.extended_available.load()) return FALSE;
+  if (!FillBasicVersion(info)) return FALSE;
+  info->wServicePackMajor = 0;
+  info->wServicePackMinor = 0;
+  info->wSuiteMask = 0;
+  info->wProductType = VER_NT_WORKSTATION;
+  info->wReserved = 0;
+  return TRUE;
+}
+
+void SetOsVersionForTesting(bool available, DWORD platform_id, bool extended_available) {
   Override& o = TestOverride();
   o.available = available;
+  o.extended_available = extended_available;
   o.platform_id = platform_id;
   o.active = true;
 }

@@ -3,6 +3,8 @@
 // another platform or refuse to answer.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/com/types.h"
 
 inline constexpr DWORD VER_PLATFORM_WIN32s = 0;
@@ -20,11 +22,28 @@ struct OSVERSIONINFOA {
 };
 static_assert(sizeof(OSVERSIONINFOA) == 148);
 
+inline constexpr BYTE VER_NT_WORKSTATION = 1;
+
+// The extended structure (156 bytes): the basic one, then service pack, suite and product type.
+struct OSVERSIONINFOEXA : OSVERSIONINFOA {
+  WORD wServicePackMajor;
+  WORD wServicePackMinor;
+  WORD wSuiteMask;
+  BYTE wProductType;
+  BYTE wReserved;
+};
+static_assert(sizeof(OSVERSIONINFOEXA) == 156);
+
 // FALSE (ERROR_INSUFFICIENT_BUFFER style refusal) when the size field is not the structure's
 // size or the facts are made unavailable for a test.
 BOOL GetVersionExA(OSVERSIONINFOA* info);
 inline BOOL GetVersionEx(OSVERSIONINFOA* info) { return GetVersionExA(info); }
+// The extended structure takes either size: 156 fills all of it (a workstation without service
+// pack or suites), 148 only the basic part.
+BOOL GetVersionExA(OSVERSIONINFOEXA* info);
+inline BOOL GetVersionExA(std::nullptr_t) { return FALSE; }
 
 // Makes GetVersionEx answer `platform_id`, or fail when `available` is false, until reset.
-void SetOsVersionForTesting(bool available, DWORD platform_id);
+// Without `extended_available` only the extended size is refused.
+void SetOsVersionForTesting(bool available, DWORD platform_id, bool extended_available = true);
 void ResetOsVersionForTesting();
