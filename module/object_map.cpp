@@ -30,6 +30,7 @@
 #include "users_groups/user_node.h"
 #include "users_groups/user_obj.h"
 #include "users_groups/user_shadow.h"
+#include "workstations/workstn_group_restrictions.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
      "Gatrix.ZARACWorkstation", 137, B, true, false, nullptr},
     {"ZQACWorkStnGroupRestrictions", CLSID_ZQACWorkStnGroupRestrictions,
      "Gatrix.ZQACWorkStnGroupRestrictions.1", "Gatrix.ZQACWorkStnGroupRestrictions", 138, B, true,
-     false, nullptr},
+     false, &ZQACWorkStnGroupRestrictions::CreateInstance},
     // The only form-B class whose key does not name the type library.
     {"ZARACPermsDurodode", CLSID_ZARACPermsDurodode, "Gatrix.ZARACPermsDurodode.1",
      "Gatrix.ZARACPermsDurodode", 139, B, false, false, PermsDurodode::CreateInstance},

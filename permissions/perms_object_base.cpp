@@ -3,10 +3,10 @@
 #include "hostapi/gdx_extensions.h"
 #include "hostapi/help.h"
 #include "idl/gatrix_classes.h"
-#include "idl/zar_ac_perms_lm_manager.h"
 #include "module/name_tests.h"
 #include "module/resource_strings.h"
 #include "manager/audit_writer.h"
+#include "permissions/edit_gatrix_check.h"
 #include "platform/automation/utf.h"
 #include "platform/text/checked_format.h"
 #include "platform/ui/message_box.h"
@@ -27,24 +27,6 @@ void HoldAs(IUnknown* given, ComPtr<I>* slot) {
 PermsObjectBase::~PermsObjectBase() {
   SysFreeString(name_);
   SysFreeString(login_user_name_);
-}
-
-DispatchEntries<PermsObjectBase> PermsObjectBase::DispatchMembers() {
-  using D = DispatchOf<PermsObjectBase>;
-  using B = PermsObjectBase;
-  static constexpr DispatchEntry<PermsObjectBase> kTable[] = {
-      {1, u"Initialize", nullptr, nullptr, D::Call<&B::Initialize>, VT_EMPTY},
-      {2, u"Shutdown", nullptr, nullptr, D::Call<&B::Shutdown>, VT_EMPTY},
-      {3, u"Name", D::Get<&B::get_Name>, D::Put<&B::put_Name>, nullptr, VT_BSTR},
-      {4, u"Reset", nullptr, nullptr, D::Call<&B::Reset>, VT_EMPTY},
-      {5, u"Clone", nullptr, nullptr, D::Call<&B::Clone>, VT_DISPATCH},
-      {6, u"Merge", nullptr, nullptr, D::Call<&B::Merge>, VT_EMPTY},
-      {7, u"ShowHelp", nullptr, nullptr, D::Call<&B::ShowHelp>, VT_EMPTY},
-      {8, u"ShowCompanionHelp", nullptr, nullptr, D::Call<&B::ShowCompanionHelp>, VT_EMPTY},
-      {9, u"ShowCompanionHelpProp", nullptr, nullptr, D::Call<&B::ShowCompanionHelpProp>, VT_EMPTY},
-  };
-  static_assert(DispatchTableIsValid(kTable));
-  return kTable;
 }
 
 HRESULT PermsObjectBase::Initialize(IUnknown* framework_sink, IUnknown* gardix, IUnknown* parent) {
@@ -218,32 +200,7 @@ void PermsObjectBase::WritePermissionAudit(const std::string& message) {
 }
 
 bool PermsObjectBase::CanEditGatrix() {
-  bool administrator = false;
-  if (login_user_name_ == nullptr && connection_) {
-    LONG state = 0;
-    Bstr user, server, alias;
-    connection_->GetLoginState(&state, user.Out(), server.Out(), alias.Out());
-    if (IsAdministratorName(user.Get())) {
-      administrator = true;
-    } else {
-      // An empty name is remembered too, so the login state is read only once.
-      login_user_name_ = SysAllocStringLen(user.View().data(), user.Length());
-    }
-  }
-  if (login_user_name_ == nullptr && !administrator) return false;
-  if (!manager_) return false;
-  // The manager knows the built-in administrator only without a name.
-  ComPtr<IUnknown> perms;
-  IID perm_type = IidOf<IZARACPermsLMManager>();
-  if (FAILED(manager_->GetPerms(administrator ? nullptr : login_user_name_, &perm_type,
-                                perms.GetAddressOf()))) {
-    return false;
-  }
-  ComPtr<IZARACPermsLMManager> rights;
-  if (!perms || FAILED(ComQuery(perms.Get(), &rights))) return false;
-  VARIANT_BOOL edit = VARIANT_FALSE;
-  if (FAILED(rights->get_EditGatrix(&edit))) return false;
-  return edit != 0;
+  return LoginUserCanEditGatrix(&login_user_name_, connection_.Get(), manager_.Get());
 }
 
 bool PermsObjectBase::ApprovePermissionChange(LONG new_value, LONG old_value, int message_id,

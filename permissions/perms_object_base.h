@@ -17,19 +17,17 @@
 #include "module/extension_module.h"
 #include "module/object_map.h"
 #include "permissions/new_set.h"
+#include "permissions/perms_obj_dispatch.h"
 #include "platform/automation/dispatch_table.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
 #include "platform/storage/stream.h"
 
-class PermsObjectBase : public DualDispatch<PermsObjectBase, IZARACPermsObj>,
+class PermsObjectBase : public PermsObjDispatch,
                         public IZARACPermsObj_Priv,
                         public IZARPropertyInspectorCustomEdit,
                         public IZARPropertyReadOnly {
  public:
-  // What IDispatch of IZARACPermsObj answers (a set's own interface has its own table).
-  static DispatchEntries<PermsObjectBase> DispatchMembers();
-
   // IZARACPermsObj (Reset, Clone and Merge are each set's own)
   HRESULT Initialize(IUnknown* framework_sink, IUnknown* gardix, IUnknown* parent) override;
   HRESULT Shutdown() override;

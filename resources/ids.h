@@ -551,7 +551,43 @@
   X(IDS_CMD_UNDO_CHECK_OUT, 51202, "")                                    \
   X(IDS_CMD_NEW_GROUP, 51210, "")                                         \
   X(IDS_CMD_NEW_USER, 51220, "")                                          \
-  X(IDS_CMD_IMPORT_USERS, 51221, "")
+  X(IDS_CMD_IMPORT_USERS, 51221, "")                                      \
+  /* Workstations: names, rules, audit entries, commands and properties. */ \
+  X(IDS_WSGROUP_DEFAULT_NAME, 2002, "%d")                                 \
+  X(IDS_WORKSTATION_DEFAULT_NAME, 2003, "%d")                             \
+  X(IDS_WSGROUP_NAME_TAKEN, 3004, "%s")                                   \
+  X(IDS_WSGROUP_NAME_CHARACTERS, 3005, "")                                \
+  X(IDS_WORKSTATION_NAME_LENGTH, 3006, "")                                \
+  X(IDS_WORKSTATION_NAME_TAKEN, 3008, "%s")                               \
+  X(IDS_WORKSTATION_ADDRESS_TAKEN, 3009, "%s")                            \
+  X(IDS_WSGROUP_NAME_LENGTH, 3030, "")                                    \
+  X(IDS_WORKSTATION_ADDRESS_FORM, 3031, "")                               \
+  X(IDS_WORKSTATION_NAME_CHARACTERS, 3032, "")                            \
+  X(IDS_WSGROUP_NAME_CAPTION, 3104, "")                                   \
+  X(IDS_WORKSTATION_NAME_CAPTION, 3105, "")                               \
+  X(IDS_WORKSTATION_ADDRESS_CAPTION, 3107, "")                            \
+  X(IDS_AUDIT_SR_ONLINE_CLEARED, 4370, "")                                \
+  X(IDS_AUDIT_SR_ONLINE_SET, 4371, "")                                    \
+  X(IDS_AUDIT_WSGROUP_ADDED, 4423, "%s")                                  \
+  X(IDS_AUDIT_WSGROUP_DELETED, 4424, "%s")                                \
+  X(IDS_AUDIT_WSGROUP_RENAMED, 4425, "%s%s")                              \
+  X(IDS_AUDIT_WORKSTATION_ADDED, 4426, "%s%s")                            \
+  X(IDS_AUDIT_WORKSTATION_RENAMED, 4427, "%s%s%s")                        \
+  X(IDS_AUDIT_WORKSTATION_DELETED, 4428, "%s%s")                          \
+  X(IDS_AUDIT_WORKSTATION_RENAMED_UNGROUPED, 4429, "%s%s")                \
+  X(IDS_CONFIRM_DELETE_WORKSTATION, 5103, "")                             \
+  X(IDS_CONFIRM_DELETE_WSGROUP, 5104, "")                                 \
+  X(IDS_CONFIRM_DELETE_WORKSTATION_CAPTION, 5105, "")                     \
+  X(IDS_CONFIRM_DELETE_WSGROUP_CAPTION, 5106, "")                         \
+  X(IDS_SR_ONLINE_ALLOWED, 5547, "")                                      \
+  X(IDS_SR_ONLINE_FORBIDDEN, 5548, "")                                    \
+  X(IDS_SR_ONLINE_NAME, 5549, "")                                         \
+  X(IDS_CMD_NEW_WORKSTATION_GROUP, 51211, "")                             \
+  X(IDS_CMD_NEW_WORKSTATION, 51212, "")                                   \
+  X(IDS_PROP_DESCRIPTION, 51306, "")                                      \
+  X(IDS_PROP_WORKSTATION_NAME, 51307, "")                                 \
+  X(IDS_BROWSE_COMPUTER_TITLE, 51308, "")                                 \
+  X(IDS_PROP_WSGROUP_NAME, 51309, "")
 
 // X(name, id): commands of the node menus. The host owns reload, properties and help; the
 // range from ID_CMD_DYNAMIC_FIRST is given to menus built at run time.
@@ -570,7 +606,9 @@
   X(ID_CMD_IMPORT_USERS, 51221)       \
   X(ID_CMD_MEMBER_NONE, 51222)        \
   X(ID_CMD_DYNAMIC_PLACEHOLDER, 51300) \
-  X(ID_CMD_DYNAMIC_FIRST, 51301)
+  X(ID_CMD_DYNAMIC_FIRST, 51301)       \
+  X(ID_CMD_NEW_WORKSTATION_GROUP, 51211) \
+  X(ID_CMD_NEW_WORKSTATION, 51212)
 
 #define GATRIX_DECLARE_STRING_ID(name, id, signature) inline constexpr uint32_t name = id;
 GATRIX_STRING_IDS(GATRIX_DECLARE_STRING_ID)

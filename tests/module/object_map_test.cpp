@@ -25,6 +25,7 @@ TEST(ObjectMap, AggregationAndCreatorsPerClass) {
                                         "ZARACUserListShadow", "ZARACUser",
                                         "ZARACGroupShadow",    "ZARACUserObj",
                                         "ZARACUserShadow",     "ZARGatrixESigProperties",
+                                        "ZQACWorkStnGroupRestrictions",
                                         "ZARGatrixESigApprovalGroupProperties"};
   ASSERT_EQ(ObjectMap().size(), 32u);
   for (const ObjectMapEntry& entry : ObjectMap()) {
