@@ -42,12 +42,9 @@ TEST(ProjectCommandLine, ProjectsAreListedAddedAndRestrictedByTheirRightHolders)
   };
   ASSERT_TRUE(AddUserAtCommandLine(folder.path() + "/home", "bob", "Bob1"));
   for (const auto& step : steps) {
-    const std::string& arguments = step.arguments;
-    const std::string login = arguments.starts_with("--user Administrator") ? "\n"
-                              : arguments.starts_with("--user bob")         ? "Bob1\n"
-                                                                            : AdminLogin();
-    const HostRun run =
-        RunHostBinary("--home '" + folder.path() + "/home' --password-stdin " + arguments, login);
+    const HostRun run = RunHostBinary("--home '" + folder.path() + "/home' --password-stdin " +
+                                          step.arguments,
+                                      LoginLineFor(step.arguments, {{"bob", "Bob1"}}));
     EXPECT_EQ(run.exit_code, step.exit_code) << step.arguments << "\n" << run.err;
     EXPECT_EQ(run.out, step.out) << step.arguments;
     EXPECT_NE(run.err.find(step.err), std::string::npos) << step.arguments << "\n" << run.err;

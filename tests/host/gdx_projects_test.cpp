@@ -9,36 +9,23 @@
 
 #include "hostapi/gdx_projects.h"
 #include "idl/gatrix_classes.h"
-#include "idl/zar_ac_workstn_group.h"
 #include "idl/zar_guid_identification.h"
 #include "idl/zar_list_results.h"
 #include "platform/automation/utf.h"
 #include "platform/com/guid.h"
 #include "tests/host/store_fixture.h"
-#include "tests/support/dispatch_stubs.h"
 #include "tests/support/manager_stubs.h"
+#include "tests/support/workstn_group_stubs.h"
 
 namespace host_test {
 namespace {
 
 GUID Guid(uint32_t n) { return GUID{n, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}}; }
 
-class GroupStub : public ComObject<GroupStub, DispatchStubs<IZARACWorkstnGroup>,
-                                   IZARGUIDIdentification> {
+class GroupStub
+    : public ComObject<GroupStub, ZARACWorkstnGroupStubs, IZARGUIDIdentification> {
  public:
   GUID guid{};
-  HRESULT get_Name(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Name(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Description(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Description(BSTR) override { return E_NOTIMPL; }
-  HRESULT AddToNavigator(LONG, LONG, LONG) override { return E_NOTIMPL; }
-  HRESULT Initialize(HWND, IGdxExtensions*, IUnknown*) override { return E_NOTIMPL; }
-  HRESULT Shutdown() override { return E_NOTIMPL; }
-  HRESULT Select() override { return E_NOTIMPL; }
-  HRESULT RemoveFromNavigator() override { return E_NOTIMPL; }
-  HRESULT RefreshNodes(LONG) override { return E_NOTIMPL; }
-  HRESULT IsWkstnInWkstnGroup(BSTR) override { return E_NOTIMPL; }
-  HRESULT GetWkstnGroupRestrictions(IUnknown**) override { return E_NOTIMPL; }
   HRESULT IsEqualGUID(GUID* other) override { return *other == guid ? S_OK : S_FALSE; }
   HRESULT GetGUID(GUID* out) override {
     *out = guid;

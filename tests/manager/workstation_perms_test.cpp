@@ -25,6 +25,7 @@
 #include "platform/system/socket_library.h"
 #include "tests/manager/list_doubles.h"
 #include "tests/support/dispatch_stubs.h"
+#include "tests/support/workstn_group_stubs.h"
 
 namespace manager_test {
 namespace {
@@ -67,9 +68,8 @@ class RestrictionsDouble
   LONG online = 1;
 };
 
-class GroupDouble
-    : public ComObject<GroupDouble, DispatchStubs<IZARACWorkstnGroup>,
-                       Also<DispatchStubs<IZARACWorkstnGroup>, IDispatch>> {
+class GroupDouble : public ComObject<GroupDouble, ZARACWorkstnGroupStubs,
+                                     Also<ZARACWorkstnGroupStubs, IDispatch>> {
  public:
   static ComPtr<IUnknown> Make(const std::string& name, std::set<std::string> members,
                                LONG online, bool has_restrictions = true) {
@@ -88,15 +88,6 @@ class GroupDouble
     *out = BstrFromUtf8(name).Detach();
     return S_OK;
   }
-  HRESULT put_Name(BSTR) override { return E_NOTIMPL; }
-  HRESULT get_Description(BSTR*) override { return E_NOTIMPL; }
-  HRESULT put_Description(BSTR) override { return E_NOTIMPL; }
-  HRESULT AddToNavigator(LONG, LONG, LONG) override { return E_NOTIMPL; }
-  HRESULT Initialize(HWND, IGdxExtensions*, IUnknown*) override { return E_NOTIMPL; }
-  HRESULT Shutdown() override { return E_NOTIMPL; }
-  HRESULT Select() override { return E_NOTIMPL; }
-  HRESULT RemoveFromNavigator() override { return E_NOTIMPL; }
-  HRESULT RefreshNodes(LONG) override { return E_NOTIMPL; }
   HRESULT IsWkstnInWkstnGroup(BSTR workstation) override {
     return members.count(Utf8FromBstr(workstation)) != 0 ? S_OK : S_FALSE;
   }
