@@ -39,7 +39,6 @@ HRESULT GdxLocal::Create(const GdxLocalOptions& options, ComPtr<GdxLocal>* local
     return hr;
   }
   ComPtr<GdxProjects> projects;
-  if (HRESULT hr = GdxProjects::CreateObject(&projects); FAILED(hr)) return hr;
   try {
     created->options_ = options;
     std::string path = options.home;
@@ -47,6 +46,9 @@ HRESULT GdxLocal::Create(const GdxLocalOptions& options, ComPtr<GdxLocal>* local
     path += options.store_file;
     created->database_ =
         std::make_shared<StoreDatabase>(path, options.busy_timeout_ms, options.read_only);
+    if (HRESULT hr = GdxProjects::Create(created->database_, &projects); FAILED(hr)) return hr;
+    projects->SetExtensions(created.Get());
+    created->projects_ = projects;
     created->store_ =
         std::make_shared<ProjectStore>(created->database_, options.user, options.machine);
     created->audit_log_ =
@@ -61,6 +63,10 @@ HRESULT GdxLocal::Create(const GdxLocalOptions& options, ComPtr<GdxLocal>* local
   }
   *local = std::move(created);
   return S_OK;
+}
+
+GdxLocal::~GdxLocal() {
+  if (projects_) projects_->SetExtensions(nullptr);
 }
 
 HRESULT GdxLocal::AddExtension(REFCLSID clsid, IUnknown* extension) {

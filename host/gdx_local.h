@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/audit_log.h"
+#include "host/gdx_projects.h"
 #include "host/gdx_local_options.h"
 #include "host/store_project.h"
 #include "hostapi/gdx_audit.h"
@@ -35,7 +36,11 @@ class GdxLocal final
   // the whole list.
   void Shutdown();
 
+  ~GdxLocal();
+
   ProjectStore& store() { return *store_; }
+  // The host's projects, found among the extensions as CLSID_GdxProjects.
+  GdxProjects& projects() { return *projects_; }
   AuditLog& audit_log() { return *audit_log_; }
 
   // IGdxConnect
@@ -81,6 +86,8 @@ class GdxLocal final
   std::shared_ptr<StoreDatabase> database_;
   std::shared_ptr<ProjectStore> store_;
   std::unique_ptr<AuditLog> audit_log_;
+  // Looks the manager up in this object's extension list, which it must not outlive.
+  ComPtr<GdxProjects> projects_;
   // In the order added: the host's own extensions first, then those the host created.
   std::vector<std::pair<CLSID, ComPtr<IUnknown>>> extensions_;
   bool notifying_ = false;

@@ -1,13 +1,58 @@
-// The host's projects extension. This host has no projects yet: every project has no groups and
-// no project can be found, so the extension grants what it grants without project limits.
+// The host's projects extension: the projects kept in the host's store (a key, letter case
+// ignored, and a name) and the data-set workstation groups each project is restricted to, by
+// GUID in the project's order. A project found by GetProject answers IGdxProjectWorkstations
+// with the manager's own group objects for those GUIDs; the manager is looked up in the host's
+// extension list at each use. Projects restrict to no data-set groups yet.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hostapi/gdx_extensions.h"
 #include "hostapi/gdx_projects.h"
 #include "platform/com/com_object.h"
 
+class StoreDatabase;
+
+struct HostProject {
+  std::string key;
+  std::string name;
+};
+
 class GdxProjects final : public ComObject<GdxProjects, IGdxProjects> {
  public:
+  static HRESULT Create(std::shared_ptr<StoreDatabase> database, ComPtr<GdxProjects>* projects);
+
+  // The list the manager is found in, not held (it holds this object); null forgets it.
+  void SetExtensions(IGdxExtensions* extensions) { extensions_ = extensions; }
+
+  // STG_E_FILEALREADYEXISTS when a project has the key (letter case ignored); E_INVALIDARG
+  // for an empty key.
+  HRESULT AddProject(const HostProject& project);
+  // Every project, by key.
+  HRESULT ListProjects(std::vector<HostProject>* projects);
+  // S_FALSE when no project has the key.
+  HRESULT FindProject(std::string_view key, HostProject* project);
+  // The project's workstation-group GUIDs in order; S_FALSE when there is no such project.
+  HRESULT ReadWorkstationGroups(std::string_view key, std::vector<GUID>* groups);
+  // Replaces them (a GUID given twice is kept once, at its first place); S_FALSE, nothing
+  // written, when there is no such project.
+  HRESULT WriteWorkstationGroups(std::string_view key, const std::vector<GUID>& groups);
+
+  // The manager's workstation groups whose GUIDs are `guids`, in that order; GUIDs of no
+  // group are skipped. E_FAIL when no manager can be asked.
+  HRESULT ManagerWorkstationGroups(const std::vector<GUID>& guids,
+                                   std::vector<ComPtr<IUnknown>>* groups);
+
+  // IGdxProjects
   HRESULT GetProjectGroups(BSTR project_key, BSTR project_name, LONG max_count, LONG* count,
                            IUnknown** groups) override;
+  // The project with the key (the name is not looked at); E_FAIL (project null) for none.
   HRESULT GetProject(BSTR project_key, BSTR project_name, IUnknown** project) override;
+
+ private:
+  std::shared_ptr<StoreDatabase> database_;
+  IGdxExtensions* extensions_ = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "host/store_errors.h"
@@ -17,7 +18,7 @@ namespace {
 
 // "GdxS": marks a file as this host's store; any other application id is a foreign file.
 constexpr int64_t kApplicationId = 0x47647853;
-constexpr int64_t kSchemaVersion = 1;
+constexpr int64_t kSchemaVersion = 2;
 
 // Folder and item names compare without regard to ASCII case. `version` counts commits of the
 // document (0: none yet); `checked_in_version` is the version the last check-in recorded.
@@ -52,6 +53,29 @@ constexpr const char* kSchema[] = {
     " source TEXT,"
     " object_name TEXT)",
 };
+
+// What each version added, applied in order to a store of any earlier version (and to a new
+// one after kSchema): kUpgrades[i] makes a store of version i + 1 one of version i + 2.
+// Projects: a key (letter case ignored, like every store name) and a name; a project's
+// workstation groups are data-set group GUIDs in the project's order.
+constexpr const char* kUpgradeToVersion2[] = {
+    "CREATE TABLE projects ("
+    " key TEXT PRIMARY KEY COLLATE NOCASE,"
+    " name TEXT NOT NULL)",
+    "CREATE TABLE project_workstation_groups ("
+    " project_key TEXT NOT NULL COLLATE NOCASE REFERENCES projects(key) ON DELETE CASCADE,"
+    " position INTEGER NOT NULL,"
+    " guid TEXT NOT NULL,"
+    " PRIMARY KEY (project_key, position)) WITHOUT ROWID",
+};
+struct SchemaUpgrade {
+  const char* const* statements;
+  size_t count;
+};
+constexpr SchemaUpgrade kUpgrades[] = {
+    {kUpgradeToVersion2, std::size(kUpgradeToVersion2)},
+};
+static_assert(static_cast<int64_t>(std::size(kUpgrades)) == kSchemaVersion - 1);
 
 // SQLite takes a file shorter than its header for an empty database and would make a store of
 // it: anything but an empty file must begin with SQLite's own header before SQLite sees it.
@@ -177,7 +201,10 @@ HRESULT StoreDatabase::CheckOrCreateSchema() {
   }
   if (application_id == kApplicationId) {
     if (HRESULT hr = ReadPragma(*this, "PRAGMA user_version", &version); FAILED(hr)) return hr;
-    return version == kSchemaVersion ? S_OK : STG_E_DOCFILECORRUPT;
+    if (version == kSchemaVersion) return S_OK;
+    if (version < 1 || version > kSchemaVersion) return STG_E_DOCFILECORRUPT;
+    // An older store is upgraded by the first writer; a reader sees what it lacks as empty.
+    return read_only_ ? ApplyUpgrades(version, /*temporary=*/true) : UpgradeSchema();
   }
   if (application_id != 0) return STG_E_DOCFILECORRUPT;
   if (read_only_) {
@@ -203,11 +230,40 @@ HRESULT StoreDatabase::CheckOrCreateSchema() {
   for (const char* statement : kSchema) {
     if (HRESULT hr = Execute(statement); FAILED(hr)) return hr;
   }
+  if (HRESULT hr = ApplyUpgrades(1, /*temporary=*/false); FAILED(hr)) return hr;
   // Pragmas take no bound parameters; both values are constants of this file.
   const std::string mark = "PRAGMA application_id = " + std::to_string(kApplicationId) +
                            "; PRAGMA user_version = " + std::to_string(kSchemaVersion);
   if (HRESULT hr = Execute(mark.c_str()); FAILED(hr)) return hr;
   return transaction.Commit();
+}
+
+HRESULT StoreDatabase::UpgradeSchema() {
+  // The version is read again under the write lock: another process may have upgraded the
+  // store meanwhile. Every step commits together or not at all.
+  StoreTransaction transaction(*this);
+  if (FAILED(transaction.result())) return transaction.result();
+  int64_t version = 0;
+  if (HRESULT hr = ReadPragma(*this, "PRAGMA user_version", &version); FAILED(hr)) return hr;
+  if (version == kSchemaVersion) return transaction.Commit();
+  if (version < 1 || version > kSchemaVersion) return STG_E_DOCFILECORRUPT;
+  if (HRESULT hr = ApplyUpgrades(version, /*temporary=*/false); FAILED(hr)) return hr;
+  const std::string mark = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+  if (HRESULT hr = Execute(mark.c_str()); FAILED(hr)) return hr;
+  return transaction.Commit();
+}
+
+HRESULT StoreDatabase::ApplyUpgrades(int64_t from_version, bool temporary) {
+  for (int64_t version = from_version; version < kSchemaVersion; ++version) {
+    const SchemaUpgrade& upgrade = kUpgrades[version - 1];
+    for (size_t i = 0; i < upgrade.count; ++i) {
+      // Every step is a "CREATE TABLE"; a reader makes it a temporary table of its own.
+      std::string statement = upgrade.statements[i];
+      if (temporary) statement.insert(std::strlen("CREATE "), "TEMP ");
+      if (HRESULT hr = Execute(statement.c_str()); FAILED(hr)) return hr;
+    }
+  }
+  return S_OK;
 }
 
 HRESULT StoreDatabase::Execute(const char* sql) {

@@ -45,6 +45,10 @@ class StoreDatabase {
  private:
   // S_FALSE, read-only, for a database without tables (which a writer would make a store).
   HRESULT CheckOrCreateSchema();
+  // Brings a store of an earlier schema version to the current one in one transaction.
+  HRESULT UpgradeSchema();
+  // The tables the versions after `from_version` added; `temporary`: for this connection only.
+  HRESULT ApplyUpgrades(int64_t from_version, bool temporary);
   HRESULT OpenEmptyStore();
   HRESULT Connect(const char* filename, int flags);
   void Close();

@@ -402,9 +402,3 @@ HRESULT ZARGatrix::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
   sink_point_.AddRef();
   return S_OK;
 }
-
-// ---- Operations whose behaviour comes with the data set, the commands and the queries ----
-
-HRESULT ZARGatrix::GetWkstnGroupPermsFromProject(BSTR, BSTR, BSTR, GUID*, IUnknown**) {
-  return NotImplemented();
-}

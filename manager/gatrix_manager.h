@@ -329,6 +329,13 @@ class ZARGatrix final
   // A warning of a password change under the owner window, only with `show`.
   void WarnOfPasswordChange(bool show, const std::string& text);
 
+  // What a workstation, or this computer, may do in a project
+  // (gatrix_manager_workstation_perms.cpp).
+  HRESULT NamedWorkstationPerms(BSTR workstation, BSTR project_key, BSTR project_name,
+                                GUID* perm_type, IUnknown** perms);
+  HRESULT LocalComputerPerms(BSTR project_key, BSTR project_name, GUID* perm_type,
+                             IUnknown** perms);
+
   // Electronic signatures (gatrix_manager_esig*.cpp). While the configured security provider
   // is not the own user list, users are presented and checked by their Windows account.
   bool UsesWindowsIdentity();

@@ -64,6 +64,7 @@ enum class ArgumentKind {
   kOptional,  // a positional argument that may be left out (only after the required ones)
   kOption,    // "--name VALUE"
   kFlag,      // "--name"
+  kRest,      // every positional argument left, none or more (only last of the positional ones)
 };
 
 struct HostArgument {
@@ -127,3 +128,7 @@ int RunLeaveCommand(const HostOptions& options, const CommandArgs& args);
 int RunPasswdCommand(const HostOptions& options, const CommandArgs& args);
 int RunImportAccountsCommand(const HostOptions& options, const CommandArgs& args);
 int RunMapAccountCommand(const HostOptions& options, const CommandArgs& args);
+int RunWorkstationPermsCommand(const HostOptions& options, const CommandArgs& args);
+int RunProjectsCommand(const HostOptions& options, const CommandArgs& args);
+int RunAddProjectCommand(const HostOptions& options, const CommandArgs& args);
+int RunProjectWorkstationGroupsCommand(const HostOptions& options, const CommandArgs& args);

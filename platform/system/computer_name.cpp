@@ -19,14 +19,18 @@ std::string SystemHostName() {
 
 }  // namespace
 
-std::string GetComputerName() {
+std::string GetHostName() {
   std::shared_ptr<const std::function<std::string()>> source;
   {
     std::lock_guard lock(g_mutex);
     source = g_host_name;
   }
   std::string name = source ? (*source)() : SystemHostName();
-  name = name.substr(0, name.find('.'));
+  return name.substr(0, name.find('.'));
+}
+
+std::string GetComputerName() {
+  std::string name = GetHostName();
   if (name.size() > kMaxComputerNameLength) name.resize(kMaxComputerNameLength);
   return name;
 }

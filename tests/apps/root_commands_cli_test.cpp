@@ -49,12 +49,9 @@ TEST(RootCommandLine, PicksWhatTheMenuOffersAndPrintsTheState) {
   for (const auto& step : steps) {
     // Each logs in with the password of the user it names: a new data set's "Administrator"
     // has the empty one.
-    const std::string& arguments = step.arguments;
-    const std::string login = arguments.starts_with("--user Administrator") ? "\n"
-                              : arguments.starts_with("--user bob")         ? "Bob1\n"
-                                                                            : AdminLogin();
-    const HostRun run =
-        RunHostBinary("--home '" + folder.path() + "/home' --password-stdin " + arguments, login);
+    const HostRun run = RunHostBinary("--home '" + folder.path() + "/home' --password-stdin " +
+                                          step.arguments,
+                                      LoginLineFor(step.arguments, {{"bob", "Bob1"}}));
     EXPECT_EQ(run.exit_code, step.exit_code) << step.arguments << "\n" << run.err;
     if (!step.out.empty() && step.out.back() != '\n') {
       EXPECT_EQ(run.out.substr(0, step.out.size()), step.out) << step.arguments;

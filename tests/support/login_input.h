@@ -2,7 +2,9 @@
 // with, as the first line of standard input.
 #pragma once
 
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "tests/support/host_run.h"
 
@@ -15,6 +17,21 @@ inline const std::string kAdminPassword = GATRIX_TEST_ADMIN_PASSWORD;
 
 // The login's line for the built-in administrator.
 inline std::string AdminLogin() { return kAdminPassword + "\n"; }
+
+// The login's line for a command line that begins "--user NAME": the password `passwords`
+// gives NAME (a new data set's "Administrator" has the empty one); the built-in
+// administrator's for any other.
+inline std::string LoginLineFor(const std::string& arguments,
+                                const std::map<std::string, std::string>& passwords = {}) {
+  constexpr std::string_view kUser = "--user ";
+  if (!arguments.starts_with(kUser)) return AdminLogin();
+  const std::string name = arguments.substr(kUser.size(), arguments.find(' ', kUser.size()) -
+                                                              kUser.size());
+  if (const auto found = passwords.find(name); found != passwords.end()) {
+    return found->second + "\n";
+  }
+  return name == "Administrator" ? "\n" : AdminLogin();
+}
 
 // Makes `name` a user who logs in with `password`, as a new data set's "Administrator" (empty
 // password) does it at the command line of the built gatrix-host: check-out, add-user,
