@@ -34,11 +34,11 @@ class Matcher {
       switch (op) {
         case 'c':
           ok = pos_ < end_ && subject_[pos_] == code_[pc_ + 1];
-          if (ok) ++pos_, pc_ += 2;
+          Consume(ok, 2);
           break;
         case '.':
           ok = pos_ < end_;
-          if (ok) ++pos_, ++pc_;
+          Consume(ok, 1);
           break;
         case '$':
           ok = pos_ == end_;
@@ -54,7 +54,7 @@ class Matcher {
           const std::string_view members = code_.substr(pc_ + 2, count);
           ok = pos_ < end_ &&
                (members.find(subject_[pos_]) != std::string_view::npos) == (op == '[');
-          if (ok) ++pos_, pc_ += 2 + count;
+          Consume(ok, 2 + count);
           break;
         }
         case '*':
@@ -94,6 +94,13 @@ class Matcher {
     int32_t iteration_start;
     int32_t iterations;
   };
+
+  // A code that matched one byte of the subject.
+  void Consume(bool matched, size_t code_length) {
+    if (!matched) return;
+    ++pos_;
+    pc_ += static_cast<uint32_t>(code_length);
+  }
 
   const RegexQuantifier& Quantifier(int32_t id) const { return program_.quantifiers[id]; }
 

@@ -104,9 +104,7 @@ TEST(Regex, LimitsOfNestingClassesAndPrograms) {
   EXPECT_NE(compiled.SetPattern(std::string(511, 'a').c_str()), "");
   EXPECT_EQ(compiled.SetPattern(std::string(512, 'a').c_str()), "");
   // Alternatives copy the rest of their scope, so a few groups in a row pass the limit early.
-  EXPECT_EQ(compiled.SetPattern(std::string(12, 'x').insert(0, "(a|b)(a|b)(a|b)(a|b)(a|b)"
-                                                               "(a|b)(a|b)(a|b)").c_str()),
-            "");
+  EXPECT_EQ(compiled.SetPattern("(a|b)(a|b)(a|b)(a|b)(a|b)(a|b)(a|b)(a|b)xxxxxxxxxxxx"), "");
 }
 
 // A lower budget keeps the faults quick; the default is restored after each test.
