@@ -379,6 +379,7 @@ void StrPP::Trim(int mode, char c) {
 
 void StrPP::Justify(int mode, int32_t width, int flags) {
   if (mode < 0 || mode > 2 || width < 0) return;
+  CheckedLength(static_cast<size_t>(width));  // before any padding is made
   if (flags & 2) Trim(1, '\0');
   const int32_t length = Length();
   const std::string_view text = View();

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "util/double_format.h"
@@ -238,6 +239,9 @@ TEST_F(StrPPTest, TrimAndJustify) {
     EXPECT_STREQ(text.Text(), c.result) << c.text;
   }
   EXPECT_STREQ(JustifiedCopy("ab", 1, 6, 0).Text(), "  ab  ");
+  StrPP text("ab");
+  EXPECT_THROW(text.Justify(0, std::numeric_limits<int32_t>::max(), 0), std::length_error);
+  EXPECT_STREQ(text.Text(), "ab");
   EXPECT_STREQ(TrimmedCopy("--a--", 0, '-').Text(), "a--");
 }
 
