@@ -6,6 +6,9 @@
 #include "platform/com/com_ptr.h"
 #include "platform/com/runtime.h"
 #include "platform/com/task_memory.h"
+#include "util/double_format.h"
+#include "util/pattern_string.h"
+#include "util/str_pp.h"
 
 namespace {
 
@@ -24,6 +27,11 @@ class Extension {
 
  private:
   HRESULT StartUp() {
+    // The library's shared string objects, made in this order before anything uses them; they
+    // are destroyed in the reverse order when the module goes.
+    EmptyString();
+    DefaultDoubleFormat();
+    BlanksPattern();
     CreateHostFramework();
     HINSTANCE language = LoadLanguageLibrary(ExtensionInstance(), kLanguageLibraryBaseName,
                                              kLanguageErrorCaption, true);
