@@ -6,6 +6,7 @@
 #include "platform/com/com_ptr.h"
 #include "platform/com/runtime.h"
 #include "platform/com/task_memory.h"
+#include "util/storage_file_openers.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ class Extension {
 
  private:
   HRESULT StartUp() {
+    TouchStorageOptions();
     CreateHostFramework();
     HINSTANCE language = LoadLanguageLibrary(ExtensionInstance(), kLanguageLibraryBaseName,
                                              kLanguageErrorCaption, true);
