@@ -9,6 +9,7 @@
 #include "util/double_format.h"
 #include "util/pattern_string.h"
 #include "util/str_pp.h"
+#include "util/storage_file_openers.h"
 
 namespace {
 
@@ -27,11 +28,12 @@ class Extension {
 
  private:
   HRESULT StartUp() {
-    // The library's shared string objects, made in this order before anything uses them; they
-    // are destroyed in the reverse order when the module goes.
+    // The library's shared objects, made in this order before anything uses them; they are
+    // destroyed in the reverse order when the module goes.
     EmptyString();
     DefaultDoubleFormat();
     BlanksPattern();
+    TouchStorageOptions();
     CreateHostFramework();
     HINSTANCE language = LoadLanguageLibrary(ExtensionInstance(), kLanguageLibraryBaseName,
                                              kLanguageErrorCaption, true);

@@ -7,7 +7,7 @@ packages=(
   make cmake ninja-build g++ pkg-config binutils
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libssl-dev libsqlite3-dev libxml2-dev libcli11-dev
+  libssl-dev libsqlite3-dev libxml2-dev libcli11-dev libgsf-1-dev
 )
 
 missing=()

@@ -1,13 +1,10 @@
 #include "platform/storage/memory_stream.h"
 
-#include <algorithm>
-#include <cstring>
-#include <limits>
 #include <new>
 #include <string>
 
 #include "platform/com/com_object.h"
-#include "platform/com/task_memory.h"
+#include "platform/storage/byte_stream_ops.h"
 
 namespace {
 
@@ -16,10 +13,6 @@ struct IMemoryStreamBytes : IUnknown {
   GATRIX_IID(0x2B898D96, 0x57C5, 0x4E36, 0x8F, 0xF9, 0x83, 0x15, 0xE6, 0x88, 0x30, 0x55);
   virtual const std::vector<uint8_t>& Bytes() const = 0;
 };
-
-// A seek may put the position past the end (a write there grows the stream); beyond this a
-// position could not be held by a buffer in this process anyway.
-constexpr uint64_t kMaxSize = std::numeric_limits<ptrdiff_t>::max();
 
 class MemoryStream : public ComObject<MemoryStream, IStream, Also<IStream, ISequentialStream>,
                                       IMemoryStreamBytes> {
@@ -36,56 +29,16 @@ class MemoryStream : public ComObject<MemoryStream, IStream, Also<IStream, ISequ
   }
 
   HRESULT Read(void* buffer, ULONG size, ULONG* read) override {
-    if (read != nullptr) *read = 0;
-    if (size == 0) return S_OK;
-    if (buffer == nullptr) return STG_E_INVALIDPOINTER;
-    const uint64_t end = bytes_.size();
-    const ULONG count =
-        position_ >= end ? 0 : static_cast<ULONG>(std::min<uint64_t>(size, end - position_));
-    if (count > 0) std::memcpy(buffer, bytes_.data() + position_, count);
-    position_ += count;
-    if (read != nullptr) *read = count;
-    return S_OK;
+    return ReadFromBytes(bytes_, &position_, buffer, size, read);
   }
-
   HRESULT Write(const void* buffer, ULONG size, ULONG* written) override {
-    if (written != nullptr) *written = 0;
-    if (size == 0) return S_OK;
-    if (buffer == nullptr) return STG_E_INVALIDPOINTER;
-    if (position_ > kMaxSize - size) return STG_E_MEDIUMFULL;
-    const uint64_t end = position_ + size;
-    if (end > bytes_.size()) {
-      // Bytes between the old end and the position (after a seek past the end) read as zero.
-      if (HRESULT hr = Resize(end); FAILED(hr)) return hr;
-    }
-    std::memcpy(bytes_.data() + position_, buffer, size);
-    position_ = end;
-    if (written != nullptr) *written = size;
-    return S_OK;
+    return WriteToBytes(&bytes_, &position_, buffer, size, written);
   }
-
   HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* new_position) override {
-    int64_t base = 0;
-    switch (origin) {
-      case STREAM_SEEK_SET: base = 0; break;
-      case STREAM_SEEK_CUR: base = static_cast<int64_t>(position_); break;
-      case STREAM_SEEK_END: base = static_cast<int64_t>(bytes_.size()); break;
-      default: return STG_E_INVALIDFUNCTION;
-    }
-    int64_t target = 0;
-    // A position before the start is refused and the stream keeps its position.
-    if (__builtin_add_overflow(base, move.QuadPart, &target) || target < 0 ||
-        static_cast<uint64_t>(target) > kMaxSize) {
-      return STG_E_INVALIDFUNCTION;
-    }
-    position_ = static_cast<uint64_t>(target);
-    if (new_position != nullptr) new_position->QuadPart = position_;
-    return S_OK;
+    return SeekInBytes(bytes_.size(), &position_, move, origin, new_position);
   }
-
   HRESULT SetSize(ULARGE_INTEGER new_size) override {
-    if (new_size.QuadPart > kMaxSize) return STG_E_MEDIUMFULL;
-    return Resize(new_size.QuadPart);
+    return ResizeBytes(&bytes_, new_size.QuadPart);
   }
 
   HRESULT CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override {
@@ -98,20 +51,7 @@ class MemoryStream : public ComObject<MemoryStream, IStream, Also<IStream, ISequ
   HRESULT UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
 
   HRESULT Stat(STATSTG* stat, DWORD flags) override {
-    if (stat == nullptr) return STG_E_INVALIDPOINTER;
-    if (flags != STATFLAG_DEFAULT && flags != STATFLAG_NONAME) return STG_E_INVALIDFLAG;
-    *stat = STATSTG{};
-    if (flags == STATFLAG_DEFAULT) {
-      const size_t bytes = (name_.size() + 1) * sizeof(OLECHAR);
-      auto* name = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
-      if (name == nullptr) return STG_E_INSUFFICIENTMEMORY;
-      std::memcpy(name, name_.c_str(), bytes);
-      stat->pwcsName = name;
-    }
-    stat->type = STGTY_STREAM;
-    stat->cbSize.QuadPart = bytes_.size();
-    stat->grfMode = STGM_READWRITE;
-    return S_OK;
+    return FillStat(name_, STGTY_STREAM, bytes_.size(), STGM_READWRITE, flags, stat);
   }
 
   HRESULT Clone(IStream** copy) override {
@@ -122,15 +62,6 @@ class MemoryStream : public ComObject<MemoryStream, IStream, Also<IStream, ISequ
   const std::vector<uint8_t>& Bytes() const override { return bytes_; }
 
  private:
-  HRESULT Resize(uint64_t size) {
-    try {
-      bytes_.resize(static_cast<size_t>(size));
-    } catch (const std::exception&) {  // bad_alloc or length_error
-      return STG_E_MEDIUMFULL;
-    }
-    return S_OK;
-  }
-
   std::vector<uint8_t> bytes_;
   uint64_t position_ = 0;
   std::u16string name_;
