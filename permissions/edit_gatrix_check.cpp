@@ -1,5 +1,7 @@
 #include "permissions/edit_gatrix_check.h"
 
+#include "hostapi/gdx_extensions.h"
+#include "idl/gatrix_classes.h"
 #include "idl/zar_ac_perms_lm_manager.h"
 #include "module/name_tests.h"
 #include "platform/automation/bstr.h"
@@ -31,4 +33,15 @@ bool LoginUserCanEditGatrix(BSTR* login_user_name, IGdxConnect* connection, IZAR
   VARIANT_BOOL edit = VARIANT_FALSE;
   if (FAILED(rights->get_EditGatrix(&edit))) return false;
   return edit != 0;
+}
+
+ComPtr<IZARGatrix> ManagerOfConnection(IUnknown* gardix) {
+  ComPtr<IZARGatrix> manager;
+  ComPtr<IGdxExtensions> extensions;
+  if (gardix == nullptr || FAILED(ComQuery(gardix, &extensions))) return manager;
+  ComPtr<IUnknown> found;
+  if (SUCCEEDED(extensions->FindGdxExtension(CLSID_ZARGatrix, found.GetAddressOf())) && found) {
+    ComQuery(found.Get(), &manager);
+  }
+  return manager;
 }

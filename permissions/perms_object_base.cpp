@@ -34,14 +34,7 @@ HRESULT PermsObjectBase::Initialize(IUnknown* framework_sink, IUnknown* gardix, 
   HoldAs(parent, &parent_);
   HoldAs(framework_sink, &framework_sink_);
   HoldAs(gardix, &connection_);
-  manager_.Reset();
-  ComPtr<IGdxExtensions> extensions;
-  if (gardix != nullptr && SUCCEEDED(ComQuery(gardix, &extensions))) {
-    ComPtr<IUnknown> manager;
-    if (SUCCEEDED(extensions->FindGdxExtension(CLSID_ZARGatrix, manager.GetAddressOf()))) {
-      HoldAs(manager.Get(), &manager_);
-    }
-  }
+  manager_ = ManagerOfConnection(gardix);
   return S_OK;
 }
 

@@ -88,14 +88,7 @@ HRESULT ZQACWorkStnGroupRestrictions::Initialize(IUnknown* framework_sink, IUnkn
   HoldAs(framework_sink, &framework_sink_);
   HoldAs(gardix, &connection_);
   HoldAs(parent, &parent_);
-  manager_.Reset();
-  ComPtr<IGdxExtensions> extensions;
-  if (gardix != nullptr && SUCCEEDED(ComQuery(gardix, &extensions))) {
-    ComPtr<IUnknown> manager;
-    if (SUCCEEDED(extensions->FindGdxExtension(CLSID_ZARGatrix, manager.GetAddressOf()))) {
-      HoldAs(manager.Get(), &manager_);
-    }
-  }
+  manager_ = ManagerOfConnection(gardix);
   return S_OK;
 }
 
