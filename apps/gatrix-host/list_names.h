@@ -13,14 +13,15 @@
 #include "platform/automation/bstr.h"
 #include "platform/com/com_ptr.h"
 
-template <class Record>
-using ListQuery = HRESULT (IZARGatrix::*)(LONG max_size, LONG* actual_size, Record** records);
+template <class Record, class Manager = IZARGatrix>
+using ListQuery = HRESULT (Manager::*)(LONG max_size, LONG* actual_size, Record** records);
 
-// `what` names the list in the failure message ("group list").
-template <class Record>
+// `what` names the list in the failure message ("group list"); `Manager` is the manager's
+// interface that has the query.
+template <class Record, class Manager = IZARGatrix>
 int PrintListNames(IUnknown* manager, const char* command, const char* what,
-                   ListQuery<Record> query) {
-  ComPtr<IZARGatrix> gatrix;
+                   ListQuery<Record, Manager> query) {
+  ComPtr<Manager> gatrix;
   if (FAILED(ComQuery(manager, &gatrix))) {
     std::fprintf(stderr, "gatrix-host: %s: the access-control manager answers no queries\n",
                  command);
