@@ -51,6 +51,10 @@ TEST_F(WorkstationCommandLine, GroupsAndWorkstationsFromCreationToDeletion) {
   run = Host("rename workstation Hall 10.0.0.7 10.0.0");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(Host("set workstation Hall pc1 Description 'by the door'").exit_code, 0);
+  // The name has the browser, and may be typed too; the group's rule still applies.
+  EXPECT_EQ(Host("set workstation Hall pc1 Name PC3").exit_code, 0);
+  EXPECT_EQ(Host("set workstation Hall PC3 Name 'PC 3'").exit_code, 1);
+  EXPECT_EQ(Host("set workstation Hall PC3 Name PC1").exit_code, 0);
   EXPECT_EQ(Host("set workstation-group Hall SR_Online 'Not allowed'").exit_code, 0);
 
   run = Host("show workstation-group Hall");

@@ -451,6 +451,9 @@ class DataSetTest : public ManagerTest {
  protected:
   void SetUp() override {
     ManagerTest::SetUp();
+    // These tests follow each stream's bytes through loads and saves, so the workstation list
+    // keeps what it read; its own reading is the workstation tests' subject.
+    ReplaceClass(CLSID_ZARACWorkstationList, &WorkstationListDouble::CreateInstance);
     busy_timeout_ms_ = 100;
     TestGroupList::loads = 0;
     TestGroupList::saves = 0;
