@@ -52,15 +52,15 @@ IUnknown* PropertyInspector::QueryExtraInterface(REFIID riid) {
   return nullptr;
 }
 
-const PropertyInspector::Property* PropertyInspector::Find(DISPID id) const {
+const PropertyInspector::Property* PropertyInspector::Find(DISPID id, size_t object) const {
   for (const Property& p : properties_) {
-    if (p.id == id) return &p;
+    if (p.id == id && (object == kAnyObject || p.object == object)) return &p;
   }
   return nullptr;
 }
 
-PropertyInspector::Property* PropertyInspector::FindRow(DISPID id) {
-  return const_cast<Property*>(Find(id));
+PropertyInspector::Property* PropertyInspector::FindRow(DISPID id, size_t object) {
+  return const_cast<Property*>(Find(id, object));
 }
 
 HRESULT PropertyInspector::ReleaseObject() {
@@ -205,6 +205,11 @@ HRESULT PropertyInspector::Rebuild() {
         LONG dialog = 0;
         p.custom_edit = SUCCEEDED(custom->SupportCustomEditDialog(object, listed.id, &dialog)) &&
                         dialog == 1;
+        // A row with a dialog may still be typed into, unless the object says the dialog is
+        // the only way.
+        ComPtr<IZARPropertyInspectorCustomEdit2> custom2;
+        p.dialog_only = p.custom_edit && SUCCEEDED(ComQuery(object, &custom2)) &&
+                        custom2->HasCustomEditDialog(listed.id) == S_OK;
       }
       if (browsing) p.choices = Choices(browsing.Get(), listed.id);
       p.expanded = auto_expand && listed.type == VT_DISPATCH &&
@@ -224,10 +229,10 @@ void PropertyInspector::ReadValue(Property* property) {
                                               property->value.Get()));
 }
 
-HRESULT PropertyInspector::SetValue(DISPID id, const VARIANT& value) {
-  Property* row = FindRow(id);
+HRESULT PropertyInspector::SetValue(DISPID id, const VARIANT& value, size_t shown) {
+  Property* row = FindRow(id, shown);
   if (row == nullptr) return DISP_E_MEMBERNOTFOUND;
-  if (row->read_only || row->custom_edit) return E_ACCESSDENIED;
+  if (row->read_only || row->dialog_only) return E_ACCESSDENIED;
   // In common mode a change goes to every shown object; otherwise to the row's own.
   std::vector<ComPtr<IDispatch>> targets;
   if (intersect_) {
@@ -260,8 +265,8 @@ HRESULT PropertyInspector::SetValue(DISPID id, const VARIANT& value) {
   return RefreshValues();
 }
 
-HRESULT PropertyInspector::EditWithDialog(DISPID id, HWND owner) {
-  Property* row = FindRow(id);
+HRESULT PropertyInspector::EditWithDialog(DISPID id, HWND owner, size_t shown) {
+  Property* row = FindRow(id, shown);
   if (row == nullptr) return DISP_E_MEMBERNOTFOUND;
   if (!row->custom_edit || read_only_) return E_ACCESSDENIED;
   ComPtr<IDispatch> object = objects_[row->object];
@@ -274,8 +279,8 @@ HRESULT PropertyInspector::EditWithDialog(DISPID id, HWND owner) {
   return RefreshValues();
 }
 
-HRESULT PropertyInspector::Choose(DISPID id, DWORD cookie) {
-  Property* row = FindRow(id);
+HRESULT PropertyInspector::Choose(DISPID id, DWORD cookie, size_t shown) {
+  Property* row = FindRow(id, shown);
   if (row == nullptr) return DISP_E_MEMBERNOTFOUND;
   auto it = std::find_if(row->choices.begin(), row->choices.end(),
                          [&](const auto& choice) { return choice.second == cookie; });
@@ -296,11 +301,11 @@ HRESULT PropertyInspector::Choose(DISPID id, DWORD cookie) {
       value.Get()->lVal = static_cast<LONG>(cookie);
     }
   }
-  return SetValue(id, *value.Get());
+  return SetValue(id, *value.Get(), row->object);
 }
 
 HRESULT PropertyInspector::Focus(DISPID id) {
-  Property* row = FindRow(id);
+  Property* row = FindRow(id, kAnyObject);
   if (row == nullptr) return DISP_E_MEMBERNOTFOUND;
   if (!notify_) return S_FALSE;
   ComPtr<IZARDispatchNotify> notify = notify_;

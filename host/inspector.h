@@ -20,7 +20,8 @@ class PropertyInspector : public ComObject<PropertyInspector, IZARPropertyDispat
     std::u16string type_name;  // the name in the type information, whatever is shown
     VARTYPE type = VT_EMPTY;
     bool read_only = false;
-    bool custom_edit = false;  // edited through the object's own dialog
+    bool custom_edit = false;  // the object offers its own dialog for it
+    bool dialog_only = false;  // and takes no typed value (the dialog's HasCustomEditDialog)
     bool has_value = false;
     Variant value;
     // The object's drop-down list (text and cookie), when it offers one.
@@ -34,7 +35,9 @@ class PropertyInspector : public ComObject<PropertyInspector, IZARPropertyDispat
   // Every property of the type information in its order, hidden ones too (marked), for a host
   // that lists what an object carries rather than what a person may see; never set through.
   const std::vector<Property>& all_properties() const { return all_properties_; }
-  const Property* Find(DISPID id) const;
+  // With `object`, the row of that shown object: objects shown side by side may share ids.
+  static constexpr size_t kAnyObject = static_cast<size_t>(-1);
+  const Property* Find(DISPID id, size_t object = kAnyObject) const;
   size_t object_count() const { return objects_.size(); }
   bool read_only() const { return read_only_; }
   // The owner told of changes, given with the shown objects; a view of an object that one of
@@ -42,14 +45,15 @@ class PropertyInspector : public ComObject<PropertyInspector, IZARPropertyDispat
   IZARDispatchNotify* notify() const { return notify_.Get(); }
   int rebuilds() const { return rebuilds_; }
 
-  // The user's actions on the shown property `id` (the first listed with that id).
+  // The user's actions on the shown property `id` (the first listed with that id, or the one of
+  // `object`).
   // E_ACCESSDENIED for a read-only property; a veto of the object's change hook is returned,
   // and so is S_FALSE from an object that refused the value itself (it has said why).
-  HRESULT SetValue(DISPID id, const VARIANT& value);
-  HRESULT EditWithDialog(DISPID id, HWND owner);
+  HRESULT SetValue(DISPID id, const VARIANT& value, size_t object = kAnyObject);
+  HRESULT EditWithDialog(DISPID id, HWND owner, size_t object = kAnyObject);
   // Picks an entry of the property's drop-down list by its cookie; the value put is what the
   // object maps the cookie to, else the entry's text for a text property, else the cookie.
-  HRESULT Choose(DISPID id, DWORD cookie);
+  HRESULT Choose(DISPID id, DWORD cookie, size_t object = kAnyObject);
   HRESULT Focus(DISPID id);
 
   void Shutdown() { ReleaseObject(); }
@@ -74,7 +78,7 @@ class PropertyInspector : public ComObject<PropertyInspector, IZARPropertyDispat
   HRESULT ListProperties(IDispatch* object, std::vector<Listed>* out);
   HRESULT Rebuild();
   void ReadValue(Property* property);
-  Property* FindRow(DISPID id);
+  Property* FindRow(DISPID id, size_t object);
 
   std::vector<ComPtr<IDispatch>> objects_;
   ComPtr<IZARDispatchNotify> notify_;

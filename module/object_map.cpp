@@ -5,7 +5,6 @@
 
 #include "idl/gatrix_classes.h"
 #include "manager/gatrix_manager.h"
-#include "manager/workstation_list_stand_in.h"
 #include "module/os_version.h"
 #include "permissions/perms_3rd_party.h"
 #include "permissions/perms_durodode.h"
@@ -30,6 +29,9 @@
 #include "users_groups/user_node.h"
 #include "users_groups/user_obj.h"
 #include "users_groups/user_shadow.h"
+#include "workstations/workstation.h"
+#include "workstations/workstation_list.h"
+#include "workstations/workstn_group.h"
 #include "workstations/workstn_group_restrictions.h"
 
 namespace {
@@ -97,11 +99,11 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZKACPartHelper", CLSID_ZKACPartHelper, "Gatrix.ZKACPartHelper.1", "Gatrix.ZKACPartHelper",
      132, B, true, true, nullptr},
     {"ZARACWorkstationList", CLSID_ZARACWorkstationList, "Gatrix.ZARACWorkstationList.1",
-     "Gatrix.ZARACWorkstationList", 135, B, true, true, &WorkstationListStandIn::CreateInstance},
+     "Gatrix.ZARACWorkstationList", 135, B, true, true, &ZARACWorkstationList::CreateInstance},
     {"ZARACWorkstnGroup", CLSID_ZARACWorkstnGroup, "Gatrix.ZARACWorkstnGroup.1",
-     "Gatrix.ZARACWorkstnGroup", 136, B, true, false, nullptr},
+     "Gatrix.ZARACWorkstnGroup", 136, B, true, false, &ZARACWorkstnGroup::CreateInstance},
     {"ZARACWorkstation", CLSID_ZARACWorkstation, "Gatrix.ZARACWorkstation.1",
-     "Gatrix.ZARACWorkstation", 137, B, true, false, nullptr},
+     "Gatrix.ZARACWorkstation", 137, B, true, false, &ZARACWorkstation::CreateInstance},
     {"ZQACWorkStnGroupRestrictions", CLSID_ZQACWorkStnGroupRestrictions,
      "Gatrix.ZQACWorkStnGroupRestrictions.1", "Gatrix.ZQACWorkStnGroupRestrictions", 138, B, true,
      false, &ZQACWorkStnGroupRestrictions::CreateInstance},

@@ -1,7 +1,8 @@
 // A child node that its parent made in process by class id, held as the NodeLink the parent
 // walks. The parent reaches it only through COM, so a class registered in the child's place
 // serves as well: the child's _Priv interface (every node class gives it the same
-// AddToNavigator, RemoveFromNavigator, RefreshNodes and Shutdown) and its IGdxExtPropNotify.
+// AddToNavigator, RemoveFromNavigator, RefreshNodes and Shutdown) and its IGdxExtPropNotify. A
+// leaf whose interface names its refresh otherwise gives that method as `kRefresh`.
 //
 //   ComPtr<ComNodeLink<IZARACPerms_Priv>> link = ComNodeLink<IZARACPerms_Priv>::Make(node.Get());
 #pragma once
@@ -10,7 +11,7 @@
 #include "platform/com/com_ptr.h"
 #include "users_groups/node_link.h"
 
-template <typename Priv>
+template <typename Priv, HRESULT (Priv::*kRefresh)(LONG) = &Priv::RefreshNodes>
 class ComNodeLink final : public NodeLink {
  public:
   static ComPtr<ComNodeLink> Make(Priv* node) {
@@ -32,7 +33,7 @@ class ComNodeLink final : public NodeLink {
     return node_->AddToNavigator(tab, parent_id, image_list);
   }
   HRESULT RemoveFromNavigator() override { return node_->RemoveFromNavigator(); }
-  HRESULT RefreshNodes(LONG state) override { return node_->RefreshNodes(state); }
+  HRESULT RefreshNodes(LONG state) override { return (node_.Get()->*kRefresh)(state); }
   // A child without notifications, or one whose call fails, has no part in the change.
   LONG NotifyPropChanged(const GUID* object, LONG property_id) override {
     if (!notify_) return 0;

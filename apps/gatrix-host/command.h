@@ -132,3 +132,20 @@ int RunWorkstationPermsCommand(const HostOptions& options, const CommandArgs& ar
 int RunProjectsCommand(const HostOptions& options, const CommandArgs& args);
 int RunAddProjectCommand(const HostOptions& options, const CommandArgs& args);
 int RunProjectWorkstationGroupsCommand(const HostOptions& options, const CommandArgs& args);
+int RunWorkstationGroupsCommand(const HostOptions& options, const CommandArgs& args);
+int RunShowWorkstationGroupCommand(const HostOptions& options, const CommandArgs& args);
+int RunShowWorkstationCommand(const HostOptions& options, const CommandArgs& args);
+int RunSetWorkstationGroupCommand(const HostOptions& options, const CommandArgs& args);
+int RunSetWorkstationCommand(const HostOptions& options, const CommandArgs& args);
+int RunAddWorkstationGroupCommand(const HostOptions& options, const CommandArgs& args);
+int RunAddWorkstationCommand(const HostOptions& options, const CommandArgs& args);
+int RunRenameWorkstationGroupCommand(const HostOptions& options, const CommandArgs& args);
+int RunRenameWorkstationCommand(const HostOptions& options, const CommandArgs& args);
+int RunDeleteWorkstationGroupCommand(const HostOptions& options, const CommandArgs& args);
+int RunDeleteWorkstationCommand(const HostOptions& options, const CommandArgs& args);
+int RunEditWorkstationCommand(const HostOptions& options, const CommandArgs& args);
+int RunComputersAddCommand(const HostOptions& options, const CommandArgs& args);
+int RunComputersListCommand(const HostOptions& options, const CommandArgs& args);
+
+// The file of computer names the computer browser lists besides this machine.
+std::string ComputersFilePath(const HostOptions& options);

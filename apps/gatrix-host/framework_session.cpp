@@ -36,8 +36,8 @@ class LabelAnswer {
   Navigator& navigator_;
 };
 
-// The node below `parent` answering `iid` whose label is `name`, ASCII letter case aside; 0
-// after a message when there is none.
+}  // namespace
+
 LONG FindNamedChild(FrameworkView& view, const char* command, LONG parent, REFIID iid,
                     const char* kind, const std::string& name) {
   const LONG child = ChildLabelled(view.navigator, view.tab, parent, iid, Utf8ToUtf16(name));
@@ -47,8 +47,6 @@ LONG FindNamedChild(FrameworkView& view, const char* command, LONG parent, REFII
   }
   return child;
 }
-
-}  // namespace
 
 // Every node of the extension reads the check-out state once when it is shown; the manager
 // forgets what it read when its start-up completes. Asking it again lets the shut-down's save

@@ -44,6 +44,10 @@ LONG FindGroupNode(FrameworkView& view, const char* command, const std::string& 
 // shown in the navigator, so its message says that it has no node.
 LONG FindUsersNode(FrameworkView& view, const char* command);
 LONG FindUserNode(FrameworkView& view, const char* command, const std::string& name);
+// The node below `parent` answering `iid` whose label is `name`, ASCII letter case aside; 0
+// after a message naming the `kind` of object when there is none.
+LONG FindNamedChild(FrameworkView& view, const char* command, LONG parent, REFIID iid,
+                    const char* kind, const std::string& name);
 // The root node, whose selection shows the access-control settings in the inspector; 0 after
 // a message when the navigator shows none.
 LONG FindSettingsNode(FrameworkView& view, const char* command);

@@ -132,7 +132,7 @@ int PutInView(PropertyInspector& view, const char* command, const Property& row,
                    " checked out to --user");
   }
   if (row.read_only) return Refused(command, prop, "is read-only here");
-  if (row.custom_edit) return Refused(command, prop, "is changed only through its dialog");
+  if (row.dialog_only) return Refused(command, prop, "is changed only through its dialog");
   const DISPID id = row.id;
   // Any text is a text, so a text row takes the text of a drop-down entry as that entry, as a
   // person picks it from the list; other rows read the value as their type first.
@@ -141,9 +141,9 @@ int PutInView(PropertyInspector& view, const char* command, const Property& row,
   HRESULT hr = E_INVALIDARG;
   if (!(row.type == VT_BSTR && choice != nullptr) &&
       ParsePropertyValue(value, row.type, &parsed)) {
-    hr = view.SetValue(id, *parsed.Get());
+    hr = view.SetValue(id, *parsed.Get(), row.object);
   } else if (choice != nullptr) {
-    hr = view.Choose(id, choice->second);
+    hr = view.Choose(id, choice->second, row.object);
   } else {
     std::fprintf(stderr, "gatrix-host: %s: VALUE: \"%s\" is not a value of %s\n", command,
                  EscapeField(value).c_str(), EscapeField(prop).c_str());
@@ -160,6 +160,18 @@ int PutInView(PropertyInspector& view, const char* command, const Property& row,
     return kExitFailed;
   }
   return kExitDone;
+}
+
+// The node selected and the row PROP names found in the view that shows it (opened views kept
+// in `opened`); null with `*exit_code` set after a message.
+const Property* SelectRow(FrameworkView& view, const char* command, LONG node,
+                          const std::string& prop, PropertyInspector** shown,
+                          std::vector<ComPtr<PropertyInspector>>* opened, int* exit_code) {
+  *exit_code = kExitFailed;
+  if (!SelectInInspector(view, command, node)) return nullptr;
+  *shown = &view.inspector;
+  *exit_code = kExitUsage;
+  return FindPath(shown, command, prop, opened, exit_code);
 }
 
 }  // namespace
@@ -185,11 +197,35 @@ int ShowSelected(FrameworkView& view, const char* command, LONG node, ShownRows 
 
 int PutThroughInspector(FrameworkView& view, const char* command, LONG node,
                         const std::string& prop, const std::string& value) {
-  if (!SelectInInspector(view, command, node)) return kExitFailed;
-  PropertyInspector* shown = &view.inspector;
+  PropertyInspector* shown = nullptr;
   std::vector<ComPtr<PropertyInspector>> opened;
   int exit_code = kExitUsage;
-  const Property* row = FindPath(&shown, command, prop, &opened, &exit_code);
+  const Property* row = SelectRow(view, command, node, prop, &shown, &opened, &exit_code);
   if (row == nullptr) return exit_code;
   return PutInView(*shown, command, *row, prop, value);
+}
+
+int EditThroughDialog(FrameworkView& view, const char* command, LONG node,
+                      const std::string& prop) {
+  PropertyInspector* shown = nullptr;
+  std::vector<ComPtr<PropertyInspector>> opened;
+  int exit_code = kExitUsage;
+  const Property* row = SelectRow(view, command, node, prop, &shown, &opened, &exit_code);
+  if (row == nullptr) return exit_code;
+  if (!row->custom_edit) {
+    std::fprintf(stderr, "gatrix-host: %s: PROP: %s has no dialog\n", command,
+                 EscapeField(prop).c_str());
+    return kExitUsage;
+  }
+  if (shown->read_only()) {
+    return Refused(command, prop,
+                   "cannot be changed: the inspector is read-only unless the data set is"
+                   " checked out to --user");
+  }
+  const HRESULT hr = shown->EditWithDialog(row->id, nullptr, row->object);
+  if (hr == S_OK) return kExitDone;
+  std::fprintf(stderr, "gatrix-host: %s: %s was not changed%s%s\n", command,
+               EscapeField(prop).c_str(), FAILED(hr) ? ": " : " (cancelled or refused)",
+               FAILED(hr) ? ResultText(hr).c_str() : "");
+  return kExitFailed;
 }

@@ -28,3 +28,9 @@ int ShowSelected(FrameworkView& view, const char* command, LONG node, ShownRows 
 // S_FALSE has said why itself).
 int PutThroughInspector(FrameworkView& view, const char* command, LONG node,
                         const std::string& prop, const std::string& value);
+
+// Opens the row's own dialog (the object's custom edit), as a person's click on the row's button
+// does. Answers the exit code: 2 for a name the object lacks or a row without a dialog, 1 when
+// the dialog was cancelled or the object refused what was chosen.
+int EditThroughDialog(FrameworkView& view, const char* command, LONG node,
+                      const std::string& prop);

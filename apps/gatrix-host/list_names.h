@@ -13,17 +13,17 @@
 #include "platform/automation/bstr.h"
 #include "platform/com/com_ptr.h"
 
-template <class Record>
-using ListQuery = HRESULT (IZARGatrix::*)(LONG max_size, LONG* actual_size, Record** records);
+template <class Record, class Manager = IZARGatrix>
+using ListQuery = HRESULT (Manager::*)(LONG max_size, LONG* actual_size, Record** records);
 
 // The records the query answers, in list order, each held by one reference; false after a
 // message naming `what` ("group list") when the manager answers no queries or the list cannot
-// be read.
-template <class Record>
+// be read. `Manager` is the manager's interface that has the query.
+template <class Record, class Manager = IZARGatrix>
 bool ReadListRecords(IUnknown* manager, const char* command, const char* what,
-                     ListQuery<Record> query, std::vector<ComPtr<Record>>* held) {
+                     ListQuery<Record, Manager> query, std::vector<ComPtr<Record>>* held) {
   held->clear();
-  ComPtr<IZARGatrix> gatrix;
+  ComPtr<Manager> gatrix;
   if (FAILED(ComQuery(manager, &gatrix))) {
     std::fprintf(stderr, "gatrix-host: %s: the access-control manager answers no queries\n",
                  command);
@@ -48,11 +48,13 @@ bool ReadListRecords(IUnknown* manager, const char* command, const char* what,
   return true;
 }
 
-template <class Record>
+template <class Record, class Manager = IZARGatrix>
 int PrintListNames(IUnknown* manager, const char* command, const char* what,
-                   ListQuery<Record> query) {
+                   ListQuery<Record, Manager> query) {
   std::vector<ComPtr<Record>> held;
-  if (!ReadListRecords(manager, command, what, query, &held)) return kExitFailed;
+  if (!ReadListRecords<Record, Manager>(manager, command, what, query, &held)) {
+    return kExitFailed;
+  }
   for (const ComPtr<Record>& record : held) {
     if (!record) continue;
     Bstr name;

@@ -64,7 +64,8 @@ TEST_F(GroupCommandLine, ShowsTheTreeTheGroupsAndTheirSets) {
             "      Administrators\t2\n"
             "      Everyone\t2\n"
             "    Everyone\t4\n"
-            "      Everyone\t2\n");
+            "      Everyone\t2\n"
+            "  Workstation Groups\t7\n");
 
   run = Host("groups");
   ASSERT_EQ(run.exit_code, 0) << run.err;

@@ -66,7 +66,8 @@ TEST_F(MemberTreeCommandLine, EachGroupShowsItsMembers) {
             "      Administrators\t12\n"
             "      Everyone\t12\n"
             "    Everyone\t14\n"
-            "      Everyone\t12\n");
+            "      Everyone\t12\n"
+            "  Workstation Groups\t17\n");
 
   Run("leave bob Administrators");
   run = Host("tree");

@@ -32,7 +32,9 @@ constexpr DISPID kName = 1, kSize = 2, kCode = 3, kSecret = 4, kArea = 5;
 // texts that the object maps to nothing.
 class Record : public ComObject<Record, DualDispatch<Record, IInspected>, Also<IInspected, IDispatch>,
                                 IZARPropertyVisibility, IZARPropertyReadOnly,
-                                IZARPropertyChangeHook, IZARPropertyInspectorCustomEdit,
+                                IZARPropertyChangeHook, IZARPropertyInspectorCustomEdit2,
+                                Also<IZARPropertyInspectorCustomEdit2,
+                                     IZARPropertyInspectorCustomEdit>,
                                 IPerPropertyBrowsing> {
  public:
   static DispatchEntries<Record> DispatchMembers() {
@@ -53,6 +55,7 @@ class Record : public ComObject<Record, DualDispatch<Record, IInspected>, Also<I
   LONG size = 7;
   bool locked = false;
   std::u16string area = u"north";
+  bool area_dialog_only = true;  // else Area may be typed too
   std::vector<DISPID> hooked;
   std::vector<DISPID> changed;
 
@@ -124,6 +127,9 @@ class Record : public ComObject<Record, DualDispatch<Record, IInspected>, Also<I
   HRESULT GetCustomPropertyName(IDispatch*, DISPID id, BSTR* text, LONG* result) override {
     *result = id == kArea ? 1 : 0;
     return Out(id == kArea ? u"Plant areas" : u"", text);
+  }
+  HRESULT HasCustomEditDialog(DISPID id) override {
+    return id == kArea && area_dialog_only ? S_OK : S_FALSE;
   }
 
   HRESULT GetDisplayString(DISPID, BSTR*) override { return E_NOTIMPL; }
@@ -255,6 +261,13 @@ TEST_F(InspectorTest, ChangesGoThroughInvokeAndTheChangeHook) {
   EXPECT_EQ(notify_->changes, 2);
   EXPECT_TRUE(record_->hooked.empty());  // the dialog changed it, not the inspector
 
+  // A row with a dialog that the object does not call its only way is typed into as well.
+  record_->area_dialog_only = false;
+  ASSERT_EQ(inspector_->RebuildView(), S_OK);
+  EXPECT_EQ(inspector_->SetValue(kArea, *name.Get()), S_OK);
+  EXPECT_EQ(record_->area, u"renamed");
+  record_->hooked.clear();
+
   // The drop-down list: the value the object maps a cookie to; without one, a number property
   // takes the cookie and a text property the entry's text.
   const auto& choices = inspector_->Find(kSize)->choices;
@@ -271,7 +284,7 @@ TEST_F(InspectorTest, ChangesGoThroughInvokeAndTheChangeHook) {
   EXPECT_EQ(record_->name, u"second");
   EXPECT_EQ(std::u16string(inspector_->Find(kName)->value.Get()->bstrVal), u"second");
   EXPECT_EQ(inspector_->Choose(kName, 0), E_INVALIDARG);
-  EXPECT_EQ(notify_->changes, 6);
+  EXPECT_EQ(notify_->changes, 7);
 
   // A value the setter refuses itself changes nothing and is not reported as a change.
   record_->changed.clear();
@@ -279,7 +292,7 @@ TEST_F(InspectorTest, ChangesGoThroughInvokeAndTheChangeHook) {
   EXPECT_EQ(record_->size, 20);
   EXPECT_EQ(inspector_->Find(kSize)->value.Get()->lVal, 20);
   EXPECT_TRUE(record_->changed.empty());
-  EXPECT_EQ(notify_->changes, 6);
+  EXPECT_EQ(notify_->changes, 7);
 
   ASSERT_EQ(inspector_->Focus(kSize), S_OK);
   EXPECT_EQ(notify_->focused, (std::vector<DISPID>{kSize}));

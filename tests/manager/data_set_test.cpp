@@ -28,7 +28,7 @@
 #include "idl/zar_ac_user_obj.h"
 #include "idl/zar_guid_identification.h"
 #include "manager/gatrix_manager.h"
-#include "manager/workstation_list_stand_in.h"
+#include "tests/manager/workstation_list_double.h"
 #include "module/extension_module.h"
 #include "module/name_tests.h"
 #include "platform/automation/safearray.h"
@@ -418,19 +418,19 @@ class OrderUsers : public UserListDouble {
   }
 };
 
-class OrderWorkstations : public WorkstationListStandIn {
+class OrderWorkstations : public WorkstationListDouble {
  public:
   HRESULT Initialize(HWND w, IGdxExtensions* e) override {
     g_stand_in_calls.push_back("workstations initialize");
-    return WorkstationListStandIn::Initialize(w, e);
+    return WorkstationListDouble::Initialize(w, e);
   }
   HRESULT LoadWorkstations(IStream* stream) override {
     g_stand_in_calls.push_back("workstations load");
-    return WorkstationListStandIn::LoadWorkstations(stream);
+    return WorkstationListDouble::LoadWorkstations(stream);
   }
   HRESULT AddToNavigator(LONG tab, LONG parent, LONG images) override {
     g_stand_in_calls.push_back("workstations navigator");
-    return WorkstationListStandIn::AddToNavigator(tab, parent, images);
+    return WorkstationListDouble::AddToNavigator(tab, parent, images);
   }
 };
 
@@ -451,6 +451,9 @@ class DataSetTest : public ManagerTest {
  protected:
   void SetUp() override {
     ManagerTest::SetUp();
+    // These tests follow each stream's bytes through loads and saves, so the workstation list
+    // keeps what it read; its own reading is the workstation tests' subject.
+    ReplaceClass(CLSID_ZARACWorkstationList, &WorkstationListDouble::CreateInstance);
     busy_timeout_ms_ = 100;
     TestGroupList::loads = 0;
     TestGroupList::saves = 0;

@@ -15,7 +15,7 @@
 #include "idl/zar_ac_group_obj.h"
 #include "idl/zar_list_results.h"
 #include "manager/gatrix_manager.h"
-#include "manager/workstation_list_stand_in.h"
+#include "tests/manager/workstation_list_double.h"
 #include "platform/automation/bstr.h"
 #include "platform/automation/utf.h"
 #include "platform/com/com_object.h"
@@ -188,7 +188,7 @@ class NotifiedUserList : public Notified<UserListDouble, kUsersName> {
     return S_OK;
   }
 };
-using NotifiedWorkstationList = Notified<WorkstationListStandIn, kWorkstationsName>;
+using NotifiedWorkstationList = Notified<WorkstationListDouble, kWorkstationsName>;
 
 // The host's notifier as the host framework object hands it out.
 class HostNotifierDouble : public ComObject<HostNotifierDouble, IGdxExtPropNotify> {

@@ -25,8 +25,9 @@ TEST(ObjectMap, AggregationAndCreatorsPerClass) {
                                         "ZARACUserListShadow", "ZARACUser",
                                         "ZARACGroupShadow",    "ZARACUserObj",
                                         "ZARACUserShadow",     "ZARGatrixESigProperties",
-                                        "ZQACWorkStnGroupRestrictions",
-                                        "ZARGatrixESigApprovalGroupProperties"};
+                                        "ZARGatrixESigApprovalGroupProperties",
+                                        "ZARACWorkstnGroup",   "ZARACWorkstation",
+                                        "ZQACWorkStnGroupRestrictions"};
   ASSERT_EQ(ObjectMap().size(), 32u);
   for (const ObjectMapEntry& entry : ObjectMap()) {
     EXPECT_EQ(entry.aggregatable, aggregatable.count(entry.class_name) == 1) << entry.class_name;

@@ -1,13 +1,13 @@
-// Stand-in for the workstation list until workstation groups are stored: it holds no group,
-// answers the calls the manager makes at start-up and shut-down, and writes back the
-// "Workstations" stream it loaded unchanged (the valid empty one when it loaded none).
+// A workstation list for the manager's tests: it holds no group, answers the calls the manager
+// makes at start-up and shut-down, and writes back the "Workstations" stream it loaded
+// unchanged (the valid empty one when it loaded none).
 #pragma once
 
 #include "idl/zar_ac_workstation_list.h"
 #include "manager/kept_stream_bytes.h"
 #include "platform/com/com_object.h"
 
-class WorkstationListStandIn : public ComObject<WorkstationListStandIn, IZARACWorkstationList,
+class WorkstationListDouble : public ComObject<WorkstationListDouble, IZARACWorkstationList,
                                                 Also<IZARACWorkstationList, IDispatch>> {
  public:
   // IDispatch: only early-bound callers so far.

@@ -1,0 +1,72 @@
+// Loads arbitrary bytes as the "Workstations" stream into a workstation list whose groups,
+// restrictions and workstations are the extension's own classes, registered in this process as
+// a host registers them. The first byte picks the list's start: empty, or holding one group with
+// one workstation, which a stream without them deletes as stale. Besides no crash and no leak: a
+// load that fails marks the data set bad, and a list that loaded without damage saves a stream
+// that loads again into a new list and saves to the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "fuzz/extension_in_process.h"
+#include "platform/com/module_counts.h"
+#include "tests/support/bad_file_manager.h"
+#include "workstations/workstation_list.h"
+
+namespace {
+
+constexpr auto kLoad = &ZARACWorkstationList::LoadWorkstations;
+constexpr auto kSave = &ZARACWorkstationList::SaveWorkstations;
+
+// One group "Hall" ({1-0-0-0...}) holding the workstation "PC1".
+constexpr uint8_t kHeld[] = {
+    1, 0, 0, 0, 1, 0, 0, 0,                                  // version, one group
+    1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,          // leading GUID
+    1, 0, 0, 0, 1, 0, 0, 0,                                  // version, one workstation
+    1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,          // GUID
+    10, 0, 0, 0, 'H', 0, 'a', 0, 'l', 0, 'l', 0, 0, 0,       // name
+    0, 0, 0, 0,                                              // no description
+    1, 0, 0, 0, 1, 0, 0, 0,                                  // restrictions
+    8, 0, 0, 0, 'P', 0, 'C', 0, '1', 0, 0, 0,                // front name
+    1, 0, 0, 0, 8, 0, 0, 0, 'P', 0, 'C', 0, '1', 0, 0, 0,    // version, name
+    0, 0, 0, 0,                                              // no description
+};
+
+ComPtr<ZARACWorkstationList> NewList(BadFileManager* host) {
+  ComPtr<ZARACWorkstationList> list;
+  FuzzCheck(ZARACWorkstationList::CreateObject(&list) == S_OK);
+  FuzzCheck(list->Initialize(nullptr, host->extensions()) == S_OK);
+  return list;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  PrepareExtensionInProcess();
+  const bool with_group = (data[0] & 1) != 0;
+  ++data;
+  --size;
+  const long objects = ThisModule().objects.load();
+  const long streams = PlatformModuleCounts().objects.load();
+  {
+    ComPtr<BadFileManager> host;
+    FuzzCheck(BadFileManager::CreateObject(&host) == S_OK);
+    ComPtr<ZARACWorkstationList> list = NewList(host.Get());
+    if (with_group) FuzzCheck(LoadListStream(list.Get(), kLoad, kHeld, sizeof(kHeld)) == S_OK);
+    const HRESULT loaded = LoadListStream(list.Get(), kLoad, data, size);
+    if (FAILED(loaded)) FuzzCheck(host->bad_file > 0);
+    if (loaded == S_OK && host->bad_file == 0) {
+      const std::vector<uint8_t> saved = SavedListStream(list.Get(), kSave);
+      ComPtr<ZARACWorkstationList> again = NewList(host.Get());
+      FuzzCheck(LoadListStream(again.Get(), kLoad, saved.data(), saved.size()) == S_OK);
+      FuzzCheck(host->bad_file == 0);
+      FuzzCheck(SavedListStream(again.Get(), kSave) == saved);
+      again->Shutdown();
+    }
+    list->Shutdown();
+  }
+  FuzzCheck(ThisModule().objects.load() == objects);
+  FuzzCheck(PlatformModuleCounts().objects.load() == streams);
+  return 0;
+}

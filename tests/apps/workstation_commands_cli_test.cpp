@@ -1,0 +1,112 @@
+// The workstation commands of the built gatrix-host as scripts run them: groups and
+// workstations added, renamed and deleted through the navigator (a refused name keeps the
+// default-named object), the restrictions changed through the inspector and audited, the
+// confirmation from --answers, the computer browser, and the stream they leave in the data set.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/host/store_fixture.h"
+#include "tests/support/host_run.h"
+
+namespace {
+
+class WorkstationCommandLine : public testing::Test {
+ protected:
+  // The default user holds every right through its group; a new data set gives it the empty
+  // password.
+  HostRun Host(const std::string& arguments) {
+    return RunHostBinary(
+        "--home '" + folder_.path() + "/home' --user Administrator --password-stdin " + arguments,
+        "\n");
+  }
+  // Runs with the answers file holding `answers`.
+  HostRun Answered(const std::string& answers, const std::string& arguments) {
+    const std::string file = folder_.path() + "/answers";
+    std::ofstream(file) << answers;
+    return Host("--answers '" + file + "' " + arguments);
+  }
+
+  host_test::HomeFolder folder_;
+};
+
+TEST_F(WorkstationCommandLine, GroupsAndWorkstationsFromCreationToDeletion) {
+  ASSERT_EQ(Host("checkout").exit_code, 0);
+  HostRun run = Host("add-workstation-group Hall");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  run = Host("add-workstation-group 'a b'");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("the new workstation group is named \"WorkstationGroup1\""),
+            std::string::npos) << run.err;
+  ASSERT_EQ(Host("add-workstation hall PC1").exit_code, 0);
+  run = Host("add-workstation Hall 'PC 2'");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("the new workstation is named \"Workstation1\""), std::string::npos)
+      << run.err;
+  EXPECT_EQ(Host("rename workstation-group WorkstationGroup1 Press").exit_code, 0);
+  EXPECT_EQ(Host("rename workstation Hall Workstation1 10.0.0.7").exit_code, 0);
+  run = Host("rename workstation Hall 10.0.0.7 10.0.0");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(Host("set workstation Hall pc1 Description 'by the door'").exit_code, 0);
+  // The name has the browser, and may be typed too; the group's rule still applies.
+  EXPECT_EQ(Host("set workstation Hall pc1 Name PC3").exit_code, 0);
+  EXPECT_EQ(Host("set workstation Hall PC3 Name 'PC 3'").exit_code, 1);
+  EXPECT_EQ(Host("set workstation Hall PC3 Name PC1").exit_code, 0);
+  EXPECT_EQ(Host("set workstation-group Hall SR_Online 'Not allowed'").exit_code, 0);
+
+  run = Host("show workstation-group Hall");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "Name\tHall\nDescription\t\nSR_Online\t0\n");
+  run = Host("show workstation Hall PC1");
+  EXPECT_EQ(run.out, "Name\tPC1\nDescription\tby the door\n");
+
+  run = Answered("cancel\n", "delete workstation Hall PC1");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("not deleted"), std::string::npos) << run.err;
+  EXPECT_EQ(Answered("ok\n", "delete workstation-group Press").exit_code, 0);
+  EXPECT_EQ(Answered("ok\n", "delete workstation Hall 10.0.0.7").exit_code, 0);
+  ASSERT_EQ(Host("checkin").exit_code, 0);
+
+  EXPECT_EQ(Host("workstation-groups").out, "Hall\n");
+  run = Host("audit");
+  EXPECT_NE(run.out.find("Workstation Group Restrictions\tThe workstations of the group may no"
+                         " longer work online."),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Workstation group Press deleted."), std::string::npos);
+
+  // The saved stream: version 1 and the one group left, with its one workstation.
+  ASSERT_EQ(Host("export '" + folder_.path() + "/out'").exit_code, 0);
+  std::ifstream file(folder_.path() + "/out/Workstations", std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_GE(bytes.size(), 32u);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8),
+            (std::vector<uint8_t>{1, 0, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 28, bytes.begin() + 32),
+            (std::vector<uint8_t>{1, 0, 0, 0}));  // the group's workstation count
+}
+
+TEST_F(WorkstationCommandLine, TheBrowserOffersTheHomesComputers) {
+  // Digits sort before this machine's name, which the list holds too.
+  ASSERT_EQ(Host("computers add 00beta").exit_code, 0);
+  ASSERT_EQ(Host("computers add 00Alpha").exit_code, 0);
+  HostRun run = Host("computers list");
+  ASSERT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out.substr(0, 15), "00Alpha\n00beta\n");
+  EXPECT_EQ(Host("computers add ''").exit_code, 2);
+
+  ASSERT_EQ(Host("checkout").exit_code, 0);
+  ASSERT_EQ(Host("add-workstation-group Hall").exit_code, 0);
+  ASSERT_EQ(Host("add-workstation Hall PC1").exit_code, 0);
+  run = Answered("select 2311 1\nok\n", "edit workstation Hall PC1 Name");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  run = Answered("cancel\n", "edit workstation Hall 00beta Name");
+  EXPECT_EQ(run.exit_code, 1);
+  ASSERT_EQ(Host("checkin").exit_code, 0);
+  EXPECT_EQ(Host("show workstation Hall 00beta").out, "Name\t00beta\nDescription\t\n");
+}
+
+}  // namespace
