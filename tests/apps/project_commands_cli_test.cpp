@@ -1,6 +1,6 @@
 // The host's projects at the command line of the built gatrix-host: listing, adding and
 // restricting them to workstation groups (changes need the right to edit the project list),
-// and what a workstation may do in a project.
+// and what a workstation may do in a project, also against the data set's workstation groups.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +48,38 @@ TEST(ProjectCommandLine, ProjectsAreListedAddedAndRestrictedByTheirRightHolders)
     EXPECT_EQ(run.exit_code, step.exit_code) << step.arguments << "\n" << run.err;
     EXPECT_EQ(run.out, step.out) << step.arguments;
     EXPECT_NE(run.err.find(step.err), std::string::npos) << step.arguments << "\n" << run.err;
+  }
+}
+
+TEST(ProjectCommandLine, AProjectsWorkstationGroupsDecideWhatEachWorkstationMayDo) {
+  host_test::HomeFolder folder;
+  const auto host = [&](const std::string& arguments) {
+    return RunHostBinary("--home '" + folder.path() +
+                             "/home' --user Administrator --password-stdin " + arguments,
+                         "\n");
+  };
+  for (const char* setup :
+       {"checkout", "add-workstation-group Lab", "add-workstation Lab WS1",
+        "add-workstation-group Closed", "add-workstation Closed WS3",
+        "set workstation-group Closed SR_Online 'Not allowed'", "checkin",
+        "add-project P1 'Plant one'", "project-workstation-groups P1 Lab Closed"}) {
+    const HostRun run = host(setup);
+    ASSERT_EQ(run.exit_code, 0) << setup << "\n" << run.err;
+  }
+  EXPECT_EQ(host("project-workstation-groups P1").out, "Lab\nClosed\n");
+  const struct {
+    const char* workstation;
+    const char* out;
+  } cases[] = {
+      {"WS1", "SR_Online\t1\n"},  // a member of a group that allows it
+      {"ws1", "SR_Online\t1\n"},  // names compare ignoring case
+      {"WS3", "SR_Online\t0\n"},  // only in a group that forbids it
+      {"WS2", "SR_Online\t0\n"},  // in none of the project's groups
+  };
+  for (const auto& one : cases) {
+    const HostRun run = host(std::string("workstation-perms P1 ") + one.workstation);
+    EXPECT_EQ(run.exit_code, 0) << one.workstation << "\n" << run.err;
+    EXPECT_EQ(run.out, one.out) << one.workstation;
   }
 }
 
