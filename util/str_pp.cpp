@@ -27,18 +27,22 @@ int32_t CheckedLength(size_t length) {
 
 std::string_view TextOrEmpty(const char* text) { return text == nullptr ? "" : text; }
 
-// The one search of the library. Never destroyed, so strings that outlive static destruction
-// can still check it.
+// The one search of the library. Made when the module loads, so it outlives every string made
+// at run time; a string destroyed after it (another file's static) only sees that it is gone.
+// It is not left on the heap: the module can be unloaded and loaded again.
 struct SearchState {
   const StrPP* string = nullptr;
   int32_t offset = -1;
   std::string pattern;
+  ~SearchState();
 };
 
-SearchState& Search() {
-  static auto* state = new SearchState;
-  return *state;
-}
+constinit bool search_gone = false;
+SearchState search_state;
+
+SearchState::~SearchState() { search_gone = true; }
+
+SearchState& Search() { return search_state; }
 
 void ClearSearch() {
   Search().string = nullptr;
@@ -127,7 +131,7 @@ StrPP& StrPP::operator=(StrPP&& other) noexcept {
 }
 
 void StrPP::ReleaseSearch() {
-  if (Search().string == this) ClearSearch();
+  if (!search_gone && Search().string == this) ClearSearch();
 }
 
 std::unique_ptr<char[]> StrPP::Detach() {
