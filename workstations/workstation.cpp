@@ -148,8 +148,8 @@ HRESULT ZARACWorkstation::Load(IStream* stream) {
   Bstr name, description;
   if (HRESULT hr = ReadStreamString(stream, name.Out()); FAILED(hr)) return hr;
   if (HRESULT hr = ReadStreamString(stream, description.Out()); FAILED(hr)) return hr;
-  AssignBSTR(&name_, name.Get());
-  AssignBSTR(&description_, description.Get());
+  AssignStoredBSTR(&name_, name.Get());
+  AssignStoredBSTR(&description_, description.Get());
   dirty_ = false;
   awaiting_first_name_ = false;
   return S_OK;

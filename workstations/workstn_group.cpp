@@ -271,8 +271,8 @@ HRESULT ZARACWorkstnGroup::Load(IStream* stream) {
   if (HRESULT hr = ReadStreamString(stream, name.Out()); FAILED(hr)) return hr;
   if (HRESULT hr = ReadStreamString(stream, description.Out()); FAILED(hr)) return hr;
   guid_ = inner;
-  AssignBSTR(&name_, name.Get());
-  AssignBSTR(&description_, description.Get());
+  AssignStoredBSTR(&name_, name.Get());
+  AssignStoredBSTR(&description_, description.Get());
   ComPtr<IPersistStream> restrictions;
   if (!restrictions_ || FAILED(ComQuery(restrictions_.Get(), &restrictions))) return E_FAIL;
   if (HRESULT hr = restrictions->Load(stream); FAILED(hr)) return hr;
