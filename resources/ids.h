@@ -594,7 +594,18 @@
   X(IDS_PICKER_LISTING_FAILED, 5631, "")                                  \
   /* Windows account dialog: the labels naming the user. */               \
   X(IDS_WINDOWS_ACCOUNT_SOURCE_LABEL, 51302, "%s")                        \
-  X(IDS_WINDOWS_ACCOUNT_NAME_LABEL, 51303, "%s")
+  X(IDS_WINDOWS_ACCOUNT_NAME_LABEL, 51303, "%s")                        \
+  /* Groups of a project and of a library part. */                        \
+  X(IDS_PROJECT_ADD_GROUP_MENU, 2203, "")                                 \
+  X(IDS_PROJECT_REMOVE_GROUP, 2204, "")                                   \
+  X(IDS_PART_ADD_GROUP_MENU, 5415, "")                                    \
+  X(IDS_PART_REMOVE_GROUP_MENU, 5416, "")                                 \
+  X(IDS_PART_NO_GROUPS, 5417, "")                                         \
+  X(IDS_PART_GROUP_DATA_DESCRIPTION, 5418, "")                            \
+  X(IDS_PART_REMOVE_GROUP, 51301, "")                                     \
+  /* Element names of the exchanged project groups: the same in every language. */ \
+  X(IDS_XML_PROJECT_GROUPS, 2275, "")                                     \
+  X(IDS_XML_GROUP, 2276, "")
 
 // X(name, id): commands of the node menus. The host owns reload, properties and help; the
 // range from ID_CMD_DYNAMIC_FIRST is given to menus built at run time.
@@ -615,7 +626,10 @@
   X(ID_CMD_DYNAMIC_PLACEHOLDER, 51300) \
   X(ID_CMD_DYNAMIC_FIRST, 51301)       \
   X(ID_CMD_NEW_WORKSTATION_GROUP, 51211) \
-  X(ID_CMD_NEW_WORKSTATION, 51212)
+  X(ID_CMD_NEW_WORKSTATION, 51212)    \
+  X(ID_CMD_PART_REMOVE_GROUP, 32800)  \
+  X(ID_CMD_PART_ADD_GROUP_FIRST, 40002) \
+  X(ID_CMD_PART_REMOVE_GROUP_FIRST, 41027)
 
 #define GATRIX_DECLARE_STRING_ID(name, id, signature) inline constexpr uint32_t name = id;
 GATRIX_STRING_IDS(GATRIX_DECLARE_STRING_ID)

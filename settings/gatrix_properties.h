@@ -8,6 +8,8 @@
 
 #include "hostapi/dispatch_container.h"
 #include "hostapi/help.h"
+#include "hostapi/per_property_browsing.h"
+#include "hostapi/property_hooks.h"
 #include "idl/zar_gatrix.h"
 #include "idl/zar_gatrix_esig_approval_group_properties.h"
 #include "idl/zar_gatrix_esig_properties.h"
@@ -22,7 +24,10 @@ class ZARGatrixProperties
     : public ComObject<ZARGatrixProperties,
                        DualDispatch<ZARGatrixProperties, IZARGatrixProperties>,
                        Also<IZARGatrixProperties, IDispatch>, IZARDispatchNotify, IPersistStream,
-                       Also<IPersistStream, IPersist>> {
+                       Also<IPersistStream, IPersist>, IZARPropertyReadOnly,
+                       IZARPropertyChangeHook, IPerPropertyBrowsing, IZARPropertyVisibility,
+                       IZARPropertyInspectorCustomEdit2,
+                       Also<IZARPropertyInspectorCustomEdit2, IZARPropertyInspectorCustomEdit>> {
  public:
   static constexpr uint32_t kStreamVersion = 10;
 
@@ -87,6 +92,35 @@ class ZARGatrixProperties
   HRESULT Load(IStream* stream) override;
   HRESULT Save(IStream* stream, BOOL clear_dirty) override;
   HRESULT GetSizeMax(ULARGE_INTEGER* size) override;
+
+  // IZARPropertyReadOnly
+  HRESULT IsPropertyReadOnly(IDispatch* object, DISPID id, VARIANT_BOOL* read_only) override;
+
+  // IZARPropertyChangeHook: the guard before the security provider changes.
+  HRESULT BeforePropertyChange(IDispatch* object, DISPID id, VARIANT* new_value,
+                               VARIANT* old_value, LONG reserved) override;
+  HRESULT AfterPropertyChange(IDispatch* object, DISPID id) override;
+  HRESULT QueryChangeOptions(IDispatch* object, DISPID id, LONG* options) override;
+
+  // IPerPropertyBrowsing: the drop-down lists of the provider and the signature status.
+  HRESULT GetDisplayString(DISPID id, BSTR* text) override;
+  HRESULT MapPropertyToPage(DISPID id, CLSID* page) override;
+  HRESULT GetPredefinedStrings(DISPID id, CALPOLESTR* strings, CADWORD* cookies) override;
+  HRESULT GetPredefinedValue(DISPID id, DWORD cookie, VARIANT* value) override;
+
+  // IZARPropertyVisibility
+  HRESULT IsPropertyHidden(IDispatch* object, DISPID id, LONG* hidden) override;
+
+  // IZARPropertyInspectorCustomEdit2: plant areas and auto lock-out have their own dialogs.
+  HRESULT SupportCustomEditDialog(IDispatch* object, DISPID id, LONG* result) override;
+  HRESULT DisplayCustomEditDialog(HWND parent, IDispatch* object, DISPID id,
+                                  LONG* result) override;
+  HRESULT SupportIconOnLeft(IDispatch* object, DISPID id, LONG* result) override;
+  HRESULT GetLeftIconHandle(IDispatch* object, DISPID id, HBITMAP* icon) override;
+  HRESULT SupportCustomViewOnRight(IDispatch* object, DISPID id, LONG* result) override;
+  HRESULT GetCustomViewInfo(IDispatch* object, DISPID id, BSTR* text, LONG* result) override;
+  HRESULT GetCustomPropertyName(IDispatch* object, DISPID id, BSTR* text, LONG* result) override;
+  HRESULT HasCustomEditDialog(DISPID id) override;
 
  private:
   // The settings this object holds itself, as a new object has them.
