@@ -70,6 +70,37 @@ TEST_F(ProjectGroupsTest, InitializeNeedsEveryHostService) {
             E_NOINTERFACE);
 }
 
+TEST_F(ProjectGroupsTest, BothClassesAnswerTheirInterfaces) {
+  ASSERT_EQ(mgr_->AddGroup(staff_, FALSE), S_OK);
+  ComPtr<ZARACGroupNode> node = NodeAt(0);
+  const IID mgr_interfaces[] = {
+      IidOf<IZARACGroupNodeMgr>(),          IidOf<IZARACGroupNodeParent>(),
+      IidOf<IZARNavigatorNode>(),           IidOf<IZARNavigatorNodeEvents>(),
+      IidOf<IZARCommand>(),                 IidOf<IZARCommand2>(),
+      IidOf<IPersistStream>(),              IidOf<IConnectionPointContainer>(),
+      IidOf<IZARPropertyContainerSource>(), IidOf<IZARPropertyContainerSource2>()};
+  const IID node_interfaces[] = {IidOf<IZARACGroupNode>(),   IidOf<IZARNavigatorNode>(),
+                                 IidOf<IZARNavigatorNodeEvents>(), IidOf<IZARCommand>(),
+                                 IidOf<IZARCommand2>(),      IidOf<IGdxExtPropNotify>(),
+                                 IidOf<IZARDispatchNotify>()};
+  for (const IID& iid : mgr_interfaces) {
+    ComPtr<IUnknown> found;
+    EXPECT_EQ(mgr_->QueryInterface(iid, found.ReleaseAndGetVoidAddress()), S_OK)
+        << FormatGuid(iid);
+  }
+  for (const IID& iid : node_interfaces) {
+    ComPtr<IUnknown> found;
+    EXPECT_EQ(node->QueryInterface(iid, found.ReleaseAndGetVoidAddress()), S_OK)
+        << FormatGuid(iid);
+  }
+  CLSID clsid{};
+  EXPECT_EQ(mgr_->GetClassID(&clsid), S_OK);
+  EXPECT_EQ(clsid, CLSID_ZARACGroupNodeMgr);
+  ComPtr<IZARIDispatchContainer> container;
+  EXPECT_EQ(mgr_->GetPropertyContainer(container.GetAddressOf()), S_FALSE);
+  EXPECT_EQ(mgr_->IsReadOnly(), S_OK);
+}
+
 TEST_F(ProjectGroupsTest, GroupsGoBelowTheShownNodeOrTheProject) {
   ASSERT_EQ(mgr_->AddGroup(staff_, FALSE), S_OK);
   ASSERT_EQ(mgr_->AddGroup(admins_, FALSE), S_OK);
