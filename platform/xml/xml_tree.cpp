@@ -99,8 +99,47 @@ class XmlNodeListObject : public ComObject<XmlNodeListObject, IXMLDOMNodeList> {
   std::vector<xmlNode*> nodes_;
 };
 
-// The operations shared by the document and its nodes; `node` is the one they are called on.
-namespace tree {
+// The libxml2 node behind `node` when it is one of `owner`'s; null otherwise.
+xmlNode* OwnNode(XmlDocumentObject* owner, IXMLDOMNode* node) {
+  if (node == nullptr) return nullptr;
+  ComPtr<IXmlNodeAccess> access;
+  if (FAILED(ComPtr<IXMLDOMNode>(node).As(&access))) return nullptr;
+  return access->OwnerObject() == owner ? access->TreeNode() : nullptr;
+}
+
+// Whether `child` may go below `parent` in place of `replacing` (null: in addition).
+HRESULT CheckPlacement(XmlDocumentObject* owner, xmlNode* parent, xmlNode* child,
+                       xmlNode* replacing) {
+  if (child->type == XML_DOCUMENT_NODE || TypeOf(child) == NODE_INVALID) return E_INVALIDARG;
+  if (parent->type != XML_ELEMENT_NODE && parent->type != XML_DOCUMENT_NODE) return E_FAIL;
+  if (IsAncestorOrSelf(child, parent)) return E_FAIL;
+  if (parent != owner->AsNode()) return S_OK;
+  if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) return E_FAIL;
+  if (child->type != XML_ELEMENT_NODE) return S_OK;
+  for (xmlNode* present = parent->children; present != nullptr; present = present->next) {
+    if (present->type == XML_ELEMENT_NODE && present != child && present != replacing) {
+      return E_FAIL;
+    }
+  }
+  return S_OK;
+}
+
+// Takes `node` out of wherever it is: its parent, or the loose subtrees.
+void Detach(XmlDocumentObject* owner, xmlNode* node) {
+  if (node->parent) Unlink(node);
+  else owner->RemoveLoose(node);
+}
+
+HRESULT OutNode(IXMLDOMNode* node, IXMLDOMNode** out) {
+  if (out == nullptr) return S_OK;
+  *out = node;
+  node->AddRef();
+  return S_OK;
+}
+
+}  // namespace
+
+namespace xml_tree {
 
 HRESULT NodeName(const xmlNode* node, BSTR* name) {
   switch (node->type) {
@@ -159,44 +198,6 @@ HRESULT OwnerDocument(XmlDocumentObject* owner, IXMLDOMDocument** out) {
   if (out == nullptr) return E_POINTER;
   *out = owner;
   owner->AddRef();
-  return S_OK;
-}
-
-// The libxml2 node behind `node` when it is one of `owner`'s; null otherwise.
-xmlNode* OwnNode(XmlDocumentObject* owner, IXMLDOMNode* node) {
-  if (node == nullptr) return nullptr;
-  ComPtr<IXmlNodeAccess> access;
-  if (FAILED(ComPtr<IXMLDOMNode>(node).As(&access))) return nullptr;
-  return access->OwnerObject() == owner ? access->TreeNode() : nullptr;
-}
-
-// Whether `child` may go below `parent` in place of `replacing` (null: in addition).
-HRESULT CheckPlacement(XmlDocumentObject* owner, xmlNode* parent, xmlNode* child,
-                       xmlNode* replacing) {
-  if (child->type == XML_DOCUMENT_NODE || TypeOf(child) == NODE_INVALID) return E_INVALIDARG;
-  if (parent->type != XML_ELEMENT_NODE && parent->type != XML_DOCUMENT_NODE) return E_FAIL;
-  if (IsAncestorOrSelf(child, parent)) return E_FAIL;
-  if (parent != owner->AsNode()) return S_OK;
-  if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) return E_FAIL;
-  if (child->type != XML_ELEMENT_NODE) return S_OK;
-  for (xmlNode* present = parent->children; present != nullptr; present = present->next) {
-    if (present->type == XML_ELEMENT_NODE && present != child && present != replacing) {
-      return E_FAIL;
-    }
-  }
-  return S_OK;
-}
-
-// Takes `node` out of wherever it is: its parent, or the loose subtrees.
-void Detach(XmlDocumentObject* owner, xmlNode* node) {
-  if (node->parent) Unlink(node);
-  else owner->RemoveLoose(node);
-}
-
-HRESULT OutNode(IXMLDOMNode* node, IXMLDOMNode** out) {
-  if (out == nullptr) return S_OK;
-  *out = node;
-  node->AddRef();
   return S_OK;
 }
 
@@ -267,11 +268,11 @@ HRESULT ElementsByTagName(XmlDocumentObject* owner, xmlNode* root, BSTR name,
   return XmlNodeListObject::Make(owner, std::move(found), out);
 }
 
-}  // namespace tree
+}  // namespace xml_tree
 
-}  // namespace
-
-class XmlNodeObject : public ComObject<XmlNodeObject, IXMLDOMNode, IXmlNodeAccess> {
+class XmlNodeObject
+    : public XmlNodeMethods<XmlNodeObject,
+                            ComObject<XmlNodeObject, IXMLDOMNode, IXmlNodeAccess>> {
  public:
   void Attach(XmlDocumentObject* owner, xmlNode* node) {
     owner_ = owner;
@@ -281,20 +282,6 @@ class XmlNodeObject : public ComObject<XmlNodeObject, IXMLDOMNode, IXmlNodeAcces
     if (owner_) owner_->Forget(node_);
   }
 
-  HRESULT get_nodeName(BSTR* name) override;
-  HRESULT get_nodeValue(VARIANT* value) override;
-  HRESULT get_nodeType(DOMNodeType* type) override;
-  HRESULT get_parentNode(IXMLDOMNode** parent) override;
-  HRESULT get_childNodes(IXMLDOMNodeList** children) override;
-  HRESULT get_firstChild(IXMLDOMNode** child) override;
-  HRESULT get_nextSibling(IXMLDOMNode** sibling) override;
-  HRESULT get_ownerDocument(IXMLDOMDocument** document) override;
-  HRESULT insertBefore(IXMLDOMNode* child, IXMLDOMNode* before, IXMLDOMNode** inserted) override;
-  HRESULT appendChild(IXMLDOMNode* child, IXMLDOMNode** appended) override;
-  HRESULT replaceChild(IXMLDOMNode* child, IXMLDOMNode* old_child,
-                       IXMLDOMNode** replaced) override;
-  HRESULT removeChild(IXMLDOMNode* child, IXMLDOMNode** removed) override;
-  HRESULT getElementsByTagName(BSTR name, IXMLDOMNodeList** elements) override;
   XmlDocumentObject* OwnerObject() override { return owner_.Get(); }
   xmlNode* TreeNode() override { return node_; }
 
@@ -302,43 +289,6 @@ class XmlNodeObject : public ComObject<XmlNodeObject, IXMLDOMNode, IXmlNodeAcces
   ComPtr<XmlDocumentObject> owner_;
   xmlNode* node_ = nullptr;
 };
-
-
-HRESULT XmlNodeObject::get_nodeName(BSTR* name) { return tree::NodeName(node_, name); }
-HRESULT XmlNodeObject::get_nodeValue(VARIANT* value) { return tree::NodeValue(node_, value); }
-HRESULT XmlNodeObject::get_nodeType(DOMNodeType* type) { return tree::NodeType(node_, type); }
-HRESULT XmlNodeObject::get_parentNode(IXMLDOMNode** parent) {
-  return tree::Related(owner_.Get(), node_->parent, parent);
-}
-HRESULT XmlNodeObject::get_childNodes(IXMLDOMNodeList** children) {
-  return tree::ChildNodes(owner_.Get(), node_, children);
-}
-HRESULT XmlNodeObject::get_firstChild(IXMLDOMNode** child) {
-  return tree::Related(owner_.Get(), node_->children, child);
-}
-HRESULT XmlNodeObject::get_nextSibling(IXMLDOMNode** sibling) {
-  return tree::Related(owner_.Get(), node_->next, sibling);
-}
-HRESULT XmlNodeObject::get_ownerDocument(IXMLDOMDocument** document) {
-  return tree::OwnerDocument(owner_.Get(), document);
-}
-HRESULT XmlNodeObject::insertBefore(IXMLDOMNode* child, IXMLDOMNode* before,
-                                    IXMLDOMNode** inserted) {
-  return tree::InsertBefore(owner_.Get(), node_, child, before, inserted);
-}
-HRESULT XmlNodeObject::appendChild(IXMLDOMNode* child, IXMLDOMNode** appended) {
-  return tree::InsertBefore(owner_.Get(), node_, child, nullptr, appended);
-}
-HRESULT XmlNodeObject::replaceChild(IXMLDOMNode* child, IXMLDOMNode* old_child,
-                                    IXMLDOMNode** replaced) {
-  return tree::ReplaceChild(owner_.Get(), node_, child, old_child, replaced);
-}
-HRESULT XmlNodeObject::removeChild(IXMLDOMNode* child, IXMLDOMNode** removed) {
-  return tree::RemoveChild(owner_.Get(), node_, child, removed);
-}
-HRESULT XmlNodeObject::getElementsByTagName(BSTR name, IXMLDOMNodeList** elements) {
-  return tree::ElementsByTagName(owner_.Get(), node_, name, elements);
-}
 
 HRESULT XmlDocumentObject::Adopt(xmlDoc* doc, IUnknown** document) {
   if (document == nullptr) {
@@ -385,50 +335,13 @@ HRESULT XmlDocumentObject::Wrap(xmlNode* node, IXMLDOMNode** out) {
   return S_OK;
 }
 
-HRESULT XmlDocumentObject::get_nodeName(BSTR* name) { return tree::NodeName(AsNode(), name); }
-HRESULT XmlDocumentObject::get_nodeValue(VARIANT* value) {
-  return tree::NodeValue(AsNode(), value);
-}
-HRESULT XmlDocumentObject::get_nodeType(DOMNodeType* type) {
-  return tree::NodeType(AsNode(), type);
-}
-HRESULT XmlDocumentObject::get_parentNode(IXMLDOMNode** parent) {
-  return tree::Related(this, nullptr, parent);
-}
-HRESULT XmlDocumentObject::get_childNodes(IXMLDOMNodeList** children) {
-  return tree::ChildNodes(this, AsNode(), children);
-}
-HRESULT XmlDocumentObject::get_firstChild(IXMLDOMNode** child) {
-  return tree::Related(this, doc_->children, child);
-}
-HRESULT XmlDocumentObject::get_nextSibling(IXMLDOMNode** sibling) {
-  return tree::Related(this, nullptr, sibling);
-}
 HRESULT XmlDocumentObject::get_ownerDocument(IXMLDOMDocument** document) {
   if (document == nullptr) return E_POINTER;
   *document = nullptr;
   return S_FALSE;
 }
-HRESULT XmlDocumentObject::insertBefore(IXMLDOMNode* child, IXMLDOMNode* before,
-                                        IXMLDOMNode** inserted) {
-  return tree::InsertBefore(this, AsNode(), child, before, inserted);
-}
-HRESULT XmlDocumentObject::appendChild(IXMLDOMNode* child, IXMLDOMNode** appended) {
-  return tree::InsertBefore(this, AsNode(), child, nullptr, appended);
-}
-HRESULT XmlDocumentObject::replaceChild(IXMLDOMNode* child, IXMLDOMNode* old_child,
-                                        IXMLDOMNode** replaced) {
-  return tree::ReplaceChild(this, AsNode(), child, old_child, replaced);
-}
-HRESULT XmlDocumentObject::removeChild(IXMLDOMNode* child, IXMLDOMNode** removed) {
-  return tree::RemoveChild(this, AsNode(), child, removed);
-}
-HRESULT XmlDocumentObject::getElementsByTagName(BSTR name, IXMLDOMNodeList** elements) {
-  return tree::ElementsByTagName(this, AsNode(), name, elements);
-}
-
 HRESULT XmlDocumentObject::get_documentElement(IXMLDOMNode** element) {
-  return tree::Related(this, xmlDocGetRootElement(doc_), element);
+  return xml_tree::Related(this, xmlDocGetRootElement(doc_), element);
 }
 
 HRESULT XmlDocumentObject::createNode(DOMNodeType type, BSTR name, BSTR namespace_uri,

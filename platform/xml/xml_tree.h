@@ -23,9 +23,72 @@ struct IXmlNodeAccess : IUnknown {
   virtual xmlNode* TreeNode() = 0;
 };
 
+// The operations shared by the document and its nodes, on `node`, the one they are called on.
+namespace xml_tree {
+HRESULT NodeName(const xmlNode* node, BSTR* name);
+HRESULT NodeValue(const xmlNode* node, VARIANT* value);
+HRESULT NodeType(const xmlNode* node, DOMNodeType* type);
+HRESULT Related(XmlDocumentObject* owner, xmlNode* related, IXMLDOMNode** out);
+HRESULT ChildNodes(XmlDocumentObject* owner, const xmlNode* node, IXMLDOMNodeList** out);
+HRESULT OwnerDocument(XmlDocumentObject* owner, IXMLDOMDocument** out);
+HRESULT InsertBefore(XmlDocumentObject* owner, xmlNode* parent, IXMLDOMNode* child,
+                     IXMLDOMNode* before, IXMLDOMNode** inserted);
+HRESULT ReplaceChild(XmlDocumentObject* owner, xmlNode* parent, IXMLDOMNode* child,
+                     IXMLDOMNode* old_child, IXMLDOMNode** replaced);
+HRESULT RemoveChild(XmlDocumentObject* owner, xmlNode* parent, IXMLDOMNode* child,
+                    IXMLDOMNode** removed);
+HRESULT ElementsByTagName(XmlDocumentObject* owner, xmlNode* root, BSTR name,
+                          IXMLDOMNodeList** out);
+}  // namespace xml_tree
+
+// IXMLDOMNode for the document and its nodes alike, through IXmlNodeAccess of `Derived`.
+template <typename Derived, typename Base>
+class XmlNodeMethods : public Base {
+ public:
+  HRESULT get_nodeName(BSTR* name) override { return xml_tree::NodeName(Node(), name); }
+  HRESULT get_nodeValue(VARIANT* value) override { return xml_tree::NodeValue(Node(), value); }
+  HRESULT get_nodeType(DOMNodeType* type) override { return xml_tree::NodeType(Node(), type); }
+  HRESULT get_parentNode(IXMLDOMNode** parent) override {
+    return xml_tree::Related(Owner(), Node()->parent, parent);
+  }
+  HRESULT get_childNodes(IXMLDOMNodeList** children) override {
+    return xml_tree::ChildNodes(Owner(), Node(), children);
+  }
+  HRESULT get_firstChild(IXMLDOMNode** child) override {
+    return xml_tree::Related(Owner(), Node()->children, child);
+  }
+  HRESULT get_nextSibling(IXMLDOMNode** sibling) override {
+    return xml_tree::Related(Owner(), Node()->next, sibling);
+  }
+  HRESULT get_ownerDocument(IXMLDOMDocument** document) override {
+    return xml_tree::OwnerDocument(Owner(), document);
+  }
+  HRESULT insertBefore(IXMLDOMNode* child, IXMLDOMNode* before, IXMLDOMNode** inserted) override {
+    return xml_tree::InsertBefore(Owner(), Node(), child, before, inserted);
+  }
+  HRESULT appendChild(IXMLDOMNode* child, IXMLDOMNode** appended) override {
+    return xml_tree::InsertBefore(Owner(), Node(), child, nullptr, appended);
+  }
+  HRESULT replaceChild(IXMLDOMNode* child, IXMLDOMNode* old_child,
+                       IXMLDOMNode** replaced) override {
+    return xml_tree::ReplaceChild(Owner(), Node(), child, old_child, replaced);
+  }
+  HRESULT removeChild(IXMLDOMNode* child, IXMLDOMNode** removed) override {
+    return xml_tree::RemoveChild(Owner(), Node(), child, removed);
+  }
+  HRESULT getElementsByTagName(BSTR name, IXMLDOMNodeList** elements) override {
+    return xml_tree::ElementsByTagName(Owner(), Node(), name, elements);
+  }
+
+ private:
+  XmlDocumentObject* Owner() { return static_cast<Derived*>(this)->OwnerObject(); }
+  xmlNode* Node() { return static_cast<Derived*>(this)->TreeNode(); }
+};
+
 class XmlDocumentObject
-    : public ComObject<XmlDocumentObject, IXMLDOMDocument, Also<IXMLDOMDocument, IXMLDOMNode>,
-                       IXmlNodeAccess> {
+    : public XmlNodeMethods<XmlDocumentObject,
+                            ComObject<XmlDocumentObject, IXMLDOMDocument,
+                                      Also<IXMLDOMDocument, IXMLDOMNode>, IXmlNodeAccess>> {
  public:
   // Takes `doc` over; it is freed even when this fails.
   static HRESULT Adopt(xmlDoc* doc, IUnknown** document);
@@ -42,21 +105,8 @@ class XmlDocumentObject
   void AddLoose(xmlNode* node) { loose_.insert(node); }
   void RemoveLoose(xmlNode* node) { loose_.erase(node); }
 
-  // IXMLDOMNode
-  HRESULT get_nodeName(BSTR* name) override;
-  HRESULT get_nodeValue(VARIANT* value) override;
-  HRESULT get_nodeType(DOMNodeType* type) override;
-  HRESULT get_parentNode(IXMLDOMNode** parent) override;
-  HRESULT get_childNodes(IXMLDOMNodeList** children) override;
-  HRESULT get_firstChild(IXMLDOMNode** child) override;
-  HRESULT get_nextSibling(IXMLDOMNode** sibling) override;
+  // The document is no node of a document.
   HRESULT get_ownerDocument(IXMLDOMDocument** document) override;
-  HRESULT insertBefore(IXMLDOMNode* child, IXMLDOMNode* before, IXMLDOMNode** inserted) override;
-  HRESULT appendChild(IXMLDOMNode* child, IXMLDOMNode** appended) override;
-  HRESULT replaceChild(IXMLDOMNode* child, IXMLDOMNode* old_child,
-                       IXMLDOMNode** replaced) override;
-  HRESULT removeChild(IXMLDOMNode* child, IXMLDOMNode** removed) override;
-  HRESULT getElementsByTagName(BSTR name, IXMLDOMNodeList** elements) override;
   // IXMLDOMDocument
   HRESULT get_documentElement(IXMLDOMNode** element) override;
   HRESULT createNode(DOMNodeType type, BSTR name, BSTR namespace_uri,
