@@ -10,6 +10,8 @@
 
 // The largest document the parser takes.
 inline constexpr size_t kXmlMaxDocumentBytes = size_t{4} << 20;
+// The deepest nesting of elements the parser takes (the document element is at depth 1).
+inline constexpr int kXmlMaxDepth = 256;
 
 // A new document holding the parsed bytes. Refuses (E_INVALIDARG) a document that is not well
 // formed, has a document type declaration, nests too deep or is larger than the limit.
