@@ -6,6 +6,7 @@
 #include "idl/gatrix_classes.h"
 #include "manager/gatrix_manager.h"
 #include "module/os_version.h"
+#include "permissions/part_helper.h"
 #include "permissions/perms_3rd_party.h"
 #include "permissions/perms_durodode.h"
 #include "permissions/perms_kelvane.h"
@@ -97,7 +98,7 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZARACPermsKelvane", CLSID_ZARACPermsKelvane, "Gatrix.ZARACPermsKelvane.1",
      "Gatrix.ZARACPermsKelvane", 130, B, true, true, PermsKelvane::CreateInstance},
     {"ZKACPartHelper", CLSID_ZKACPartHelper, "Gatrix.ZKACPartHelper.1", "Gatrix.ZKACPartHelper",
-     132, B, true, true, nullptr},
+     132, B, true, true, &ZKACPartHelper::CreateInstance},
     {"ZARACWorkstationList", CLSID_ZARACWorkstationList, "Gatrix.ZARACWorkstationList.1",
      "Gatrix.ZARACWorkstationList", 135, B, true, true, &ZARACWorkstationList::CreateInstance},
     {"ZARACWorkstnGroup", CLSID_ZARACWorkstnGroup, "Gatrix.ZARACWorkstnGroup.1",
