@@ -3,7 +3,9 @@
 // project query answers them, and their XML files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "apps/gatrix-host/framework_session.h"
@@ -13,6 +15,7 @@
 #include "host/store_project.h"
 #include "idl/zar_gatrix.h"
 #include "platform/automation/utf.h"
+#include "platform/xml/xml_document.h"
 #include "tests/apps/command_fixture.h"
 #include "tests/support/host_run.h"
 
@@ -132,6 +135,42 @@ TEST(ProjectGroupsCommandLine, GroupsAreAssignedAndRemovedUnderTheProjectsCheckO
   EXPECT_EQ(item.holder_user, "carol");
   EXPECT_EQ(host("--user bob project-groups P1").out, "Administrators\n") << "reading is free";
   carol->Shutdown();
+}
+
+TEST(ProjectGroupsCommandLine, GroupsTravelAsXmlFiles) {
+  ComPtr<IUnknown> probe;
+  if (CreateXmlDocument(probe.GetAddressOf()) == E_NOTIMPL) GTEST_SKIP() << "no XML support";
+  probe.Reset();
+  host_test::HomeFolder folder;
+  const std::string home = folder.path() + "/home";
+  const auto host = [&](const std::string& arguments) {
+    return RunHostBinary("--home '" + home + "' --user Administrator --password-stdin " +
+                             arguments,
+                         "\n");
+  };
+  for (const char* setup : {"add-project P1 'Plant one'", "add-project P2 'Plant two'",
+                            "assign P1 Everyone"}) {
+    ASSERT_EQ(host(setup).exit_code, 0) << setup;
+  }
+  const std::string file = folder.path() + "/p1.xml";
+  const HostRun exported = host("export-project-groups P1 '" + file + "'");
+  ASSERT_EQ(exported.exit_code, 0) << exported.err;
+  const HostRun imported = host("import-project-groups P2 '" + file + "'");
+  EXPECT_EQ(imported.exit_code, 0) << imported.err;
+  EXPECT_EQ(imported.out, "Administrators\nEveryone\n");
+  EXPECT_EQ(host("project-groups P2").out, "Administrators\nEveryone\n") << "committed";
+
+  // Outside files are refused before the project is opened: no regular file, too large.
+  std::filesystem::create_directory(folder.path() + "/dir");
+  std::filesystem::resize_file(file, kXmlMaxDocumentBytes + 1);
+  const std::pair<std::string, const char*> unfit[] = {
+      {folder.path() + "/dir", "is not a regular file"}, {file, "more than"}};
+  for (const auto& [bad, why] : unfit) {
+    const HostRun refused = host("import-project-groups P2 '" + bad + "'");
+    EXPECT_EQ(refused.exit_code, 1) << bad;
+    EXPECT_NE(refused.err.find(why), std::string::npos) << refused.err;
+  }
+  EXPECT_EQ(host("export-project-groups P1 '" + folder.path() + "/dir'").exit_code, 1);
 }
 
 }  // namespace
