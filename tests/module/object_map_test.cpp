@@ -28,7 +28,8 @@ TEST(ObjectMap, AggregationAndCreatorsPerClass) {
                                         "ZARGatrixESigApprovalGroupProperties",
                                         "ZARACWorkstnGroup",   "ZARACWorkstation",
                                         "ZQACWorkStnGroupRestrictions",
-                                        "ZKACPartHelper"};
+                                        "ZKACPartHelper",      "ZARACGroupNodeMgr",
+                                        "ZARACGroupNode"};
   ASSERT_EQ(ObjectMap().size(), 32u);
   for (const ObjectMapEntry& entry : ObjectMap()) {
     EXPECT_EQ(entry.aggregatable, aggregatable.count(entry.class_name) == 1) << entry.class_name;
