@@ -52,6 +52,17 @@ class GdxProject final : public ComObject<GdxProject, IGdxProjectWorkstations> {
 
 std::string KeyFromBstr(BSTR key) { return Utf8FromBstr(key); }
 
+// One of the manager's lists, each entry held by one reference; `query` is its Get...List.
+template <typename T, typename Query>
+HRESULT TakeManagerList(Query query, std::vector<ComPtr<T>>* listed) {
+  std::vector<T*> handed_out(kMaxManagerGroups, nullptr);
+  LONG count = 0;
+  if (HRESULT hr = query(kMaxManagerGroups, &count, handed_out.data()); FAILED(hr)) return hr;
+  listed->resize(static_cast<size_t>(std::clamp<LONG>(count, 0, kMaxManagerGroups)));
+  for (size_t i = 0; i < listed->size(); ++i) (*listed)[i].Attach(handed_out[i]);
+  return S_OK;
+}
+
 // The groups stream: u16 version 1, u32 count, count 16-byte GUIDs. Bytes after them are
 // ignored, as the Groups node's own reader ignores them.
 constexpr uint16_t kGroupsStreamVersion = 1;
@@ -158,25 +169,31 @@ HRESULT GdxProjects::WriteWorkstationGroups(std::string_view key,
   return transaction.Commit();
 }
 
+template <typename Manager>
+HRESULT GdxProjects::FindManager(ComPtr<Manager>* manager) {
+  if (extensions_ == nullptr) return E_FAIL;
+  ComPtr<IUnknown> found;
+  if (FAILED(extensions_->FindGdxExtension(CLSID_ZARGatrix, found.GetAddressOf())) ||
+      FAILED(ComQuery(found.Get(), manager)) || !*manager) {
+    return E_FAIL;
+  }
+  return S_OK;
+}
+
 HRESULT GdxProjects::ManagerWorkstationGroups(const std::vector<GUID>& guids,
                                               std::vector<ComPtr<IUnknown>>* groups) {
   groups->clear();
-  if (extensions_ == nullptr) return E_FAIL;
-  ComPtr<IUnknown> found;
   ComPtr<IZARGatrix4> manager;
-  if (FAILED(extensions_->FindGdxExtension(CLSID_ZARGatrix, found.GetAddressOf())) ||
-      FAILED(ComQuery(found.Get(), &manager)) || !manager) {
-    return E_FAIL;
-  }
-  std::vector<IZARACWorkstnGroup*> handed_out(kMaxManagerGroups, nullptr);
-  LONG count = 0;
-  if (HRESULT hr = manager->GetWorkstnGroupList(kMaxManagerGroups, &count, handed_out.data());
+  if (HRESULT hr = FindManager(&manager); FAILED(hr)) return hr;
+  std::vector<ComPtr<IZARACWorkstnGroup>> listed;
+  if (HRESULT hr = TakeManagerList<IZARACWorkstnGroup>(
+          [&](LONG max, LONG* count, IZARACWorkstnGroup** out) {
+            return manager->GetWorkstnGroupList(max, count, out);
+          },
+          &listed);
       FAILED(hr)) {
     return hr;
   }
-  std::vector<ComPtr<IZARACWorkstnGroup>> listed(static_cast<size_t>(
-      std::clamp<LONG>(count, 0, kMaxManagerGroups)));
-  for (size_t i = 0; i < listed.size(); ++i) listed[i].Attach(handed_out[i]);
   for (const GUID& guid : guids) {
     for (const ComPtr<IZARACWorkstnGroup>& group : listed) {
       ComPtr<IZARGUIDIdentification> identity;
@@ -219,27 +236,22 @@ HRESULT GdxProjects::GetProjectGroups(BSTR project_key, BSTR, LONG max_count, LO
     std::vector<GUID> guids;
     const HRESULT read = ReadProjectGroups(KeyFromBstr(project_key), &guids);
     if (FAILED(read)) return E_FAIL;
-    if (extensions_ == nullptr) return E_FAIL;
-    ComPtr<IUnknown> found;
     ComPtr<IZARGatrix> manager;
-    if (FAILED(extensions_->FindGdxExtension(CLSID_ZARGatrix, found.GetAddressOf())) ||
-        FAILED(ComQuery(found.Get(), &manager)) || !manager) {
-      return E_FAIL;
-    }
+    if (FAILED(FindManager(&manager))) return E_FAIL;
     if (read == S_FALSE) {
       GUID admins{};
       if (HRESULT hr = manager->GetAdminGroupGuid(&admins); FAILED(hr)) return hr;
       guids.push_back(admins);
     }
-    std::vector<IZARACGroupObj*> handed_out(kMaxManagerGroups, nullptr);
-    LONG listed_count = 0;
-    if (HRESULT hr = manager->GetGroupList(kMaxManagerGroups, &listed_count, handed_out.data());
+    std::vector<ComPtr<IZARACGroupObj>> listed;
+    if (HRESULT hr = TakeManagerList<IZARACGroupObj>(
+            [&](LONG max, LONG* count, IZARACGroupObj** out) {
+              return manager->GetGroupList(max, count, out);
+            },
+            &listed);
         FAILED(hr)) {
       return hr;
     }
-    std::vector<ComPtr<IZARACGroupObj>> listed(
-        static_cast<size_t>(std::clamp<LONG>(listed_count, 0, kMaxManagerGroups)));
-    for (size_t i = 0; i < listed.size(); ++i) listed[i].Attach(handed_out[i]);
     std::vector<IZARACGroupObj*> chosen;
     for (GUID guid : guids) {
       for (const ComPtr<IZARACGroupObj>& group : listed) {

@@ -66,6 +66,10 @@ class GdxProjects final : public ComObject<GdxProjects, IGdxProjects> {
   HRESULT GetProject(BSTR project_key, BSTR project_name, IUnknown** project) override;
 
  private:
+  // The manager in the host's extension list; E_FAIL when there is none to ask.
+  template <typename Manager>
+  HRESULT FindManager(ComPtr<Manager>* manager);
+
   std::shared_ptr<StoreDatabase> database_;
   IGdxExtensions* extensions_ = nullptr;
 };
