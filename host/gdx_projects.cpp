@@ -5,6 +5,7 @@
 
 #include "host/store_database.h"
 #include "idl/gatrix_classes.h"
+#include "idl/zar_ac_group_obj.h"
 #include "idl/zar_ac_workstn_group.h"
 #include "idl/zar_gatrix.h"
 #include "idl/zar_guid_identification.h"
@@ -50,6 +51,36 @@ class GdxProject final : public ComObject<GdxProject, IGdxProjectWorkstations> {
 };
 
 std::string KeyFromBstr(BSTR key) { return Utf8FromBstr(key); }
+
+// One of the manager's lists, each entry held by one reference; `query` is its Get...List.
+template <typename T, typename Query>
+HRESULT TakeManagerList(Query query, std::vector<ComPtr<T>>* listed) {
+  std::vector<T*> handed_out(kMaxManagerGroups, nullptr);
+  LONG count = 0;
+  if (HRESULT hr = query(kMaxManagerGroups, &count, handed_out.data()); FAILED(hr)) return hr;
+  listed->resize(static_cast<size_t>(std::clamp<LONG>(count, 0, kMaxManagerGroups)));
+  for (size_t i = 0; i < listed->size(); ++i) (*listed)[i].Attach(handed_out[i]);
+  return S_OK;
+}
+
+// The groups stream: u16 version 1, u32 count, count 16-byte GUIDs. Bytes after them are
+// ignored, as the Groups node's own reader ignores them.
+constexpr uint16_t kGroupsStreamVersion = 1;
+constexpr size_t kGroupsHeaderBytes = 6;
+
+bool DecodeGroupsStream(const std::vector<uint8_t>& bytes, std::vector<GUID>* groups) {
+  if (bytes.size() < kGroupsHeaderBytes) return false;
+  const uint16_t version = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+  const uint32_t count = static_cast<uint32_t>(bytes[2]) | static_cast<uint32_t>(bytes[3]) << 8 |
+                         static_cast<uint32_t>(bytes[4]) << 16 |
+                         static_cast<uint32_t>(bytes[5]) << 24;
+  if (version != kGroupsStreamVersion) return false;
+  if (count > (bytes.size() - kGroupsHeaderBytes) / kGuidByteLength) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    groups->push_back(GuidFromBytes(bytes.data() + kGroupsHeaderBytes + i * kGuidByteLength));
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -138,25 +169,31 @@ HRESULT GdxProjects::WriteWorkstationGroups(std::string_view key,
   return transaction.Commit();
 }
 
+template <typename Manager>
+HRESULT GdxProjects::FindManager(ComPtr<Manager>* manager) {
+  if (extensions_ == nullptr) return E_FAIL;
+  ComPtr<IUnknown> found;
+  if (FAILED(extensions_->FindGdxExtension(CLSID_ZARGatrix, found.GetAddressOf())) ||
+      FAILED(ComQuery(found.Get(), manager)) || !*manager) {
+    return E_FAIL;
+  }
+  return S_OK;
+}
+
 HRESULT GdxProjects::ManagerWorkstationGroups(const std::vector<GUID>& guids,
                                               std::vector<ComPtr<IUnknown>>* groups) {
   groups->clear();
-  if (extensions_ == nullptr) return E_FAIL;
-  ComPtr<IUnknown> found;
   ComPtr<IZARGatrix4> manager;
-  if (FAILED(extensions_->FindGdxExtension(CLSID_ZARGatrix, found.GetAddressOf())) ||
-      FAILED(ComQuery(found.Get(), &manager)) || !manager) {
-    return E_FAIL;
-  }
-  std::vector<IZARACWorkstnGroup*> handed_out(kMaxManagerGroups, nullptr);
-  LONG count = 0;
-  if (HRESULT hr = manager->GetWorkstnGroupList(kMaxManagerGroups, &count, handed_out.data());
+  if (HRESULT hr = FindManager(&manager); FAILED(hr)) return hr;
+  std::vector<ComPtr<IZARACWorkstnGroup>> listed;
+  if (HRESULT hr = TakeManagerList<IZARACWorkstnGroup>(
+          [&](LONG max, LONG* count, IZARACWorkstnGroup** out) {
+            return manager->GetWorkstnGroupList(max, count, out);
+          },
+          &listed);
       FAILED(hr)) {
     return hr;
   }
-  std::vector<ComPtr<IZARACWorkstnGroup>> listed(static_cast<size_t>(
-      std::clamp<LONG>(count, 0, kMaxManagerGroups)));
-  for (size_t i = 0; i < listed.size(); ++i) listed[i].Attach(handed_out[i]);
   for (const GUID& guid : guids) {
     for (const ComPtr<IZARACWorkstnGroup>& group : listed) {
       ComPtr<IZARGUIDIdentification> identity;
@@ -171,11 +208,75 @@ HRESULT GdxProjects::ManagerWorkstationGroups(const std::vector<GUID>& guids,
   return S_OK;
 }
 
-HRESULT GdxProjects::GetProjectGroups(BSTR, BSTR, LONG max_count, LONG* count, IUnknown** groups) {
+HRESULT GdxProjects::ReadProjectGroups(std::string_view key, std::vector<GUID>* groups) {
+  groups->clear();
+  HostProject project;
+  if (HRESULT hr = FindProject(key, &project); hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+  // Committed bytes only: an item created but never committed has no document yet.
+  StoreStatement query(*database_,
+                       "SELECT i.version, s.data IS NULL, s.data FROM items i"
+                       " LEFT JOIN streams s ON s.item_id = i.id AND s.name = ?"
+                       " WHERE i.folder = ? AND i.name = ?");
+  query.Bind(kProjectGroupsStream).Bind(kProjectsFolder).Bind(project.key);
+  if (!query.Step()) return FAILED(query.result()) ? query.result() : S_FALSE;
+  if (query.Int(0) == 0) return S_FALSE;
+  if (query.Int(1) != 0 || !DecodeGroupsStream(query.Blob(2), groups)) {
+    groups->clear();
+    return E_FAIL;
+  }
+  return S_OK;
+}
+
+HRESULT GdxProjects::GetProjectGroups(BSTR project_key, BSTR, LONG max_count, LONG* count,
+                                      IUnknown** groups) {
   if (count == nullptr) return E_POINTER;
   *count = 0;
   if (max_count < 0 || (max_count > 0 && groups == nullptr)) return E_INVALIDARG;
-  return S_OK;
+  try {
+    std::vector<GUID> guids;
+    const HRESULT read = ReadProjectGroups(KeyFromBstr(project_key), &guids);
+    if (FAILED(read)) return E_FAIL;
+    ComPtr<IZARGatrix> manager;
+    if (FAILED(FindManager(&manager))) return E_FAIL;
+    if (read == S_FALSE) {
+      GUID admins{};
+      if (HRESULT hr = manager->GetAdminGroupGuid(&admins); FAILED(hr)) return hr;
+      guids.push_back(admins);
+    }
+    std::vector<ComPtr<IZARACGroupObj>> listed;
+    if (HRESULT hr = TakeManagerList<IZARACGroupObj>(
+            [&](LONG max, LONG* count, IZARACGroupObj** out) {
+              return manager->GetGroupList(max, count, out);
+            },
+            &listed);
+        FAILED(hr)) {
+      return hr;
+    }
+    std::vector<IZARACGroupObj*> chosen;
+    for (GUID guid : guids) {
+      for (const ComPtr<IZARACGroupObj>& group : listed) {
+        ComPtr<IZARGUIDIdentification> identity;
+        if (!group || FAILED(ComQuery(group.Get(), &identity)) ||
+            identity->IsEqualGUID(&guid) != S_OK) {
+          continue;
+        }
+        // A GUID stored twice names one group, which counts once.
+        if (std::find(chosen.begin(), chosen.end(), group.Get()) == chosen.end()) {
+          chosen.push_back(group.Get());
+        }
+        break;
+      }
+    }
+    const size_t filled = std::min(chosen.size(), static_cast<size_t>(max_count));
+    for (size_t i = 0; i < filled; ++i) {
+      chosen[i]->AddRef();
+      groups[i] = chosen[i];
+    }
+    *count = static_cast<LONG>(filled);
+    return S_OK;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
 }
 
 HRESULT GdxProjects::GetProject(BSTR project_key, BSTR, IUnknown** project) {

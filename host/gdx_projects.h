@@ -2,7 +2,8 @@
 // ignored, and a name) and the data-set workstation groups each project is restricted to, by
 // GUID in the project's order. A project found by GetProject answers IGdxProjectWorkstations
 // with the manager's own group objects for those GUIDs; the manager is looked up in the host's
-// extension list at each use. Projects restrict to no data-set groups yet.
+// extension list at each use. The data-set groups of a project are the committed "Groups" stream
+// of its store item "Projects"/KEY, which the project's Groups node writes.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,10 @@
 #include "platform/com/com_object.h"
 
 class StoreDatabase;
+
+// Where a project's data-set groups live in the store: the item named by the project's key.
+inline constexpr char kProjectsFolder[] = "Projects";
+inline constexpr char kProjectGroupsStream[] = "Groups";
 
 struct HostProject {
   std::string key;
@@ -46,13 +51,25 @@ class GdxProjects final : public ComObject<GdxProjects, IGdxProjects> {
   HRESULT ManagerWorkstationGroups(const std::vector<GUID>& guids,
                                    std::vector<ComPtr<IUnknown>>* groups);
 
+  // The GUIDs of the project's committed groups stream, in stored order. S_FALSE (none) when
+  // the project has no committed item yet; E_FAIL when there is no such project or the bytes
+  // are not a groups stream.
+  HRESULT ReadProjectGroups(std::string_view key, std::vector<GUID>* groups);
+
   // IGdxProjects
+  // The manager's groups named by ReadProjectGroups, each once, in stored order, at most
+  // max_count; a project without an item has the administrators group alone, as a new
+  // project's Groups node starts with it.
   HRESULT GetProjectGroups(BSTR project_key, BSTR project_name, LONG max_count, LONG* count,
                            IUnknown** groups) override;
   // The project with the key (the name is not looked at); E_FAIL (project null) for none.
   HRESULT GetProject(BSTR project_key, BSTR project_name, IUnknown** project) override;
 
  private:
+  // The manager in the host's extension list; E_FAIL when there is none to ask.
+  template <typename Manager>
+  HRESULT FindManager(ComPtr<Manager>* manager);
+
   std::shared_ptr<StoreDatabase> database_;
   IGdxExtensions* extensions_ = nullptr;
 };

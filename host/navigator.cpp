@@ -293,17 +293,29 @@ HRESULT Navigator::QueryCommand(LONG node_id, LONG command, bool* enabled, bool*
   if (enabled == nullptr || checked == nullptr) return E_POINTER;
   auto it = nodes_.find(node_id);
   if (it == nodes_.end()) return E_INVALIDARG;
-  ComPtr<IZARCommand> target;
-  if (HRESULT hr = ComQuery(it->second.object.Get(), &target); FAILED(hr)) return hr;
   // Without an answer from the node (none given, a failure, or a state object not of this
   // host) the host's default holds: enabled, not checked.
   *enabled = true;
   *checked = false;
-  ComPtr<IUnknown> state;
-  HRESULT hr = target->OnUpdateCommandUI(command, state.GetAddressOf());
-  if (hr != S_OK) return S_FALSE;
   ComPtr<IHostCommandState> own;
-  if (FAILED(ComQuery(state.Get(), &own))) return S_FALSE;
+  if (ComPtr<IZARCommand2> target2; SUCCEEDED(ComQuery(it->second.object.Get(), &target2))) {
+    ComPtr<CommandUI> ui;
+    if (HRESULT hr = CommandUI::CreateObject(&ui); FAILED(hr)) return hr;
+    HRESULT hr = target2->OnUpdateCommandUI2(command, ui.Get());
+    // Only a node that does not fill the host's object is asked the older way.
+    if (hr != E_NOTIMPL) {
+      if (hr != S_OK) return S_FALSE;
+      own = ComPtr<IHostCommandState>(static_cast<IHostCommandState*>(ui.Get()));
+    }
+  }
+  if (!own) {
+    ComPtr<IZARCommand> target;
+    if (HRESULT hr = ComQuery(it->second.object.Get(), &target); FAILED(hr)) return hr;
+    ComPtr<IUnknown> state;
+    HRESULT hr = target->OnUpdateCommandUI(command, state.GetAddressOf());
+    if (hr != S_OK) return S_FALSE;
+    if (FAILED(ComQuery(state.Get(), &own))) return S_FALSE;
+  }
   LONG is_enabled = 1;
   LONG is_checked = 0;
   if (HRESULT read = own->GetState(&is_enabled, &is_checked); FAILED(read)) return read;

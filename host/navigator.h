@@ -46,8 +46,9 @@ class Navigator : public ComObject<Navigator, IZARNavigator, IZARNavigatorTree2,
   HRESULT Collapse(LONG node_id);
   HRESULT Click(LONG node_id);  // selects the node
   HRESULT RightClick(LONG node_id, LONG x, LONG y);
-  // Asks the node's IZARCommand for the command's state through a ZARCommandUI. S_FALSE: the
-  // node gave no state (or failed to), and the host's default, enabled, is reported.
+  // Asks the node for the command's state: an IZARCommand2 node fills a host CommandUI (one
+  // answering E_NOTIMPL, and an IZARCommand-only node, hand back their own ZARCommandUI).
+  // S_FALSE: the node gave no state (or failed to), and the host's default, enabled, holds.
   HRESULT QueryCommand(LONG node_id, LONG command, bool* enabled, bool* checked);
 
   // What the tree shows.

@@ -146,6 +146,12 @@ int RunDeleteWorkstationCommand(const HostOptions& options, const CommandArgs& a
 int RunEditWorkstationCommand(const HostOptions& options, const CommandArgs& args);
 int RunComputersAddCommand(const HostOptions& options, const CommandArgs& args);
 int RunComputersListCommand(const HostOptions& options, const CommandArgs& args);
+int RunProjectGroupsCommand(const HostOptions& options, const CommandArgs& args);
+int RunAssignCommand(const HostOptions& options, const CommandArgs& args);
+int RunUnassignCommand(const HostOptions& options, const CommandArgs& args);
+int RunProjectPermsCommand(const HostOptions& options, const CommandArgs& args);
+int RunExportProjectGroupsCommand(const HostOptions& options, const CommandArgs& args);
+int RunImportProjectGroupsCommand(const HostOptions& options, const CommandArgs& args);
 
 // The file of computer names the computer browser lists besides this machine.
 std::string ComputersFilePath(const HostOptions& options);

@@ -12,12 +12,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <string>
 
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/data_set_files.h"
 #include "apps/gatrix-host/host_store.h"
+#include "apps/gatrix-host/outside_files.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
 #include "hostapi/gdx_storage.h"
@@ -33,57 +33,6 @@ struct ExportFile {
 };
 
 std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
-
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// A name may be replaced when nothing or a regular file holds it; a symbolic link, a folder or a
-// FIFO there is refused.
-bool MayReplace(int dir_fd, const char* name, std::string* error) {
-  struct stat st = {};
-  if (fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno == ENOENT) return true;
-    *error = SystemError(std::string("cannot inspect ") + name);
-    return false;
-  }
-  if (S_ISREG(st.st_mode)) return true;
-  *error = std::string(name) + " is not a regular file; it was left as it is";
-  return false;
-}
-
-// Writes the stream into a file of a new name in `dir_fd`, created by this call alone (never an
-// existing file or a link), private from the start, and on disk before it is renamed.
-bool WriteTemporary(int dir_fd, ExportFile* file, std::string* error) {
-  std::random_device random;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    char temporary[64];
-    std::snprintf(temporary, sizeof temporary, ".%s.%08x.export", file->name,
-                  static_cast<unsigned>(random()));
-    fd = openat(dir_fd, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) file->temporary = temporary;
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
-    *error = SystemError(std::string("cannot create a temporary file for ") + file->name);
-    return false;
-  }
-  bool ok = WriteAll(fd, file->stream->data) && fsync(fd) == 0;
-  if (!ok) *error = SystemError(std::string("cannot write ") + file->name);
-  if (close(fd) != 0 && ok) {
-    *error = SystemError(std::string("cannot write ") + file->name);
-    ok = false;
-  }
-  return ok;
-}
 
 void RemoveTemporaries(int dir_fd, std::vector<ExportFile>& files) {
   for (ExportFile& file : files) {
@@ -118,10 +67,13 @@ bool Replace(int dir_fd, std::vector<ExportFile>& files, std::string* error) {
 
 bool ExportInto(int dir_fd, std::vector<ExportFile>& files, std::string* error) {
   for (const ExportFile& file : files) {
-    if (!MayReplace(dir_fd, file.name, error)) return false;
+    if (!MayReplaceFile(dir_fd, file.name, error)) return false;
   }
   for (ExportFile& file : files) {
-    if (file.stream != nullptr && !WriteTemporary(dir_fd, &file, error)) return false;
+    if (file.stream != nullptr &&
+        !WriteTemporaryFile(dir_fd, file.name, file.stream->data, &file.temporary, error)) {
+      return false;
+    }
   }
   return Replace(dir_fd, files, error);
 }

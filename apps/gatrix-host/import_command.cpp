@@ -14,6 +14,7 @@
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/data_set_files.h"
 #include "apps/gatrix-host/host_store.h"
+#include "apps/gatrix-host/outside_files.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
 #include "host/store_stream.h"
@@ -27,50 +28,8 @@ struct ImportFile {
   int fd = -1;
 };
 
-// Opens `name` in the folder `dir_fd` and checks, before anything is read, that it is a regular
-// file the store can keep as one stream; false with a message.
-bool OpenStreamFile(int dir_fd, ImportFile* file, std::string* error) {
-  // Non-blocking, so that a FIFO planted under the name is refused instead of hanging.
-  file->fd = openat(dir_fd, file->name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (file->fd < 0) {
-    *error = std::string("cannot open ") + file->name + ": " + std::strerror(errno);
-    return false;
-  }
-  struct stat st = {};
-  if (fstat(file->fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *error = std::string(file->name) + " is not a regular file";
-    return false;
-  }
-  if (static_cast<uint64_t>(st.st_size) > kMaxDocumentStreamSize) {
-    *error = std::string("refused: ") + file->name + " holds " + std::to_string(st.st_size) +
-             " bytes, more than the store keeps in one stream (" +
-             std::to_string(kMaxDocumentStreamSize) + " bytes)";
-    return false;
-  }
-  return true;
-}
-
-// Reads the whole file; false with a message.
-bool ReadStreamFile(const ImportFile& file, std::vector<uint8_t>* bytes, std::string* error) {
-  // The size is only a first guess: the file may grow while it is read, never past the limit.
-  uint8_t buffer[65536];
-  for (;;) {
-    const ssize_t n = read(file.fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *error = std::string("cannot read ") + file.name + ": " + std::strerror(errno);
-      return false;
-    }
-    if (n == 0) return true;
-    if (bytes->size() + static_cast<size_t>(n) > kMaxDocumentStreamSize) {
-      *error = std::string("refused: ") + file.name +
-               " grew past the store's limit for one stream (" +
-               std::to_string(kMaxDocumentStreamSize) + " bytes) while it was read";
-      return false;
-    }
-    bytes->insert(bytes->end(), buffer, buffer + n);
-  }
-}
+constexpr FileLimit kStreamFileLimit = {kMaxDocumentStreamSize, "the store keeps in one stream",
+                                        "the store's limit for one stream"};
 
 // Reads the four files of `dir` in the data set's order; nothing is read unless all four are fit.
 bool ReadStreamFiles(const std::string& dir, std::vector<StoredStream>* streams,
@@ -84,7 +43,7 @@ bool ReadStreamFiles(const std::string& dir, std::vector<StoredStream>* streams,
   bool ok = true;
   for (const char* name : kDataSetStreams) {
     files.push_back({name, -1});
-    if (!OpenStreamFile(dir_fd, &files.back(), error)) {
+    if (!OpenLimitedFile(dir_fd, name, kStreamFileLimit, &files.back().fd, error)) {
       ok = false;
       break;
     }
@@ -92,7 +51,7 @@ bool ReadStreamFiles(const std::string& dir, std::vector<StoredStream>* streams,
   for (const ImportFile& file : files) {
     if (!ok) break;
     streams->push_back({file.name, {}});
-    ok = ReadStreamFile(file, &streams->back().data, error);
+    ok = ReadLimitedFile(file.fd, file.name, kStreamFileLimit, &streams->back().data, error);
   }
   for (const ImportFile& file : files) {
     if (file.fd >= 0) close(file.fd);

@@ -13,55 +13,12 @@
 #include "apps/gatrix-host/result_text.h"
 #include "idl/zar_ac_group_shadow.h"
 #include "platform/automation/utf.h"
-#include "platform/resources/menu.h"
-#include "platform/text/ascii_case.h"
 
 namespace {
 
 // The join pop-up's items: one per group of the data set, at most this many.
 constexpr LONG kCommandFirstJoin = 51301;
 constexpr LONG kMostJoinItems = 1024;
-
-std::u16string MenuItemText(HMENU menu, int position) {
-  const int length = GetMenuString(menu, static_cast<UINT>(position), nullptr, 0, MF_BYPOSITION);
-  if (length <= 0) return {};
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  GetMenuString(menu, static_cast<UINT>(position), text.data(), length + 1, MF_BYPOSITION);
-  text.resize(static_cast<size_t>(length));
-  return Utf8ToUtf16(text);
-}
-
-// The first join item, in menu order and in sub-menus too, whose text is `group` (ASCII letter
-// case aside); 0 for none.
-LONG FindJoinItem(HMENU menu, std::u16string_view group) {
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    const UINT id = GetMenuItemID(menu, i);
-    if (id == kMenuNoItem) {
-      if (HMENU sub = GetSubMenu(menu, i); sub != nullptr) {
-        if (LONG found = FindJoinItem(sub, group); found != 0) return found;
-      }
-      continue;
-    }
-    const LONG command = static_cast<LONG>(id);
-    if (command >= kCommandFirstJoin && command < kCommandFirstJoin + kMostJoinItems &&
-        EqualsIgnoringAsciiCase(MenuItemText(menu, i), group)) {
-      return command;
-    }
-  }
-  return 0;
-}
-
-// Right-clicks the user node and dismisses the menu it shows, noting the join item of `group`.
-LONG JoinCommandFor(FrameworkView& view, LONG user, std::u16string_view group) {
-  LONG found = 0;
-  view.navigator.SetMenuChooser([&](IUnknown*, HMENU menu, LONG, LONG) -> LONG {
-    found = FindJoinItem(menu, group);
-    return 0;
-  });
-  view.navigator.RightClick(user, 0, 0);
-  view.navigator.SetMenuChooser(nullptr);
-  return found;
-}
 
 LONG MembershipNode(FrameworkView& view, LONG user, const std::string& group) {
   return ChildLabelled(view.navigator, view.tab, user, IidOf<IZARACGroupShadow>(),
@@ -83,7 +40,8 @@ int RunJoinCommand(const HostOptions& options, const CommandArgs& args) {
                    Quoted(args[0]).c_str(), Quoted(args[1]).c_str());
       return kExitFailed;
     }
-    const LONG command = JoinCommandFor(view, user, Utf8ToUtf16(args[1]));
+    const LONG command = MenuCommandFor(view.navigator, user, kCommandFirstJoin, kMostJoinItems,
+                                        Utf8ToUtf16(args[1]));
     if (command == 0) {
       std::fprintf(stderr, "gatrix-host: %s: no group named %s\n", kName,
                    Quoted(args[1]).c_str());

@@ -40,6 +40,13 @@ LONG ChildLabelled(Navigator& navigator, LONG tab, LONG parent, REFIID iid,
 
 std::u16string NodeLabel(const Navigator& navigator, LONG node_id);
 
+// Right-clicks the node and dismisses the menu it shows, noting the first item, in menu order
+// and in sub-menus too, with a command from `first` to `first + count - 1` whose text is
+// `text` (ASCII letter case aside); 0 for none. Nodes that build such items on each right-click
+// keep them until the next one.
+LONG MenuCommandFor(Navigator& navigator, LONG node_id, LONG first, LONG count,
+                    std::u16string_view text);
+
 // Sends `command` to the node as a menu click after asking whether it is enabled; `*enabled`
 // tells which. Answers the node's result, or S_FALSE when the command was not enabled.
 HRESULT ClickCommand(Navigator& navigator, LONG tab, LONG node_id, LONG command, bool* enabled);

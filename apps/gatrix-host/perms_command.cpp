@@ -9,9 +9,8 @@
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/framework_session.h"
 #include "apps/gatrix-host/manager_session.h"
-#include "apps/gatrix-host/property_lines.h"
+#include "apps/gatrix-host/perms_output.h"
 #include "apps/gatrix-host/result_text.h"
-#include "host/inspector.h"
 #include "idl/zar_gatrix.h"
 #include "platform/automation/utf.h"
 #include "platform/com/com_ptr.h"
@@ -30,26 +29,6 @@ int RunPermsCommand(const HostOptions& options, const CommandArgs& args) {
     ComPtr<IUnknown> set;
     const HRESULT hr =
         gatrix->GetPerms(BstrFromUtf8(args[0]).Get(), &iid, set.GetAddressOf());
-    if (hr == E_NOINTERFACE) {
-      std::puts("no permissions");
-      return kExitDone;
-    }
-    ComPtr<IDispatch> dispatch;
-    if (SUCCEEDED(hr) && set) ComQuery(set.Get(), &dispatch);
-    if (FAILED(hr) || !dispatch) {
-      std::fprintf(stderr, "gatrix-host: perms: the permission query failed: %s\n",
-                   ResultText(FAILED(hr) ? hr : E_NOINTERFACE).c_str());
-      return kExitFailed;
-    }
-    // The host's inspector reads the set as it reads any shown object, read-only.
-    ComPtr<PropertyInspector> inspector;
-    if (FAILED(PropertyInspector::CreateObject(&inspector)) ||
-        FAILED(inspector->ShowObject(dispatch.Get(), nullptr, 1))) {
-      std::fputs("gatrix-host: perms: the set's type information could not be read\n", stderr);
-      return kExitFailed;
-    }
-    PrintPropertyLines(inspector->all_properties());
-    inspector->Shutdown();
-    return kExitDone;
+    return PrintPermissionQuery(kName, hr, set.Get());
   });
 }

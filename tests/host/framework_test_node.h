@@ -15,7 +15,8 @@
 #include "platform/com/runtime.h"
 
 class TestNode : public ComObject<TestNode, IZARNavigatorNode, IZARNavigatorNodeEvents,
-                                  IZARNavigatorLabelEdit, IZARCommand, IGdxExtPropNotify> {
+                                  IZARNavigatorLabelEdit, IZARCommand2, Also<IZARCommand2, IZARCommand>,
+                                  IGdxExtPropNotify> {
  public:
   // Set up by the test.
   std::u16string label = u"node";
@@ -26,6 +27,8 @@ class TestNode : public ComObject<TestNode, IZARNavigatorNode, IZARNavigatorNode
   bool allow_rename = true;
   bool command_enabled = true;
   HRESULT command_answer = S_OK;  // anything else: no state, this answer instead
+  // What OnUpdateCommandUI2 answers; S_OK fills the host's object from command_enabled.
+  HRESULT command2_answer = E_NOTIMPL;
   std::vector<ComPtr<TestNode>> children;  // added on the first expansion
   ComPtr<IZARNavigatorTree> navigator;     // where children and menus go
   LONG popup_x = 0;
@@ -38,6 +41,7 @@ class TestNode : public ComObject<TestNode, IZARNavigatorNode, IZARNavigatorNode
   std::vector<LONG> selections;
   std::vector<LONG> commands;
   int prop_notifications = 0;
+  int own_state_requests = 0;  // OnUpdateCommandUI calls
   bool children_added = false;
 
   void Shutdown() {
@@ -117,6 +121,7 @@ class TestNode : public ComObject<TestNode, IZARNavigatorNode, IZARNavigatorNode
     return S_OK;
   }
   HRESULT OnUpdateCommandUI(LONG, IUnknown** state) override {
+    ++own_state_requests;
     *state = nullptr;
     if (command_answer != S_OK) return command_answer;
     ComPtr<IZARCommandUI> ui;
@@ -129,6 +134,13 @@ class TestNode : public ComObject<TestNode, IZARNavigatorNode, IZARNavigatorNode
     return ui->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(state));
   }
   HRESULT OnGetCommandText(LONG, BSTR*) override { return S_FALSE; }
+  HRESULT OnUpdateCommandUI2(LONG, IZARCommandUI* state) override {
+    if (command2_answer != S_OK) return command2_answer;
+    state->SetEnabled(command_enabled ? 1 : 0);
+    state->SetChecked(1);
+    return S_OK;
+  }
+  HRESULT OnGetMenuText(LONG, BSTR*) override { return E_NOTIMPL; }
 
   HRESULT PropChanged(const GUID*, LONG) override {
     ++prop_notifications;

@@ -110,7 +110,7 @@ TEST(GdxLocalTest, NotificationsReachEveryExtensionOnceAndShutdownBreaksTheCycle
   EXPECT_EQ(first->host.Get(), nullptr);
 }
 
-TEST(GdxLocalTest, ProjectsAreFoundButHoldNothingYet) {
+TEST(GdxLocalTest, ProjectsAreFoundAmongTheExtensions) {
   HomeFolder home;
   ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
   ComPtr<IUnknown> found;
@@ -120,7 +120,8 @@ TEST(GdxLocalTest, ProjectsAreFoundButHoldNothingYet) {
   IUnknown* groups[4] = {};
   LONG count = -1;
   Bstr key(u"k"), name(u"p");
-  EXPECT_EQ(projects->GetProjectGroups(key.Get(), name.Get(), 4, &count, groups), S_OK);
+  EXPECT_EQ(projects->GetProjectGroups(key.Get(), name.Get(), 4, &count, groups), E_FAIL)
+      << "no such project";
   EXPECT_EQ(count, 0);
   ComPtr<IUnknown> project;
   EXPECT_EQ(projects->GetProject(key.Get(), name.Get(), project.GetAddressOf()), E_FAIL);

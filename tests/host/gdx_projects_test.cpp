@@ -6,7 +6,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
+#include "host/gdx_projects.h"
+#include "host/store_project.h"
 #include "hostapi/gdx_projects.h"
 #include "idl/gatrix_classes.h"
 #include "idl/zar_guid_identification.h"
@@ -128,6 +131,49 @@ TEST(GdxProjectsTest, AProjectHandsOutTheManagersGroupsInItsOrderSkippingMissing
   EXPECT_EQ(groups[0], static_cast<IZARACWorkstnGroup*>(manager->groups[1].Get()));
   EXPECT_EQ(groups[1], static_cast<IZARACWorkstnGroup*>(manager->groups[0].Get()));
   for (LONG i = 0; i < count; ++i) groups[i]->Release();
+  local->Shutdown();
+}
+
+// Commits `bytes` as the project's groups stream (none: a document without that stream).
+void CommitGroups(GdxLocal* local, const std::string& key,
+                  const std::optional<std::vector<uint8_t>>& bytes) {
+  ProjectStore& store = local->store();
+  int64_t base = 0, version = 0;
+  ASSERT_EQ(store.CreateDocument(kProjectsFolder, key, false, &base), S_OK);
+  std::vector<StoredStream> streams;
+  streams.push_back({bytes ? kProjectGroupsStream : "Other", bytes.value_or(std::vector<uint8_t>{})});
+  ASSERT_EQ(store.CommitDocument(kProjectsFolder, key, base, streams, &version), S_OK);
+}
+
+TEST(GdxProjectsTest, AProjectsGroupsAreItsCommittedGroupsStream) {
+  HomeFolder home;
+  ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
+  ASSERT_EQ(local->projects().AddProject({"P1", "Plant one"}), S_OK);
+  std::vector<GUID> groups;
+  EXPECT_EQ(local->projects().ReadProjectGroups("P1", &groups), S_FALSE) << "no item yet";
+  EXPECT_EQ(local->projects().ReadProjectGroups("P9", &groups), E_FAIL) << "no project";
+
+  const std::vector<uint8_t> two = {1, 0, 2, 0, 0, 0,  //
+                                    2, 0, 0, 0, 1, 0, 2, 0, 3, 4, 5, 6, 7, 8, 9, 10,
+                                    1, 0, 0, 0, 1, 0, 2, 0, 3, 4, 5, 6, 7, 8, 9, 10};
+  struct Case {
+    std::optional<std::vector<uint8_t>> bytes;
+    HRESULT expected;
+    std::vector<GUID> groups;
+  } cases[] = {
+      {std::vector<uint8_t>{1, 0, 0, 0, 0, 0}, S_OK, {}},
+      {two, S_OK, {Guid(2), Guid(1)}},
+      {std::vector<uint8_t>{2, 0, 0, 0, 0, 0}, E_FAIL, {}},                    // version 2
+      {std::vector<uint8_t>(two.begin(), two.end() - 1), E_FAIL, {}},         // count past it
+      {std::vector<uint8_t>{1, 0, 0xFF, 0xFF, 0xFF, 0xFF}, E_FAIL, {}},        // huge count
+      {std::vector<uint8_t>{1, 0, 0}, E_FAIL, {}},                             // short header
+      {std::nullopt, E_FAIL, {}},                                              // no such stream
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    CommitGroups(local.Get(), "P1", cases[i].bytes);
+    EXPECT_EQ(local->projects().ReadProjectGroups("p1", &groups), cases[i].expected) << i;
+    EXPECT_EQ(groups, cases[i].groups) << i;
+  }
   local->Shutdown();
 }
 

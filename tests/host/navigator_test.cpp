@@ -171,6 +171,36 @@ TEST_F(NavigatorTest, CommandStateThroughCommandUI) {
   EXPECT_FALSE(is_checked);
 }
 
+TEST_F(NavigatorTest, CommandStateThroughTheHostsCommandUI) {
+  ComPtr<TestNode> node = Node(u"Group");
+  navigator_->AddNode(Unk(node));
+  // The node's own state object would say enabled; only E_NOTIMPL lets it be asked.
+  node->command_enabled = false;
+  struct Case {
+    HRESULT answer;
+    HRESULT expected;
+    bool enabled;
+    bool checked;
+    int own_requests;
+  } cases[] = {
+      {S_OK, S_OK, false, true, 0},
+      {S_FALSE, S_FALSE, true, false, 0},
+      {E_FAIL, S_FALSE, true, false, 0},
+      {E_NOTIMPL, S_OK, false, false, 1},
+  };
+  for (const Case& c : cases) {
+    node->command2_answer = c.answer;
+    node->own_state_requests = 0;
+    bool is_enabled = !c.enabled;
+    bool is_checked = !c.checked;
+    EXPECT_EQ(navigator_->QueryCommand(node->id, 49223, &is_enabled, &is_checked), c.expected)
+        << std::hex << c.answer;
+    EXPECT_EQ(is_enabled, c.enabled) << std::hex << c.answer;
+    EXPECT_EQ(is_checked, c.checked) << std::hex << c.answer;
+    EXPECT_EQ(node->own_state_requests, c.own_requests) << std::hex << c.answer;
+  }
+}
+
 TEST_F(NavigatorTest, EditLabelAsksTheNodeFirst) {
   ComPtr<TestNode> node = Node(u"Old");
   navigator_->AddNode(Unk(node));

@@ -1,0 +1,196 @@
+// The data-set groups a host project is restricted to, through the project's Groups node as a
+// person works it in the host: `project-groups` lists its group nodes, `assign` picks the group
+// from the node's context menu, `unassign` deletes a group node, `project-perms` asks the node
+// for a user's rights, and the groups are exchanged as XML files through the node's own XML
+// form. Changes go through the project session's check-out and commit.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/gatrix-host/command.h"
+#include "apps/gatrix-host/framework_session.h"
+#include "apps/gatrix-host/navigator_walk.h"
+#include "apps/gatrix-host/outside_files.h"
+#include "apps/gatrix-host/perms_output.h"
+#include "apps/gatrix-host/project_session.h"
+#include "apps/gatrix-host/record_text.h"
+#include "apps/gatrix-host/result_text.h"
+#include "platform/automation/utf.h"
+#include "platform/com/com_ptr.h"
+#include "platform/xml/xml_document.h"
+
+namespace {
+
+// The Groups node's add menu: one item per group of the data set, at most this many.
+constexpr LONG kCommandFirstAddGroup = 51301;
+constexpr LONG kMostAddGroupItems = 1024;
+
+constexpr FileLimit kGroupsFileLimit = {kXmlMaxDocumentBytes, "a project groups file may hold",
+                                        "the limit for a project groups file"};
+
+std::string Quoted(const std::string& text) { return "\"" + EscapeField(text) + "\""; }
+
+int PrintGroupNodes(ProjectView& view) {
+  for (LONG node : ProjectGroupNodes(view)) {
+    const std::string line = EscapeField(NodeLabel(view.framework.navigator, node)) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  }
+  return std::fflush(stdout) == 0 ? kExitDone : kExitFailed;
+}
+
+LONG AssignedGroupNode(ProjectView& view, const std::string& group) {
+  return ChildLabelled(view.framework.navigator, kProjectTab, view.groups_node,
+                       IidOf<IZARACGroupNode>(), Utf8ToUtf16(group));
+}
+
+// Sends a command the node enables; false after a message naming `item` when it does not, or
+// when the node refuses or fails it.
+bool ClickProjectCommand(ProjectView& view, const char* command, LONG node, LONG id,
+                         const std::string& item) {
+  bool enabled = false;
+  const HRESULT hr = ClickCommand(view.framework.navigator, kProjectTab, node, id, &enabled);
+  if (!enabled) {
+    std::fprintf(stderr,
+                 "gatrix-host: %s: refused: %s is disabled (it needs the right to edit the"
+                 " project list; the administrators group stays assigned)\n",
+                 command, item.c_str());
+    return false;
+  }
+  if (hr != S_OK) {
+    std::fprintf(stderr, "gatrix-host: %s: %s was refused%s%s\n", command, item.c_str(),
+                 FAILED(hr) ? ": " : "", FAILED(hr) ? ResultText(hr).c_str() : "");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunProjectGroupsCommand(const HostOptions& options, const CommandArgs& args) {
+  return RunOnProject(options, {"project-groups", false}, args.at(0), PrintGroupNodes);
+}
+
+int RunAssignCommand(const HostOptions& options, const CommandArgs& args) {
+  constexpr char kName[] = "assign";
+  const std::string& group = args.at(1);
+  return RunOnProject(options, {kName, true}, args.at(0), [&](ProjectView& view) {
+    if (AssignedGroupNode(view, group) != 0) {
+      std::fprintf(stderr, "gatrix-host: %s: %s is assigned to the project already\n", kName,
+                   Quoted(group).c_str());
+      return kExitFailed;
+    }
+    const LONG command = MenuCommandFor(view.framework.navigator, view.groups_node,
+                                        kCommandFirstAddGroup, kMostAddGroupItems,
+                                        Utf8ToUtf16(group));
+    if (command == 0) {
+      std::fprintf(stderr, "gatrix-host: %s: no group named %s\n", kName, Quoted(group).c_str());
+      return kExitFailed;
+    }
+    if (!ClickProjectCommand(view, kName, view.groups_node, command,
+                             "the menu item " + Quoted(group))) {
+      return kExitFailed;
+    }
+    if (AssignedGroupNode(view, group) == 0) {
+      std::fprintf(stderr, "gatrix-host: %s: %s was not assigned\n", kName,
+                   Quoted(group).c_str());
+      return kExitFailed;
+    }
+    return kExitDone;
+  });
+}
+
+int RunUnassignCommand(const HostOptions& options, const CommandArgs& args) {
+  constexpr char kName[] = "unassign";
+  const std::string& group = args.at(1);
+  return RunOnProject(options, {kName, true}, args.at(0), [&](ProjectView& view) {
+    const LONG node = AssignedGroupNode(view, group);
+    if (node == 0) {
+      std::fprintf(stderr, "gatrix-host: %s: %s is not assigned to the project\n", kName,
+                   Quoted(group).c_str());
+      return kExitFailed;
+    }
+    if (!ClickProjectCommand(view, kName, node, kCommandDelete,
+                             "removing " + Quoted(group))) {
+      return kExitFailed;
+    }
+    if (view.framework.navigator.Find(node)) {
+      std::fprintf(stderr, "gatrix-host: %s: %s was not removed\n", kName, Quoted(group).c_str());
+      return kExitFailed;
+    }
+    return kExitDone;
+  });
+}
+
+int RunProjectPermsCommand(const HostOptions& options, const CommandArgs& args) {
+  constexpr char kName[] = "project-perms";
+  const std::optional<PermArea> area = FindPermArea(kName, args.at(2));
+  if (!area) return kExitUsage;
+  return RunOnProject(options, {kName, false}, args.at(0), [&](ProjectView& view) {
+    GUID iid = area->iid;
+    ComPtr<IUnknown> set;
+    HRESULT hr = view.groups->GetPermsForUser(BstrFromUtf8(args.at(1)).Get(), &iid,
+                                              set.GetAddressOf());
+    // A project without groups gives nobody rights, as a user in no group has none.
+    if (hr == S_FALSE) hr = E_NOINTERFACE;
+    return PrintPermissionQuery(kName, hr, set.Get());
+  });
+}
+
+int RunExportProjectGroupsCommand(const HostOptions& options, const CommandArgs& args) {
+  constexpr char kName[] = "export-project-groups";
+  const std::string& path = args.at(1);
+  return RunOnProject(options, {kName, false}, args.at(0), [&](ProjectView& view) {
+    ComPtr<IUnknown> document;
+    std::string text;
+    HRESULT hr = CreateXmlDocument(document.GetAddressOf());
+    if (SUCCEEDED(hr)) hr = view.groups->SaveXML(document.Get());
+    if (SUCCEEDED(hr)) hr = SerializeXmlDocument(document.Get(), &text);
+    if (FAILED(hr)) {
+      std::fprintf(stderr, "gatrix-host: %s: the groups cannot be written as XML: %s\n", kName,
+                   ResultText(hr).c_str());
+      return kExitFailed;
+    }
+    std::string error;
+    if (!WriteOutsideFile(path, std::vector<uint8_t>(text.begin(), text.end()), &error)) {
+      std::fprintf(stderr, "gatrix-host: %s: %s\n", kName, error.c_str());
+      return kExitFailed;
+    }
+    return kExitDone;
+  });
+}
+
+int RunImportProjectGroupsCommand(const HostOptions& options, const CommandArgs& args) {
+  constexpr char kName[] = "import-project-groups";
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadOutsideFile(args.at(1), kGroupsFileLimit, &bytes, &error)) {
+    std::fprintf(stderr, "gatrix-host: %s: %s\n", kName, error.c_str());
+    return kExitFailed;
+  }
+  ComPtr<IUnknown> document;
+  if (HRESULT hr = ParseXmlDocument(bytes.data(), bytes.size(), document.GetAddressOf());
+      FAILED(hr)) {
+    std::fprintf(stderr, "gatrix-host: %s: %s is no project groups file: %s\n", kName,
+                 EscapeField(args.at(1)).c_str(), ResultText(hr).c_str());
+    return kExitFailed;
+  }
+  return RunOnProject(options, {kName, true}, args.at(0), [&](ProjectView& view) {
+    // Like a restore, the whole list is replaced at once and no change is audited: the host
+    // asks the node itself whether this user may change the list.
+    ComPtr<IZARACGroupNodeParent> parent;
+    if (FAILED(ComQuery(view.groups, &parent)) || parent->CanAddDeleteGroups() != S_OK) {
+      std::fprintf(stderr,
+                   "gatrix-host: %s: refused: the project's groups may not be changed (it needs"
+                   " the right to edit the project list)\n",
+                   kName);
+      return kExitFailed;
+    }
+    if (HRESULT hr = view.groups->LoadXML(document.Get()); FAILED(hr)) {
+      std::fprintf(stderr, "gatrix-host: %s: the groups were not loaded: %s\n", kName,
+                   ResultText(hr).c_str());
+      return kExitFailed;
+    }
+    return PrintGroupNodes(view);
+  });
+}
