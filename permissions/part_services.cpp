@@ -1,10 +1,9 @@
 #include "permissions/part_services.h"
 
-#include <algorithm>
-
 #include "hostapi/gdx_extensions.h"
 #include "idl/gatrix_classes.h"
 #include "idl/zar_guid_identification.h"
+#include "module/manager_groups.h"
 
 bool PartServices::Ensure(IHostFramework* framework) {
   if (manager && library) return true;
@@ -26,18 +25,7 @@ bool PartServices::Ensure(IHostFramework* framework) {
 }
 
 std::vector<ComPtr<IZARACGroupObj>> FetchPartGroups(IZARGatrix* manager) {
-  std::vector<IZARACGroupObj*> filled(kMaxPartGroups, nullptr);
-  LONG count = 0;
-  const HRESULT hr = manager->GetGroupList(kMaxPartGroups, &count, filled.data());
-  const LONG used = SUCCEEDED(hr) ? std::clamp<LONG>(count, 0, kMaxPartGroups) : 0;
-  // Every entry the manager filled is ours to release, used or not.
-  std::vector<ComPtr<IZARACGroupObj>> groups;
-  for (LONG i = 0; i < kMaxPartGroups; ++i) {
-    ComPtr<IZARACGroupObj> group;
-    group.Attach(filled[i]);
-    if (i < used && group) groups.push_back(std::move(group));
-  }
-  return groups;
+  return FetchManagerGroups(manager, kMaxPartGroups);
 }
 
 IZARACGroupObj* FindPartGroup(const std::vector<ComPtr<IZARACGroupObj>>& groups,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "idl/zar_guid_identification.h"
+#include "module/manager_groups.h"
 #include "platform/automation/utf.h"
 #include "platform/text/ascii_case.h"
 #include "settings/approval_group_properties.h"
@@ -14,22 +15,6 @@ constexpr LONG kMaxGroups = 1024;
 
 // Names are compared without regard to letter case, as folded UTF-8 bytes.
 std::string FoldedName(std::u16string_view name) { return LowerAscii(Utf16ToUtf8(name)); }
-
-// The manager's groups in its order; none from a failed answer. Every entry filled is taken
-// over, so those not used are released.
-std::vector<ComPtr<IZARACGroupObj>> FetchGroups(IZARGatrix* manager) {
-  std::vector<IZARACGroupObj*> filled(kMaxGroups, nullptr);
-  LONG count = 0;
-  const HRESULT hr = manager->GetGroupList(kMaxGroups, &count, filled.data());
-  const LONG used = SUCCEEDED(hr) ? std::clamp<LONG>(count, 0, kMaxGroups) : 0;
-  std::vector<ComPtr<IZARACGroupObj>> groups;
-  for (LONG i = 0; i < kMaxGroups; ++i) {
-    ComPtr<IZARACGroupObj> group;
-    group.Attach(filled[i]);
-    if (i < used && group) groups.push_back(std::move(group));
-  }
-  return groups;
-}
 
 }  // namespace
 
@@ -49,7 +34,7 @@ void ZARGatrixESigApprovalGroupProperties::EnsureGroupCache() {
     std::string key;
   };
   std::vector<Named> named;
-  for (ComPtr<IZARACGroupObj>& group : FetchGroups(manager_.Get())) {
+  for (ComPtr<IZARACGroupObj>& group : FetchManagerGroups(manager_.Get(), kMaxGroups)) {
     Bstr name;
     group->get_Name(name.Out());
     std::string key = FoldedName(name.View());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,14 @@ inline std::vector<uint8_t> Block(uint32_t count, std::vector<GUID> groups, uint
     bytes.insert(bytes.end(), raw, raw + kGuidByteLength);
   }
   return bytes;
+}
+
+// A new block holding `bytes`; the caller frees it.
+inline HGLOBAL Hold(const std::vector<uint8_t>& bytes) {
+  HGLOBAL block = GlobalAlloc(GHND, bytes.size());
+  if (!bytes.empty()) std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+  GlobalUnlock(block);
+  return block;
 }
 
 // Where group items made through the class table look for their services.
@@ -88,9 +97,7 @@ class PartHelperTest : public testing::Test {
 
   // Initialize with the block, which stays the caller's (freed here afterwards).
   HRESULT Load(const std::vector<uint8_t>& bytes) {
-    HGLOBAL block = GlobalAlloc(GHND, bytes.size());
-    if (!bytes.empty()) std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-    GlobalUnlock(block);
+    HGLOBAL block = Hold(bytes);
     const HRESULT hr = part_->Initialize(7, kLibrary, GUID_NULL, kPartGuid, 0, host_.site(), 0,
                                          block);
     EXPECT_EQ(GlobalFree(block), nullptr);

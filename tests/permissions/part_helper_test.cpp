@@ -71,8 +71,7 @@ TEST_F(PartHelperTest, APartAndItsGroupItemsDescribeThemselves) {
 
 TEST_F(PartHelperTest, InitializeNeedsASiteAndTheServices) {
   ComPtr<KelvaneRights> not_a_site = host_.manager->rights;
-  const std::vector<uint8_t> block = Block(0, {});
-  HGLOBAL data = GlobalAlloc(GHND, block.size());
+  HGLOBAL data = Hold(Block(0, {}));
   EXPECT_EQ(part_->Initialize(1, kLibrary, GUID_NULL, kPartGuid, 0, not_a_site.Get(), 0, data),
             E_INVALIDARG);
   EXPECT_EQ(part_->Initialize(1, kLibrary, GUID_NULL, kPartGuid, 0, nullptr, 0, data),
@@ -167,10 +166,7 @@ TEST_F(PartHelperTest, EvaluatePartReportsTheUsersRightsFromThePartsGroups) {
     host_.manager->rights->override_checkout = c.override_checkout;
     host_.manager->rights->delete_drawer = c.delete_drawer;
     host_.manager->group_perms_asked.clear();
-    const std::vector<uint8_t> bytes = Block(2, {kDesigners, kUnknownGroup});
-    HGLOBAL data = GlobalAlloc(GHND, bytes.size());
-    std::memcpy(GlobalLock(data), bytes.data(), bytes.size());
-    GlobalUnlock(data);
+    HGLOBAL data = Hold(Block(2, {kDesigners, kUnknownGroup}));
 
     ComPtr<ZKACPartHelper> evaluator = NewPart();
     LONG rights = -1;
@@ -188,10 +184,7 @@ TEST_F(PartHelperTest, EvaluatePartReportsTheUsersRightsFromThePartsGroups) {
 }
 
 TEST_F(PartHelperTest, EvaluatingADamagedBlockLeavesNoItemsAlive) {
-  const std::vector<uint8_t> bytes = Block(2, {kEngineers});
-  HGLOBAL data = GlobalAlloc(GHND, bytes.size());
-  std::memcpy(GlobalLock(data), bytes.data(), bytes.size());
-  GlobalUnlock(data);
+  HGLOBAL data = Hold(Block(2, {kEngineers}));
   ComPtr<ZKACPartHelper> evaluator = NewPart();
   LONG rights = -1;
   EXPECT_EQ(evaluator->EvaluatePart(kPartGuid, host_.site(), data, &rights), E_FAIL);
