@@ -12,7 +12,6 @@
 #include "module/name_tests.h"
 #include "module/resource_strings.h"
 #include "platform/automation/utf.h"
-#include "platform/com/connection_point_enumerator.h"
 #include "platform/com/out_value.h"
 #include "platform/com/runtime.h"
 #include "platform/resources/bitmap.h"
@@ -388,17 +387,10 @@ HRESULT ZARGatrix::GetCurrentUser(BSTR* user) {
 
 HRESULT ZARGatrix::EnumConnectionPoints(IEnumConnectionPoints** points) {
   ModuleStateScope scope(ExtensionModuleState());
-  if (points == nullptr) return E_POINTER;
-  IConnectionPoint* const only_point = &sink_point_;
-  return CreateConnectionPointEnumerator(&only_point, 1, points);
+  return sink_point_.EnumAsOnlyPoint(points);
 }
 
 HRESULT ZARGatrix::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
   ModuleStateScope scope(ExtensionModuleState());
-  if (point == nullptr) return E_POINTER;
-  *point = nullptr;
-  if (!IsEqualIID(iid, IidOf<IZARFrameWorkSink>())) return CONNECT_E_NOCONNECTION;
-  *point = &sink_point_;
-  sink_point_.AddRef();
-  return S_OK;
+  return sink_point_.FindAsOnlyPoint(iid, point);
 }

@@ -10,6 +10,7 @@
 #include "module/extension_module.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/connection_point.h"
+#include "platform/com/connection_point_enumerator.h"
 
 template <typename Sink>
 class SinkConnectionPoint final : public IConnectionPoint {
@@ -20,6 +21,21 @@ class SinkConnectionPoint final : public IConnectionPoint {
     container_ = container;
   }
   void DropSinks() { sinks_.clear(); }
+
+  // The container's two answers when this is its only point.
+  HRESULT FindAsOnlyPoint(REFIID iid, IConnectionPoint** point) {
+    if (point == nullptr) return E_POINTER;
+    *point = nullptr;
+    if (!IsEqualIID(iid, IidOf<Sink>())) return CONNECT_E_NOCONNECTION;
+    *point = this;
+    AddRef();
+    return S_OK;
+  }
+  HRESULT EnumAsOnlyPoint(IEnumConnectionPoints** points) {
+    if (points == nullptr) return E_POINTER;
+    IConnectionPoint* const only_point = this;
+    return CreateConnectionPointEnumerator(&only_point, 1, points);
+  }
 
   // A copy of the sinks in connection order: a sink may unadvise while it is called.
   std::vector<ComPtr<Sink>> Sinks() const {

@@ -12,15 +12,16 @@
 #include "module/check_out_state.h"
 #include "module/extension_module.h"
 #include "platform/com/com_object.h"
+#include "users_groups/node_com_object.h"
 #include "users_groups/node_state.h"
 
 template <typename Derived, typename... Extra>
 class NavigatorNode
-    : public ComObject<Derived, IZARNavigatorNode, Also<IZARNavigatorNode, IDispatch>,
-                       IZARNavigatorNodeEvents, IZARCommand, IGdxExtPropNotify, Extra...>,
+    : public NodeComObject<Derived, IZARNavigatorNode, Also<IZARNavigatorNode, IDispatch>,
+                           IZARNavigatorNodeEvents, IZARCommand, IGdxExtPropNotify, Extra...>,
       public NodeLink {
-  using Com = ComObject<Derived, IZARNavigatorNode, Also<IZARNavigatorNode, IDispatch>,
-                        IZARNavigatorNodeEvents, IZARCommand, IGdxExtPropNotify, Extra...>;
+  using Com = NodeComObject<Derived, IZARNavigatorNode, Also<IZARNavigatorNode, IDispatch>,
+                            IZARNavigatorNodeEvents, IZARCommand, IGdxExtPropNotify, Extra...>;
 
  public:
   // Counted also as the NodeLink a parent holds.
@@ -33,19 +34,6 @@ class NavigatorNode
   // Keeps what every node's Initialize is given; the class's Initialize adds its own parts.
   void InitializeNode(HWND window, IZARFrameWorkSink* framework, IGdxExtensions* extensions) {
     state_.Keep(window, framework, extensions);
-  }
-
-  // IDispatch: the host reads nodes through their vtables only.
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    if (count == nullptr) return E_POINTER;
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                 UINT*) override {
-    return E_NOTIMPL;
   }
 
   // IZARNavigatorNode

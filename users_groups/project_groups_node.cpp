@@ -11,7 +11,6 @@
 #include "module/resource_strings.h"
 #include "platform/automation/safearray.h"
 #include "platform/automation/utf.h"
-#include "platform/com/connection_point_enumerator.h"
 #include "platform/com/runtime.h"
 #include "platform/resources/menu.h"
 #include "resources/ids.h"
@@ -321,18 +320,11 @@ HRESULT ZARACGroupNodeMgr::NotifyNodeSelected(LONG node_id, IDispatch* group,
 
 HRESULT ZARACGroupNodeMgr::EnumConnectionPoints(IEnumConnectionPoints** points) {
   ModuleStateScope scope(ExtensionModuleState());
-  if (points == nullptr) return E_POINTER;
-  IConnectionPoint* const only_point = &events_;
-  return CreateConnectionPointEnumerator(&only_point, 1, points);
+  return events_.EnumAsOnlyPoint(points);
 }
 
 HRESULT ZARACGroupNodeMgr::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
-  if (point == nullptr) return E_POINTER;
-  *point = nullptr;
-  if (!IsEqualIID(iid, IidOf<IZARACGroupNodeMgrEvents>())) return CONNECT_E_NOCONNECTION;
-  *point = &events_;
-  events_.AddRef();
-  return S_OK;
+  return events_.FindAsOnlyPoint(iid, point);
 }
 
 // ---- IZARPropertyContainerSource ----

@@ -63,9 +63,6 @@ class ZARACGroupNodeMgr final
   HRESULT GetDispatchNotify(IZARDispatchNotify** notify) override;
   HRESULT IsReadOnly() override { return S_OK; }
 
-  // The group menu's entries, in menu order (tests read it).
-  const std::vector<MenuRecord<IZARACGroupObj>>& menu_entries() const { return menu_; }
-
  protected:
   HRESULT Label(BSTR* name) override;
   LONG ImageIndex() const override { return 1; }

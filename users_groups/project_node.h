@@ -13,6 +13,7 @@
 #include "module/extension_module.h"
 #include "platform/automation/bstr.h"
 #include "platform/com/com_object.h"
+#include "users_groups/node_com_object.h"
 #include "users_groups/node_state.h"
 
 // The steps both classes take through the host, each answering the host's result: a pop-up
@@ -24,24 +25,11 @@ HRESULT ShowProjectHelpTopic(IZARHelp* help, LONG topic);
 
 template <typename Derived, typename... Extra>
 class ProjectNode
-    : public ComObject<Derived, IZARNavigatorNode, Also<IZARNavigatorNode, IDispatch>,
-                       IZARNavigatorNodeEvents, IZARCommand2, Also<IZARCommand2, IZARCommand>,
-                       Extra...> {
+    : public NodeComObject<Derived, IZARNavigatorNode, Also<IZARNavigatorNode, IDispatch>,
+                           IZARNavigatorNodeEvents, IZARCommand2, Also<IZARCommand2, IZARCommand>,
+                           Extra...> {
  public:
   static constexpr bool kAggregatable = false;
-
-  // IDispatch: the host reads nodes through their vtables only.
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    if (count == nullptr) return E_POINTER;
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                 UINT*) override {
-    return E_NOTIMPL;
-  }
 
   // IZARNavigatorNode
   HRESULT GetTabID(LONG* tab) override { return Answer(tab_, tab); }

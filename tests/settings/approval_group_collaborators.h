@@ -15,25 +15,11 @@
 #include "platform/com/com_object.h"
 #include "tests/support/group_record_stubs.h"
 #include "tests/support/manager_stubs.h"
+#include "tests/support/named_group_double.h"
 
 namespace settings_test {
 
-class GroupDouble final
-    : public ComObject<GroupDouble, ZARACGroupObjStubs, IZARGUIDIdentification> {
- public:
-  std::u16string name;
-  GUID guid{};
-
-  HRESULT get_Name(BSTR* out) override {
-    *out = Bstr(name).Detach();
-    return S_OK;
-  }
-  HRESULT IsEqualGUID(GUID* asked) override { return *asked == guid ? S_OK : S_FALSE; }
-  HRESULT GetGUID(GUID* out) override {
-    *out = guid;
-    return S_OK;
-  }
-};
+using GroupDouble = NamedGroupDouble;
 
 class GroupListManager final : public ComObject<GroupListManager, ZARGatrixStubs> {
  public:

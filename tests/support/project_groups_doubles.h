@@ -15,8 +15,8 @@
 #include "permissions/perms_lm_manager.h"
 #include "platform/automation/bstr.h"
 #include "platform/automation/utf.h"
-#include "tests/support/group_record_stubs.h"
 #include "tests/support/manager_stubs.h"
+#include "tests/support/named_group_double.h"
 #include "tests/support/record_bytes.h"
 
 namespace project_groups_test {
@@ -27,21 +27,7 @@ inline std::vector<uint8_t> GuidBytes(uint32_t n) {
   return RecordBytes().U32(n).U32(0).U32(0).U32(0).get();
 }
 
-class GroupDouble : public ComObject<GroupDouble, ZARACGroupObjStubs, IZARGUIDIdentification> {
- public:
-  std::u16string name;
-  GUID guid{};
-
-  HRESULT get_Name(BSTR* out) override {
-    *out = Bstr(name).Detach();
-    return S_OK;
-  }
-  HRESULT IsEqualGUID(GUID* other) override { return *other == guid ? S_OK : S_FALSE; }
-  HRESULT GetGUID(GUID* out) override {
-    *out = guid;
-    return S_OK;
-  }
-};
+using GroupDouble = NamedGroupDouble;
 
 class FakeManager : public ComObject<FakeManager, ZARGatrixStubs> {
  public:
