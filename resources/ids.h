@@ -605,7 +605,21 @@
   X(IDS_PART_REMOVE_GROUP, 51301, "")                                     \
   /* Element names of the exchanged project groups: the same in every language. */ \
   X(IDS_XML_PROJECT_GROUPS, 2275, "")                                     \
-  X(IDS_XML_GROUP, 2276, "")
+  X(IDS_XML_GROUP, 2276, "")                                              \
+  /* The settings in the property inspector */                            \
+  X(IDS_SETTINGS_PROP_SECURITY_PROVIDER, 65524, "")                       \
+  X(IDS_SETTINGS_PROP_AUTO_LOGIN, 65525, "")                              \
+  X(IDS_SETTINGS_PROP_CLEAR_PREVIOUS_USER, 65526, "")                     \
+  X(IDS_SETTINGS_PROP_CHECKIN_COMMENT, 5500, "")                          \
+  X(IDS_SETTINGS_PROP_CHECKOUT_COMMENT, 5501, "")                         \
+  X(IDS_SETTINGS_PROP_PLANT_AREAS, 5507, "")                              \
+  X(IDS_SETTINGS_PROP_AUTO_LOCK_OUT, 5515, "")                            \
+  X(IDS_SETTINGS_PROP_MIN_PASSWORD_LENGTH, 5520, "")                      \
+  X(IDS_SETTINGS_PROP_ESIG_STATUS, 5459, "")                              \
+  X(IDS_SETTINGS_PROP_WARNING_PERIOD, 5552, "")                           \
+  X(IDS_CONFIRM_OWN_USER_LIST, 65535, "")                                 \
+  X(IDS_SECURITY_PROVIDER_CAPTION, 5402, "")                              \
+  X(IDS_ADMIN_ACCOUNT_OF_ANOTHER_USER, 5690, "")
 
 // X(name, id): commands of the node menus. The host owns reload, properties and help; the
 // range from ID_CMD_DYNAMIC_FIRST is given to menus built at run time.

@@ -329,7 +329,15 @@ HRESULT ZARGatrixProperties::PropertyChanged() { return S_OK; }
 
 HRESULT ZARGatrixProperties::UpdateContextIdInfo(IDispatch* object, DISPID id) {
   ModuleStateScope scope(ExtensionModuleState());
-  if (SameObject(object, static_cast<IZARGatrixProperties*>(this))) return S_OK;
+  ComPtr<IDispatch> own;
+  if (FAILED(ComQuery(static_cast<IZARGatrixProperties*>(this), &own)) || !own) {
+    return E_NOINTERFACE;
+  }
+  if (SameObject(object, own.Get())) {
+    // The topic is a courtesy: the inspector's move to the row stands whatever help did.
+    ShowPropertyHelp(id);
+    return S_OK;
+  }
   ComPtr<IZARDispatchNotify> notify;
   if (!esig_ || FAILED(ComQuery(esig_.Get(), &notify)) || !notify) return E_NOINTERFACE;
   return notify->UpdateContextIdInfo(object, id);

@@ -148,6 +148,11 @@ class ZARGatrixProperties
   void WarnOutOfRange();
   // Tells the host which authentication it uses now; silent on every failure.
   void PublishSecurityProvider(LONG provider);
+  // The companion help topic of a property of this object; E_FAIL without the help service.
+  HRESULT ShowPropertyHelp(DISPID id);
+  // The guard's step before Windows authentication: the built-in administrator user mapped to
+  // a Windows account through the account dialog; a failure vetoes the change.
+  HRESULT MapAdministratorAccount();
   // The inspector's IZARPropertyDispatch2, when it has one.
   ComPtr<IZARPropertyDispatch2> Inspector2() const;
   // The embedded objects' other interfaces; null when they do not answer.

@@ -1,17 +1,14 @@
 // How the host's property inspector shows a user record: hidden and read-only properties, the
 // display names, and the Windows account, which is chosen in its own dialog.
 #include "idl/zar_gatrix.h"
-#include "manager/nt_account_dialog.h"
 #include "module/extension_module.h"
 #include "module/name_tests.h"
 #include "module/resource_strings.h"
 #include "platform/automation/utf.h"
 #include "platform/com/out_value.h"
-#include "platform/text/checked_format.h"
-#include "platform/ui/message_box.h"
 #include "resources/ids.h"
+#include "users_groups/chosen_windows_account.h"
 #include "users_groups/user_obj.h"
-#include "util/bstr_helpers.h"
 
 namespace {
 
@@ -95,27 +92,10 @@ HRESULT ZARACUserObj::DisplayCustomEditDialog(HWND owner, IDispatch*, DISPID id,
                           old_login.View(), owner, &choice) != IDOK) {
     return S_OK;
   }
-  Bstr login(choice.login_name);
-  Bstr authority(choice.authority);
-  if (CompareBSTRNoCase(login.Get(), old_login.Get()) == 0 &&
-      CompareBSTRNoCase(authority.Get(), old_authority.Get()) == 0) {
-    return S_OK;
+  if (TakeChosenAccount(manager.Get(), static_cast<IZARACUserObj*>(this), choice,
+                        old_login.Get(), old_authority.Get()) == ChosenAccount::kTaken) {
+    ShowAccountTaken(old_login.Get());
   }
-  // Nobody can say whether the account is free without the manager.
-  if (!manager) return S_OK;
-  // The look-up names the user it finds in the same slot; ours stays ours to free.
-  BSTR asked = SysAllocStringLen(login.View().data(), login.Length());
-  const HRESULT mapped = manager->IsRemoteUserOnLocal(authority.Get(), &asked);
-  SysFreeString(asked);
-  if (mapped == S_FALSE) {
-    put_SecureLoginName(login.Get());
-    put_SecureAuthority(authority.Get());
-    return S_OK;
-  }
-  MessageBox(nullptr,
-             FormatResourceText(LoadResourceString(IDS_WINDOWS_ACCOUNT_TAKEN),
-                                {Utf8FromBstr(old_login.Get())}),
-             LoadResourceString(IDS_WINDOWS_ACCOUNT_CAPTION), MB_OK);
   return S_OK;
 }
 

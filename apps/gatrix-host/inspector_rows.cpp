@@ -1,5 +1,6 @@
 #include "apps/gatrix-host/inspector_rows.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -119,8 +120,52 @@ const std::pair<std::u16string, DWORD>* ChoiceNamed(const Property& row,
   return nullptr;
 }
 
+// The entry whose cookie is VALUE in decimal, else the one whose text is VALUE exactly.
+const std::pair<std::u16string, DWORD>* ListEntry(const Property& row, const std::string& value) {
+  DWORD cookie = 0;
+  const char* end = value.data() + value.size();
+  const auto [rest, error] = std::from_chars(value.data(), end, cookie);
+  if (!value.empty() && error == std::errc() && rest == end) {
+    for (const auto& entry : row.choices) {
+      if (entry.second == cookie) return &entry;
+    }
+  }
+  const std::u16string text = Utf8ToUtf16(value);
+  for (const auto& entry : row.choices) {
+    if (entry.first == text) return &entry;
+  }
+  return nullptr;
+}
+
+int NotInList(const char* command, const Property& row, const std::string& prop,
+              const std::string& value) {
+  std::string entries;
+  for (const auto& [text, cookie] : row.choices) {
+    if (!entries.empty()) entries += ", ";
+    entries += std::to_string(cookie) + " \"" + EscapeField(Utf16ToUtf8(text)) + "\"";
+  }
+  std::fprintf(stderr, "gatrix-host: %s: VALUE: \"%s\" is not an entry of %s: one of %s\n",
+               command, EscapeField(value).c_str(), EscapeField(prop).c_str(), entries.c_str());
+  return kExitUsage;
+}
+
+// The exit code of a put the inspector answered with `hr`, after a message when it failed.
+int ReportPut(HRESULT hr, const char* command, const std::string& prop) {
+  if (hr == S_FALSE) {
+    std::fprintf(stderr, "gatrix-host: %s: %s was not changed: the object refused the value\n",
+                 command, EscapeField(prop).c_str());
+    return kExitFailed;
+  }
+  if (FAILED(hr)) {
+    std::fprintf(stderr, "gatrix-host: %s: %s was not changed: %s\n", command,
+                 EscapeField(prop).c_str(), ResultText(hr).c_str());
+    return kExitFailed;
+  }
+  return kExitDone;
+}
+
 int PutInView(PropertyInspector& view, const char* command, const Property& row,
-              const std::string& prop, const std::string& value) {
+              const std::string& prop, const std::string& value, const PutRules& rules) {
   if (HoldsObject(row)) {
     std::fprintf(stderr, "gatrix-host: %s: PROP: %s holds an object: name one of its"
                  " properties after a dot\n", command, EscapeField(prop).c_str());
@@ -131,9 +176,21 @@ int PutInView(PropertyInspector& view, const char* command, const Property& row,
                    "cannot be changed: the inspector is read-only unless the data set is"
                    " checked out to --user");
   }
-  if (row.read_only) return Refused(command, prop, "is read-only here");
-  if (row.dialog_only) return Refused(command, prop, "is changed only through its dialog");
+  if (row.read_only) return Refused(command, prop, "is read-only");
+  if (row.dialog_only) {
+    if (rules.edit_command == nullptr) {
+      return Refused(command, prop, "is changed only through its dialog");
+    }
+    const std::string how = std::string("is changed only through its dialog: ") +
+                            rules.edit_command + " " + EscapeField(prop);
+    return Refused(command, prop, how.c_str());
+  }
   const DISPID id = row.id;
+  if (rules.list_only && !row.choices.empty()) {
+    const auto* entry = ListEntry(row, value);
+    if (entry == nullptr) return NotInList(command, row, prop, value);
+    return ReportPut(view.Choose(id, entry->second, row.object), command, prop);
+  }
   // Any text is a text, so a text row takes the text of a drop-down entry as that entry, as a
   // person picks it from the list; other rows read the value as their type first.
   const auto* choice = ChoiceNamed(row, value);
@@ -149,17 +206,7 @@ int PutInView(PropertyInspector& view, const char* command, const Property& row,
                  EscapeField(value).c_str(), EscapeField(prop).c_str());
     return kExitUsage;
   }
-  if (hr == S_FALSE) {
-    std::fprintf(stderr, "gatrix-host: %s: %s was not changed: the object refused the value\n",
-                 command, EscapeField(prop).c_str());
-    return kExitFailed;
-  }
-  if (FAILED(hr)) {
-    std::fprintf(stderr, "gatrix-host: %s: %s was not changed: %s\n", command,
-                 EscapeField(prop).c_str(), ResultText(hr).c_str());
-    return kExitFailed;
-  }
-  return kExitDone;
+  return ReportPut(hr, command, prop);
 }
 
 // The node selected and the row PROP names found in the view that shows it (opened views kept
@@ -196,13 +243,14 @@ int ShowSelected(FrameworkView& view, const char* command, LONG node, ShownRows 
 }
 
 int PutThroughInspector(FrameworkView& view, const char* command, LONG node,
-                        const std::string& prop, const std::string& value) {
+                        const std::string& prop, const std::string& value,
+                        const PutRules& rules) {
   PropertyInspector* shown = nullptr;
   std::vector<ComPtr<PropertyInspector>> opened;
   int exit_code = kExitUsage;
   const Property* row = SelectRow(view, command, node, prop, &shown, &opened, &exit_code);
   if (row == nullptr) return exit_code;
-  return PutInView(*shown, command, *row, prop, value);
+  return PutInView(*shown, command, *row, prop, value, rules);
 }
 
 int EditThroughDialog(FrameworkView& view, const char* command, LONG node,

@@ -16,6 +16,8 @@ int RunSetSettingsCommand(const HostOptions& options, const CommandArgs& args) {
     // The manager shows its settings editable only while it knows the check-out is here, and
     // it forgot what it knew when its start-up ended.
     AskCheckOutStateAgain(view.manager);
-    return PutThroughInspector(view, kName, root, args[0], args[1]);
+    // The provider and the signature status are picked from their lists, never typed.
+    return PutThroughInspector(view, kName, root, args[0], args[1],
+                               {.edit_command = "edit settings", .list_only = true});
   });
 }

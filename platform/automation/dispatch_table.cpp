@@ -1,4 +1,5 @@
 #include "platform/automation/dispatch_table.h"
+#include "platform/automation/variant_change_type.h"
 
 #include <charconv>
 #include <cmath>
@@ -465,3 +466,14 @@ HRESULT MapNames(std::span<const FunctionInfo> functions, LPOLESTR* names, UINT 
 }
 
 }  // namespace dispatch_detail
+
+HRESULT VariantChangeType(VARIANT* dest, const VARIANT* source, USHORT, VARTYPE type) {
+  if (dest == nullptr || source == nullptr) return E_INVALIDARG;
+  // Converted aside first: `dest` may be `source`, and a failure must leave it as it was.
+  Variant converted;
+  if (HRESULT hr = dispatch_detail::Coerce(*source, type, converted.Get()); FAILED(hr)) return hr;
+  if (HRESULT hr = VariantClear(dest); FAILED(hr)) return hr;
+  *dest = *converted.Get();
+  VariantInit(converted.Get());
+  return S_OK;
+}

@@ -14,7 +14,8 @@ namespace {
 class ImportAccountsCommandLine : public testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"alice", "bob", "carol"}) {
+    // "Administrator" last: its account is the one Windows authentication starts with.
+    for (const char* name : {"alice", "bob", "carol", "Administrator"}) {
       ASSERT_EQ(RunHostBinary(Home() + "--password-stdin accounts add CORP " + name,
                               std::string(name) + "-Pw1\n")
                     .exit_code,
@@ -24,15 +25,17 @@ class ImportAccountsCommandLine : public testing::Test {
 
   std::string Home() const { return "--home '" + folder_.path() + "/home' "; }
 
-  // As a new data set's "Administrator", whose password is empty.
-  HostRun Admin(const std::string& arguments, const std::string& answers = "") {
+  // As a new data set's "Administrator", whose password is empty; `passwords` follow the
+  // login's line.
+  HostRun Admin(const std::string& arguments, const std::string& answers = "",
+                const std::string& passwords = "") {
     std::string global = Home() + "--user Administrator --password-stdin ";
     if (!answers.empty()) {
       const std::string path = folder_.path() + "/answers";
       std::ofstream(path, std::ios::binary | std::ios::trunc) << answers;
       global += "--answers '" + path + "' ";
     }
-    return RunHostBinary(global + arguments, "\n");
+    return RunHostBinary(global + arguments, "\n" + passwords);
   }
 
   host_test::HomeFolder folder_;
@@ -44,7 +47,10 @@ TEST_F(ImportAccountsCommandLine, ChosenAccountsBecomeUsersWhoLogInAsTheirAccoun
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err, "gatrix-host: import-accounts is not available\n")
       << "the own user list imports nothing";
-  run = Admin("set settings SecurityProvider 1");
+  // The administrator's account from the domain's list, then its Windows password twice.
+  run = Admin("set settings SecurityProvider 1",
+              "click 1048\nselect 1044 3\nok\ntype 1079\ntype 1080\nok\n",
+              "Administrator-Pw1\nAdministrator-Pw1\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
 
   const struct {
@@ -52,11 +58,12 @@ TEST_F(ImportAccountsCommandLine, ChosenAccountsBecomeUsersWhoLogInAsTheirAccoun
     int exit_code;
     const char* out;
   } cases[] = {
-      {"select 1118 1\nselect 1122 0,2\nclick 1075\ncancel\n", 1, ""},
-      {"select 1118 1\nselect 1122 0,2\nclick 1075\nok\n", 0, "alice\tCORP\talice\n"
+      // The domain lists "Administrator" first: alice and carol are 1 and 3.
+      {"select 1118 1\nselect 1122 1,3\nclick 1075\ncancel\n", 1, ""},
+      {"select 1118 1\nselect 1122 1,3\nclick 1075\nok\n", 0, "alice\tCORP\talice\n"
                                                               "carol\tCORP\tcarol\n"},
       // Both are users now: the pane says so, and OK with nothing added is no failure.
-      {"select 1118 1\nselect 1122 0\nclick 1075\nok\n", 0, ""},
+      {"select 1118 1\nselect 1122 1\nclick 1075\nok\n", 0, ""},
   };
   for (const auto& c : cases) {
     run = Admin("import-accounts", c.answers);

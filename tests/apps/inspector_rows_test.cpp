@@ -194,9 +194,9 @@ class InspectorRows : public testing::Test {
     return Capture(
         [&](FrameworkView& view) { return ShowSelected(view, "show", node_->id, rows); });
   }
-  Outcome Set(const std::string& prop, const std::string& value) {
+  Outcome Set(const std::string& prop, const std::string& value, const PutRules& rules = {}) {
     return Capture([&](FrameworkView& view) {
-      return PutThroughInspector(view, "set", node_->id, prop, value);
+      return PutThroughInspector(view, "set", node_->id, prop, value, rules);
     });
   }
   template <typename Job>
@@ -251,7 +251,7 @@ TEST_F(InspectorRows, ChangesReachTheHeldObjectThroughItsDottedName) {
       {"inner.group", "admins", 0, "Admins", ""},
       {"Inner.Group", "<NONE>", 0, "<none>", ""},
       {"INNER.GROUP", "Guests", 0, "Guests", ""},
-      {"Inner.Level", "1", 1, "Guests", "Inner.Level is read-only here"},
+      {"Inner.Level", "1", 1, "Guests", "Inner.Level is read-only"},
       {"Inner.Secret", "x", 1, "Guests", "Inner.Secret is hidden"},
       {"Inner", "x", 2, "Guests", "holds an object"},
       {"Inner.Colour", "x", 2, "Guests", "no property \"Inner.Colour\""},
@@ -272,6 +272,35 @@ TEST_F(InspectorRows, ChangesReachTheHeldObjectThroughItsDottedName) {
   EXPECT_EQ(holder_->flag, VARIANT_TRUE);
   ASSERT_EQ(Set("count", "10").exit_code, 0);
   EXPECT_EQ(holder_->count, 10);
+}
+
+TEST_F(InspectorRows, UnderListOnlyRulesADropDownRowTakesACookieOrAnEntrysExactText) {
+  const struct {
+    const char* value;
+    int exit_code;
+    const char* group;
+  } cases[] = {
+      {"Admins", 0, "Admins"},
+      {"0", 0, "Users"},
+      {"4294967294", 0, "<none>"},
+      {"admins", 2, "<none>"},
+      {"1", 2, "<none>"},
+      {"", 2, "<none>"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Set("Inner.Group", c.value, {.list_only = true});
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.value << "\n" << run.err;
+    EXPECT_EQ(holder_->held->group, std::u16string(c.group, c.group + strlen(c.group))) << c.value;
+    if (c.exit_code == 2) {
+      EXPECT_NE(run.err.find("is not an entry of Inner.Group: one of 4294967294 \"<none>\", "
+                             "4294967295 \"Admins\", 0 \"Users\""),
+                std::string::npos)
+          << run.err;
+    }
+  }
+  // Rows without a list read the value as before.
+  ASSERT_EQ(Set("Count", "7", {.list_only = true}).exit_code, 0);
+  EXPECT_EQ(holder_->count, 7);
 }
 
 TEST_F(InspectorRows, AValueTheObjectRefusesIsAFailureAndItsBoxSaysWhy) {

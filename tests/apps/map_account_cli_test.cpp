@@ -16,12 +16,22 @@ TEST(MapAccountCommandLine, TheWarningIsAnsweredFromTheAnswersFile) {
   const std::string home = folder.path() + "/home";
   ASSERT_TRUE(AddUserAtCommandLine(home, "jdoe", "Jdoe1"));
   const std::string admin = "--home '" + home + "' --user Administrator --password-stdin ";
+  ASSERT_EQ(RunHostBinary("--home '" + home + "' --password-stdin accounts add PLANT"
+                          " Administrator",
+                          "Plant-Admin1\n")
+                .exit_code,
+            0);
   ASSERT_EQ(RunHostBinary(admin + "checkout", "\n").exit_code, 0);
-  HostRun run = RunHostBinary(admin + "set settings SecurityProvider 1", "\n");
+  // Windows authentication needs "Administrator" mapped first: its account picked from the
+  // domain's list, its Windows password confirmed from standard input.
+  const std::string answers = folder.path() + "/answers";
+  std::ofstream(answers) << "click 1048\nselect 1044 0\nok\ntype 1079\ntype 1080\nok\n";
+  HostRun run = RunHostBinary(admin + "--answers '" + answers +
+                                  "' set settings SecurityProvider 1",
+                              "\nPlant-Admin1\nPlant-Admin1\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
 
-  const std::string answers = folder.path() + "/answers";
-  std::ofstream(answers) << "ok\n";
+  std::ofstream(answers, std::ios::trunc) << "ok\n";
   run = RunHostBinary(admin + "--answers '" + answers + "' map-account jdoe 'PLANT\\ghost'", "\n");
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "");

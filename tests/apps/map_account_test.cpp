@@ -23,7 +23,7 @@ class MapAccount : public InProcessCommands {
     accounts.local_name = "WS01";
     SetAccountServiceConfig(accounts);
     AddUsers({{"jdoe", "Jdoe-pass1"}});
-    for (const char* name : {"Administrator", "jdoe"}) {
+    for (const char* name : {"Administrator", "jdoe", "root"}) {
       ASSERT_EQ(AddAccount(accounts.accounts_path, "PLANT", name, u"Win-pass1", 1000, 0), S_OK);
     }
   }
@@ -46,10 +46,16 @@ class MapAccount : public InProcessCommands {
     };
     return value("SecureAuthority") + "\\" + value("SecureLoginName");
   }
+  // Windows authentication starts only with "Administrator" mapped: the settings show the
+  // account dialog, where its account is picked from the domain's list, and then the Windows
+  // password's confirmation.
   void SwitchToWindows() {
     ASSERT_EQ(Run(RunCheckOutCommand, {}).exit_code, 0);
+    presenter_.OnDialog(101).Click(1048).SelectText(1044, "Administrator").OK();
+    presenter_.OnDialog(209).Type(1079, kWindowsPassword).Type(1080, kWindowsPassword).OK();
     const Outcome run = Run(RunSetSettingsCommand, {"SecurityProvider", "1"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
+    ASSERT_EQ(AccountOf("Administrator"), "PLANT\\Administrator");
   }
 };
 
@@ -65,7 +71,8 @@ TEST_F(MapAccount, AUserAndTheAdministratorAreMappedAndTheAccountLogsIn) {
   EXPECT_EQ(AccountOf("jdoe"), "plant\\JDOE");
 
   // The administrator's edits take no typing: its account is picked from the domain's list and
-  // its Windows password confirmed, the two lines after the login's.
+  // its Windows password confirmed, the two lines after the login's. It is the account the
+  // switch mapped, which changes nothing.
   run = Map("Administrator", "PLANT\\Administrator",
             std::string(kWindowsPassword) + "\n" + kWindowsPassword + "\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -102,16 +109,15 @@ TEST_F(MapAccount, TheAdministratorsAccountMustBeListedAndItsPasswordRight) {
   } cases[] = {
       {"OFFICE\\Administrator", "", "neither the computer nor the domain is OFFICE"},
       {"PLANT\\nobody", "", "PLANT lists no account nobody"},
-      {"PLANT\\Administrator", "wrong\nwrong\n", "the account dialog did not take the account"},
-      {"PLANT\\Administrator", "Win-pass1\nWin-pass2\n",
-       "the account dialog did not take the account"},
+      {"PLANT\\root", "wrong\nwrong\n", "the account dialog did not take the account"},
+      {"PLANT\\root", "Win-pass1\nWin-pass2\n", "the account dialog did not take the account"},
   };
   for (const Case& c : cases) {
     const Outcome run = Map("Administrator", c.account, c.passwords);
     EXPECT_EQ(run.exit_code, 1) << c.account;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
   }
-  EXPECT_EQ(AccountOf("Administrator"), "\\");
+  EXPECT_EQ(AccountOf("Administrator"), "PLANT\\Administrator") << "the switch's mapping stays";
   for (const ShownBox& box : presenter_.boxes()) EXPECT_EQ(box.caption, "Windows Password");
   EXPECT_EQ(presenter_.boxes().size(), 2u) << "one refusal of each confirmation";
 }

@@ -2,6 +2,7 @@
 // output, and a value the settings refuse answered with their own message on standard error.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "tests/host/store_fixture.h"
@@ -19,6 +20,20 @@ class SettingsCommandLine : public testing::Test {
         "\n");
   }
 
+  // As the user `login` with standard input `input` (the login's line first) and, when given,
+  // the dialogs and boxes answered from `answers`.
+  HostRun As(const std::string& login, const std::string& arguments, const std::string& input,
+             const std::string& answers = "") {
+    std::string global = "--home '" + folder_.path() + "/home' --user '" + login +
+                         "' --password-stdin ";
+    if (!answers.empty()) {
+      const std::string path = folder_.path() + "/answers";
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << answers;
+      global += "--answers '" + path + "' ";
+    }
+    return RunHostBinary(global + arguments, input);
+  }
+
   host_test::HomeFolder folder_;
 };
 
@@ -26,9 +41,8 @@ TEST_F(SettingsCommandLine, ShowAndSetAsScriptsUseThem) {
   HostRun run = Host("show settings");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(run.out.find("\nMinPasswordLength\t0\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\nESigProperties.ApprovalGroupProperties.ApprovalGroupDestroy2\t"),
-            std::string::npos)
-      << run.out;
+  // Signatures are off in a new data set: their own rows are not shown.
+  EXPECT_EQ(run.out.find("\nESigProperties."), std::string::npos) << run.out;
 
   run = Host("set settings MinPasswordLength 4");
   EXPECT_EQ(run.exit_code, 1);
@@ -43,6 +57,55 @@ TEST_F(SettingsCommandLine, ShowAndSetAsScriptsUseThem) {
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(Host("show settings").out.find("\nMinPasswordLength\t4\n"), std::string::npos);
   EXPECT_EQ(Host("set settings --help").exit_code, 0);
+}
+
+TEST_F(SettingsCommandLine, WindowsAuthenticationStartsWithTheAdministratorMapped) {
+  ASSERT_EQ(RunHostBinary("--home '" + folder_.path() + "/home' --password-stdin accounts add"
+                          " CORP Administrator",
+                          "Corp-Admin1\n")
+                .exit_code,
+            0);
+  ASSERT_EQ(Host("checkout").exit_code, 0);
+  // Nobody to ask: the account dialog is cancelled, which refuses the change.
+  HostRun run = Host("set settings SecurityProvider 1");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("SecurityProvider was not changed"), std::string::npos) << run.err;
+
+  const struct {
+    const char* value;
+    const char* err;
+  } unlisted[] = {{"2", "\"2\" is not an entry of SecurityProvider: one of 0 \"Access Control"
+                        " Users\", 1 \"Windows Authentication\""},
+                  {"windows authentication", "is not an entry of SecurityProvider"}};
+  for (const auto& c : unlisted) {
+    run = Host(std::string("set settings SecurityProvider '") + c.value + "'");
+    EXPECT_EQ(run.exit_code, 2) << c.value;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+  }
+
+  // The domain's list, its only account, OK; then the Windows password twice from standard
+  // input, never from the answers.
+  run = As("Administrator", "set settings SecurityProvider 'Windows Authentication'",
+           "\nCorp-Admin1\nCorp-Admin1\n",
+           "click 1048\nselect 1044 0\nok\ntype 1079\ntype 1080\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out.find("Corp-Admin1"), std::string::npos);
+  run = Host("show user Administrator");
+  EXPECT_NE(run.out.find("\nSecureLoginName\tAdministrator\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nSecureAuthority\tCORP\n"), std::string::npos) << run.out;
+  ASSERT_EQ(Host("checkin").exit_code, 0);
+
+  // Now the Windows account logs in as the administrator; going back to the own list needs a
+  // Yes that nobody without a terminal can give.
+  const std::string account = "CORP\\Administrator";
+  ASSERT_EQ(As(account, "checkout", "Corp-Admin1\n").exit_code, 0);
+  const std::string audit_before = As(account, "audit", "Corp-Admin1\n").out;
+  run = As(account, "set settings SecurityProvider 0", "Corp-Admin1\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("SecurityProvider was not changed"), std::string::npos) << run.err;
+  run = As(account, "show settings", "Corp-Admin1\n");
+  EXPECT_NE(run.out.find("\nSecurityProvider\t1\n"), std::string::npos) << run.out;
+  EXPECT_EQ(As(account, "audit", "Corp-Admin1\n").out, audit_before);
 }
 
 }  // namespace

@@ -54,18 +54,31 @@ TEST_F(SettingsCommands, ANewDataSetShowsItsSettingsAndTheObjectsTheyHold) {
       {"MinPasswordLength", "0"},
       {"PwsdChgWarningPeriod", "0"},
       {"ESigStatus", "0"},
+      // Signatures are off: the rows of their configuration are hidden.
+      {"ESigProperties.ApprovalLevel", "(none)"},
+  };
+  for (const auto& line : lines) EXPECT_EQ(ValueOf(out, line.name), line.value) << out;
+  EXPECT_TRUE(presenter_.boxes().empty());
+}
+
+TEST_F(SettingsCommands, WithSignaturesOnTheObjectsTheSettingsHoldAreOpenedBelowThem) {
+  CheckOut();
+  ASSERT_EQ(Set("ESigStatus", "Signatures by dialog").exit_code, 0);
+  const std::string out = Shown();
+  const struct {
+    const char* name;
+    const char* value;
+  } lines[] = {
+      {"ESigStatus", "1"},
       {"ESigProperties.ApprovalLevel", "1"},
       {"ESigProperties.DefaultESigType", "3"},
       {"ESigProperties.ApprovalGroupProperties.ApprovalGroupCheckin1", "<Not assigned>"},
-      {"ESigProperties.ApprovalGroupProperties.ApprovalGroupCheckin2", "<Not assigned>"},
-      {"ESigProperties.ApprovalGroupProperties.ApprovalGroupDestroy1", "<Not assigned>"},
       {"ESigProperties.ApprovalGroupProperties.ApprovalGroupDestroy2", "<Not assigned>"},
+      // A row holding an object prints nothing itself.
+      {"ESigProperties", "(none)"},
+      {"ESigProperties.ApprovalGroupProperties", "(none)"},
   };
   for (const auto& line : lines) EXPECT_EQ(ValueOf(out, line.name), line.value) << out;
-  // A row holding an object prints nothing itself.
-  EXPECT_EQ(ValueOf(out, "ESigProperties"), "(none)") << out;
-  EXPECT_EQ(ValueOf(out, "ESigProperties.ApprovalGroupProperties"), "(none)") << out;
-  EXPECT_TRUE(presenter_.boxes().empty());
 }
 
 TEST_F(SettingsCommands, ChangesNeedTheCheckOutAndAreSaved) {
@@ -82,7 +95,7 @@ TEST_F(SettingsCommands, ChangesNeedTheCheckOutAndAreSaved) {
 
   // Signatures in use, then a group chosen from a cell's drop-down list by its text.
   ASSERT_EQ(Set("ESigStatus", "1").exit_code, 0);
-  run = Set("ESigProperties.ApprovalGroupProperties.ApprovalGroupCheckin1", "administrators");
+  run = Set("ESigProperties.ApprovalGroupProperties.ApprovalGroupCheckin1", "Administrators");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   run = Set("ESigProperties.ApprovalLevel", "2");
   ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -93,7 +106,7 @@ TEST_F(SettingsCommands, ChangesNeedTheCheckOutAndAreSaved) {
             "Administrators")
       << out;
   // The not-assigned entry clears the cell again.
-  ASSERT_EQ(Set("ESigProperties.ApprovalGroupProperties.ApprovalGroupCheckin1", "<not assigned>")
+  ASSERT_EQ(Set("ESigProperties.ApprovalGroupProperties.ApprovalGroupCheckin1", "<Not assigned>")
                 .exit_code,
             0);
   EXPECT_EQ(ValueOf(Shown(), "ESigProperties.ApprovalGroupProperties.ApprovalGroupCheckin1"),
@@ -116,13 +129,18 @@ TEST_F(SettingsCommands, RefusalsChangeNothingAndSayWhy) {
   } cases[] = {
       {"MinPasswordLength", "11", 1, "MinPasswordLength was not changed", "must be 0 to 10"},
       {"MinPasswordLength", "-1", 1, "MinPasswordLength was not changed", "must be 0 to 10"},
-      {"PwsdChgWarningPeriod", "-1", 1, "PwsdChgWarningPeriod was not changed",
-       "warning period 0 or more"},
-      {"ESigProperties.ApprovalLevel", "3", 1, "ESigProperties.ApprovalLevel was not changed",
-       nullptr},
-      {"ESigProperties", "1", 2, "holds an object", nullptr},
-      {"ESigProperties.Colour", "1", 2, "no property \"ESigProperties.Colour\"", nullptr},
+      // The own user list is the provider: the warning period means nothing then.
+      {"PwsdChgWarningPeriod", "-1", 1, "PwsdChgWarningPeriod is read-only", nullptr},
+      {"AutoLogin", "-1", 1, "AutoLogin is read-only", nullptr},
+      {"ESigProperties.ApprovalLevel", "2", 1, "ESigProperties is hidden", nullptr},
+      {"ESigStatus", "off", 2, "\"off\" is not an entry of ESigStatus: one of 1 \"Signatures by"
+       " dialog\", 0 \"Off\", 2 \"External signatures\"", nullptr},
+      {"ESigStatus", "3", 2, "is not an entry of ESigStatus", nullptr},
+      {"SecurityProvider", "2", 2, "is not an entry of SecurityProvider", nullptr},
+      {"Colour", "1", 2, "no property \"Colour\"", nullptr},
       {"MinPasswordLength", "five", 2, "\"five\" is not a value of MinPasswordLength", nullptr},
+      // Back to the own list, which it is already: the box asks, and nobody answers Yes.
+      {"SecurityProvider", "0", 1, "SecurityProvider was not changed", "Do you want to change"},
   };
   for (const auto& c : cases) {
     const size_t boxes = presenter_.boxes().size();
@@ -140,7 +158,25 @@ TEST_F(SettingsCommands, RefusalsChangeNothingAndSayWhy) {
   const std::string out = Shown();
   EXPECT_EQ(ValueOf(out, "MinPasswordLength"), "0") << out;
   EXPECT_EQ(ValueOf(out, "PwsdChgWarningPeriod"), "0") << out;
-  EXPECT_EQ(ValueOf(out, "ESigProperties.ApprovalLevel"), "1") << out;
+  EXPECT_EQ(ValueOf(out, "ESigStatus"), "0") << out;
+  EXPECT_EQ(ValueOf(out, "SecurityProvider"), "0") << out;
+
+  // With signatures on, a level outside the list is refused before the object sees it.
+  ASSERT_EQ(Set("ESigStatus", "1").exit_code, 0);
+  EXPECT_NE(Set("ESigProperties", "1").err.find("holds an object"), std::string::npos);
+  EXPECT_NE(Set("ESigProperties.Colour", "1").err.find("no property \"ESigProperties.Colour\""),
+            std::string::npos);
+  const Outcome run = Set("ESigProperties.ApprovalLevel", "3");
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find("is not an entry of ESigProperties.ApprovalLevel"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(ValueOf(Shown(), "ESigProperties.ApprovalLevel"), "1");
+  const Outcome prompt = Set("ESigProperties.VerifyPrompt", "Sign here");
+  EXPECT_EQ(prompt.exit_code, 1);
+  EXPECT_NE(prompt.err.find("ESigProperties.VerifyPrompt is changed only through its dialog: edit"
+                            " settings ESigProperties.VerifyPrompt"),
+            std::string::npos)
+      << prompt.err;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/automation/variant.h"
+#include "platform/automation/variant_change_type.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,32 @@ TEST(Variant, LockedArrayStaysUntilUnlocked) {
   EXPECT_EQ(VariantCopy(v.Get(), &other), DISP_E_ARRAYISLOCKED);
   ASSERT_EQ(SafeArrayUnlock(v->parray), S_OK);
   EXPECT_EQ(VariantClear(v.Get()), S_OK);
+}
+
+TEST(VariantChangeType, ConvertsAsACallsArgumentsAndKeepsTheTargetOnFailure) {
+  // In place: the text is released and the number left.
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BSTR;
+  v.bstrVal = SysAllocString(u" 2 ");
+  ASSERT_EQ(VariantChangeType(&v, &v, 0, VT_I4), S_OK);
+  EXPECT_EQ(v.vt, VT_I4);
+  EXPECT_EQ(v.lVal, 2);
+
+  // A failure leaves the target as it was.
+  VARIANT big = Make(VT_R8, 0);
+  big.dblVal = 3e9;
+  EXPECT_EQ(VariantChangeType(&v, &big, 0, VT_I4), DISP_E_OVERFLOW);
+  VARIANT object = Make(VT_UNKNOWN, 0);
+  EXPECT_EQ(VariantChangeType(&v, &object, 0, VT_I4), DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(v.vt, VT_I4);
+  EXPECT_EQ(v.lVal, 2);
+
+  VARIANT small = Make(VT_I2, 0);
+  small.iVal = -5;
+  ASSERT_EQ(VariantChangeType(&v, &small, 0, VT_I4), S_OK);
+  EXPECT_EQ(v.lVal, -5);
+  EXPECT_EQ(VariantChangeType(nullptr, &small, 0, VT_I4), E_INVALIDARG);
 }
 
 }  // namespace

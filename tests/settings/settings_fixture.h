@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "host/framework_classes.h"
 #include "host/gdx_local.h"
 #include "idl/gatrix_classes.h"
+#include "idl/zar_ac_user_obj.h"
 #include "idl/zar_gatrix_properties.h"
 #include "module/create_in_process.h"
 #include "platform/automation/utf.h"
@@ -41,6 +43,29 @@ class FakeManager : public ComObject<FakeManager, ZARGatrixStubs, ZARGatrixPrivS
     if (FAILED(current_user_result)) return current_user_result;
     if (user) *out = SysAllocString(user->c_str());
     return S_OK;
+  }
+
+  // The records the settings' guard asks for, by name; none unless a test gives them.
+  std::map<std::u16string, ComPtr<IZARACUserObj>> records;
+  // IsRemoteUserOnLocal's answer, with the name it writes into the caller's slot.
+  HRESULT remote_user_result = S_FALSE;
+  std::u16string remote_user = u"someone";
+  std::vector<std::u16string> remote_lookups;  // "AUTHORITY\LOGIN" as asked
+
+  HRESULT GetZARUserObj(BSTR name, IZARACUserObj** found) override {
+    *found = nullptr;
+    auto it = records.find(std::u16string(name ? name : u""));
+    if (it == records.end()) return E_FAIL;
+    *found = it->second.Get();
+    (*found)->AddRef();
+    return S_OK;
+  }
+  HRESULT IsRemoteUserOnLocal(BSTR domain, BSTR* user) override {
+    remote_lookups.push_back(std::u16string(domain ? domain : u"") + u"\\" +
+                             std::u16string(*user ? *user : u""));
+    SysFreeString(*user);
+    *user = SysAllocString(remote_user.c_str());
+    return remote_user_result;
   }
 };
 
