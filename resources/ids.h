@@ -605,7 +605,17 @@
   X(IDS_PART_REMOVE_GROUP, 51301, "")                                     \
   /* Element names of the exchanged project groups: the same in every language. */ \
   X(IDS_XML_PROJECT_GROUPS, 2275, "")                                     \
-  X(IDS_XML_GROUP, 2276, "")
+  X(IDS_XML_GROUP, 2276, "")                                              \
+  /* The settings dialogs: prompt titles and the refusals of their input. */ \
+  X(IDS_AUDIT_LIST_CAPTION, 5492, "")                                     \
+  X(IDS_AUDIT_LIST_LINE_CUT, 5493, "")                                    \
+  X(IDS_PLANT_AREAS_CAPTION, 5508, "")                                    \
+  X(IDS_PLANT_AREA_CUT, 5509, "")                                         \
+  X(IDS_PLANT_AREAS_TOO_MANY, 5514, "%1")                                 \
+  X(IDS_LOCK_OUT_TIMEOUT_RANGE, 5518, "")                                 \
+  X(IDS_LOCK_OUT_CAPTION, 5519, "")                                       \
+  X(IDS_APPROVAL_PROMPT_TITLE, 5613, "")                                  \
+  X(IDS_VERIFY_PROMPT_TITLE, 5614, "")
 
 // X(name, id): commands of the node menus. The host owns reload, properties and help; the
 // range from ID_CMD_DYNAMIC_FIRST is given to menus built at run time.

@@ -146,6 +146,7 @@ int RunDeleteWorkstationCommand(const HostOptions& options, const CommandArgs& a
 int RunEditWorkstationCommand(const HostOptions& options, const CommandArgs& args);
 int RunComputersAddCommand(const HostOptions& options, const CommandArgs& args);
 int RunComputersListCommand(const HostOptions& options, const CommandArgs& args);
+int RunEditSettingsCommand(const HostOptions& options, const CommandArgs& args);
 
 // The file of computer names the computer browser lists besides this machine.
 std::string ComputersFilePath(const HostOptions& options);

@@ -2,7 +2,10 @@
 // output, and a value the settings refuse answered with their own message on standard error.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/host/store_fixture.h"
 #include "tests/support/host_run.h"
@@ -12,11 +15,16 @@ namespace {
 
 class SettingsCommandLine : public testing::Test {
  protected:
-  HostRun Host(const std::string& arguments) {
+  // With `answers`, the dialogs are answered from a file of those lines.
+  HostRun Host(const std::string& arguments, const std::string& answers = "") {
+    std::string global = "--home '" + folder_.path() + "/home' --user Administrator ";
+    if (!answers.empty()) {
+      const std::string path = folder_.path() + "/answers";
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << answers;
+      global += "--answers '" + path + "' ";
+    }
     // A new data set's "Administrator" logs in with the empty password.
-    return RunHostBinary(
-        "--home '" + folder_.path() + "/home' --user Administrator --password-stdin " + arguments,
-        "\n");
+    return RunHostBinary(global + "--password-stdin " + arguments, "\n");
   }
 
   host_test::HomeFolder folder_;
@@ -43,6 +51,34 @@ TEST_F(SettingsCommandLine, ShowAndSetAsScriptsUseThem) {
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(Host("show settings").out.find("\nMinPasswordLength\t4\n"), std::string::npos);
   EXPECT_EQ(Host("set settings --help").exit_code, 0);
+}
+
+TEST_F(SettingsCommandLine, EditOpensASettingsDialogAndStoresWhatOkLeaves) {
+  HostRun run = Host("edit settings PlantAreas", "ok\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("checked out"), std::string::npos) << run.err;
+  ASSERT_EQ(Host("checkout").exit_code, 0);
+  EXPECT_EQ(Host("edit settings MinPasswordLength", "ok\n").exit_code, 2);
+  run = Host("edit settings PlantAreas", "type 1108 Beta\\nalpha\\nALPHA\\n\\nGamma\ncancel\n");
+  EXPECT_EQ(run.exit_code, 1);
+  run = Host("edit settings PlantAreas", "type 1108 Beta\\nalpha\\nALPHA\\n\\nGamma\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(Host("edit settings ESigProperties.VerifyPrompt", "type 1087 Sign\\nhere\nok\n")
+                .exit_code,
+            0);
+  ASSERT_EQ(Host("checkin").exit_code, 0);
+
+  // The stored text: its length in bytes with the terminator, then UTF-16LE units.
+  ASSERT_EQ(Host("export '" + folder_.path() + "/out'").exit_code, 0);
+  std::ifstream file(folder_.path() + "/out/ACProperties", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+  std::string stored("\x2A\0\0\0", 4);
+  for (char c : std::string("alpha\r\nBeta\r\nGamma\r\n")) stored += std::string{c, '\0'};
+  stored += std::string(2, '\0');
+  EXPECT_NE(bytes.find(stored), std::string::npos);
+  stored.clear();
+  for (char c : std::string("Sign\r\nhere")) stored += std::string{c, '\0'};
+  EXPECT_NE(bytes.find(stored), std::string::npos);
 }
 
 }  // namespace
