@@ -1,5 +1,6 @@
 // The cleaning that the comment-list and plant-area dialogs apply before they close: lines split
-// at CR LF, trimmed of ASCII blanks, bounded in characters. Kept apart from the dialogs so each
+// at CR LF, trimmed of the ASCII blanks (space, tab, CR, LF, VT, FF; never a byte of a multibyte
+// character), bounded in characters. Kept apart from the dialogs so each
 // rule can be checked on its own.
 #pragma once
 
@@ -11,11 +12,6 @@
 inline constexpr size_t kAuditLineMostCharacters = 255;
 inline constexpr size_t kPlantAreaMostCharacters = 50;
 inline constexpr int kPlantAreasMost = 1200;
-
-// Space, tab, CR, LF, VT and FF; never a byte of a multibyte character.
-bool IsAsciiBlank(char c);
-std::string_view TrimAsciiBlanksLeft(std::string_view text);
-std::string_view TrimAsciiBlanksRight(std::string_view text);
 
 struct CleanedAuditList {
   std::string text;  // the lines that are not empty, each followed by CR LF
