@@ -268,7 +268,7 @@ HRESULT PropertyInspector::SetValue(DISPID id, const VARIANT& value, size_t show
 HRESULT PropertyInspector::EditWithDialog(DISPID id, HWND owner, size_t shown) {
   Property* row = FindRow(id, shown);
   if (row == nullptr) return DISP_E_MEMBERNOTFOUND;
-  if (!row->custom_edit || read_only_) return E_ACCESSDENIED;
+  if (!row->custom_edit || read_only_ || row->read_only) return E_ACCESSDENIED;
   ComPtr<IDispatch> object = objects_[row->object];
   ComPtr<IZARPropertyInspectorCustomEdit> custom;
   if (HRESULT hr = ComQuery(object.Get(), &custom); FAILED(hr)) return hr;

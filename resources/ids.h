@@ -619,7 +619,17 @@
   X(IDS_SETTINGS_PROP_WARNING_PERIOD, 5552, "")                           \
   X(IDS_CONFIRM_OWN_USER_LIST, 65535, "")                                 \
   X(IDS_SECURITY_PROVIDER_CAPTION, 5402, "")                              \
-  X(IDS_ADMIN_ACCOUNT_OF_ANOTHER_USER, 5690, "")
+  X(IDS_ADMIN_ACCOUNT_OF_ANOTHER_USER, 5690, "")                          \
+  /* The settings dialogs: prompt titles and the refusals of their input. */ \
+  X(IDS_AUDIT_LIST_CAPTION, 5492, "")                                     \
+  X(IDS_AUDIT_LIST_LINE_CUT, 5493, "")                                    \
+  X(IDS_PLANT_AREAS_CAPTION, 5508, "")                                    \
+  X(IDS_PLANT_AREA_CUT, 5509, "")                                         \
+  X(IDS_PLANT_AREAS_TOO_MANY, 5514, "%1")                                 \
+  X(IDS_LOCK_OUT_TIMEOUT_RANGE, 5518, "")                                 \
+  X(IDS_LOCK_OUT_CAPTION, 5519, "")                                       \
+  X(IDS_APPROVAL_PROMPT_TITLE, 5613, "")                                  \
+  X(IDS_VERIFY_PROMPT_TITLE, 5614, "")
 
 // X(name, id): commands of the node menus. The host owns reload, properties and help; the
 // range from ID_CMD_DYNAMIC_FIRST is given to menus built at run time.

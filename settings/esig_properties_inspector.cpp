@@ -157,7 +157,8 @@ HRESULT ZARGatrixESigProperties::DisplayCustomEditDialog(HWND, IDispatch*, DISPI
   Bstr edited;
   if (ShowESigTextDialog(edit.dialog, current.Get(), &edited) != IDOK) return S_FALSE;
   *result = 1;
-  if (!TextsEqual(edited.Get(), edit.held->Get())) {
+  // Exactly as held, a null text equal to an empty one: the user changed nothing.
+  if (edited.View() != edit.held->View()) {
     // A prompt is never left empty: it falls back to the text the dialogs show by default.
     if (edited.Length() == 0 && edit.empty_text_id != 0) {
       edited = BstrFromUtf8(LoadResourceString(edit.empty_text_id));

@@ -1,6 +1,6 @@
 // The editors of the e-signature texts that the inspector opens on its own: the comment list of
-// either approver and the prompt of the verification or signer dialogs. One entry point, so
-// that the inspector code does not change when the dialogs themselves arrive.
+// either approver and the prompt of the verification or signer dialogs. One entry point, which
+// tests may replace to script the answer without the dialogs.
 #pragma once
 
 #include <functional>
@@ -17,8 +17,8 @@ enum class ESigTextDialog {
 using ESigTextDialogFunction =
     std::function<int(ESigTextDialog which, BSTR current, Bstr* edited)>;
 
-// Shows the editor modally with `current` (null is empty) and answers IDOK with the edited text
-// in *edited, or IDCANCEL. Until the settings dialogs exist every edit is cancelled.
+// Shows the editor modally, without a parent, with `current` (null is empty) and answers IDOK
+// with the edited text in *edited, or IDCANCEL leaving *edited alone.
 int ShowESigTextDialog(ESigTextDialog which, BSTR current, Bstr* edited);
 
 // Puts `function` in the editor's place; an empty function gives the editor back.

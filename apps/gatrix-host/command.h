@@ -152,6 +152,7 @@ int RunUnassignCommand(const HostOptions& options, const CommandArgs& args);
 int RunProjectPermsCommand(const HostOptions& options, const CommandArgs& args);
 int RunExportProjectGroupsCommand(const HostOptions& options, const CommandArgs& args);
 int RunImportProjectGroupsCommand(const HostOptions& options, const CommandArgs& args);
+int RunEditSettingsCommand(const HostOptions& options, const CommandArgs& args);
 
 // The file of computer names the computer browser lists besides this machine.
 std::string ComputersFilePath(const HostOptions& options);

@@ -49,6 +49,7 @@ enum class ControlKind : uint16_t {
   kTab,
   kButton,
   kGroupBox,
+  kSlider,  // a position within a range, moved one step at a time
 };
 
 inline constexpr uint32_t kControlReadOnly = 0x01;

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "platform/resources/resource_module.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_driver.h"
 #include "platform/ui/presenter.h"
 #include "platform/text/ascii_case.h"
@@ -99,6 +100,21 @@ int Dialog::DoModal() {
   }
   running_ = false;
   return end_code_;
+}
+
+BOOL Dialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void Dialog::OnOK() {
+  if (UpdateData(TRUE)) EndDialog(IDOK);
+}
+
+bool Dialog::UpdateData(BOOL save) {
+  DataExchange exchange(*this, save != FALSE);
+  DoDataExchange(exchange);
+  return !exchange.failed();
 }
 
 void Dialog::EndDialog(int code) {
@@ -309,6 +325,27 @@ bool Dialog::ShowScrollBar(UINT id, BOOL show) {
   if (control == nullptr) return false;
   control->vertical_scroll = show != FALSE;
   return true;
+}
+
+bool Dialog::SetRange(UINT id, int low, int high, BOOL) {
+  DialogControl* control = Find(id);
+  if (control == nullptr || control->kind != ControlKind::kSlider) return false;
+  control->range_low = std::min(low, high);
+  control->range_high = std::max(low, high);
+  control->position = std::clamp(control->position, control->range_low, control->range_high);
+  return true;
+}
+
+bool Dialog::SetPos(UINT id, int position) {
+  DialogControl* control = Find(id);
+  if (control == nullptr || control->kind != ControlKind::kSlider) return false;
+  control->position = std::clamp(position, control->range_low, control->range_high);
+  return true;
+}
+
+int Dialog::GetPos(UINT id) const {
+  const DialogControl* control = Find(id);
+  return control != nullptr && control->kind == ControlKind::kSlider ? control->position : 0;
 }
 
 UINT Dialog::IsDlgButtonChecked(UINT id) const {

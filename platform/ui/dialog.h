@@ -13,6 +13,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/ui_types.h"
 
+class DataExchange;
+
 // Finds the template of a dialog id; by default in the current resource module. Tests may
 // install another. Returns the previous finder.
 using DialogTemplateFinder = const DialogResource* (*)(UINT template_id);
@@ -85,6 +87,17 @@ class Dialog {
   bool GetSel(UINT id, int* start, int* end) const;
   bool ShowScrollBar(UINT id, BOOL show);
 
+  // Sliders. The position is kept in the range: a new range moves it into it, and a position
+  // outside it is taken as the nearer end. `redraw` is accepted for the callers' sake.
+  bool SetRange(UINT id, int low, int high, BOOL redraw = FALSE);
+  bool SetPos(UINT id, int position);
+  int GetPos(UINT id) const;  // 0 for a missing control
+
+  // Moves the members to the controls (save false) or the controls' values into the members
+  // (save true) through DoDataExchange. False when a value was refused: its box has been shown
+  // and the focus put on its control.
+  bool UpdateData(BOOL save = TRUE);
+
   UINT IsDlgButtonChecked(UINT id) const;
   bool CheckDlgButton(UINT id, UINT check);
   // Checks `check` and clears every other check box or radio button whose id is in the range.
@@ -126,16 +139,20 @@ class Dialog {
   UINT GetFocusId() const { return Root().focus_; }
 
  protected:
-  // Runs before the dialog is shown. TRUE gives the focus to the first control that can take it
-  // unless the handler placed it.
-  virtual BOOL OnInitDialog() { return TRUE; }
+  // Runs before the dialog is shown and shows the members. TRUE gives the focus to the first
+  // control that can take it unless the handler placed it.
+  virtual BOOL OnInitDialog();
+  // Pairs members with controls for UpdateData; a dialog without members has nothing to pair.
+  virtual void DoDataExchange(DataExchange& /*exchange*/) {}
   virtual void OnChange(UINT /*id*/) {}     // the user changed an edit's text
   virtual void OnSelChange(UINT /*id*/) {}  // the user changed a selection or the current tab
   virtual void OnDblClk(UINT /*id*/) {}     // the user double-clicked a list entry
   virtual void OnClicked(UINT /*id*/) {}    // button, check box or radio button other than OK/Cancel
+  virtual void OnScroll(UINT /*id*/) {}     // the user moved a slider
   virtual void OnSetFocus(UINT /*id*/) {}
   virtual void OnKillFocus(UINT /*id*/) {}
-  virtual void OnOK() { EndDialog(IDOK); }
+  // Takes the controls' values into the members and closes, unless a value was refused.
+  virtual void OnOK();
   virtual void OnCancel() { EndDialog(IDCANCEL); }
 
   DialogControl* Find(UINT id);

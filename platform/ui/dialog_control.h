@@ -43,6 +43,10 @@ struct DialogControl {
   int current = -1;  // selected entry of a single-selection list or drop-down, the current tab
   int selection_start = 0;  // edit selection in characters; end -1 = to the end
   int selection_end = 0;
+  // A slider's range and position; the position always lies in the range.
+  int range_low = 0;
+  int range_high = 100;
+  int position = 0;
 
   bool Has(uint32_t flag) const { return (style & flag) != 0; }
   bool IsEdit() const { return kind == ControlKind::kEdit || kind == ControlKind::kPasswordEdit; }

@@ -11,6 +11,7 @@ const char* DescribeUserAction(UserAction result) {
     case UserAction::kHidden: return "hidden";
     case UserAction::kReadOnly: return "read-only";
     case UserAction::kNoEntry: return "no such entry";
+    case UserAction::kOutOfRange: return "outside the range";
     case UserAction::kNotRunning: return "dialog not running";
   }
   return "";
@@ -113,6 +114,27 @@ UserAction DialogDriver::DoubleClick(UINT id, int index) {
   Dialog* owner = nullptr;
   DialogControl* control = nullptr;
   if (Usable(id, &owner, &control) == UserAction::kDone) owner->OnDblClk(id);
+  return UserAction::kDone;
+}
+
+UserAction DialogDriver::Slide(UINT id, int position) {
+  Dialog* owner = nullptr;
+  DialogControl* control = nullptr;
+  if (UserAction result = Usable(id, &owner, &control); result != UserAction::kDone) {
+    return result;
+  }
+  if (control->kind != ControlKind::kSlider) return UserAction::kWrongKind;
+  if (position < control->range_low || position > control->range_high) {
+    return UserAction::kOutOfRange;
+  }
+  MoveFocus(id);
+  // A focus handler may have changed the dialog; find the control again.
+  if (UserAction result = Usable(id, &owner, &control); result != UserAction::kDone) {
+    return result;
+  }
+  if (owner->GetPos(id) == position) return UserAction::kDone;
+  owner->SetPos(id, position);
+  owner->OnScroll(id);
   return UserAction::kDone;
 }
 

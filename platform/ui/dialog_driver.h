@@ -17,6 +17,7 @@ enum class UserAction {
   kHidden,
   kReadOnly,
   kNoEntry,
+  kOutOfRange,
   kNotRunning,
 };
 
@@ -36,6 +37,8 @@ class DialogDriver {
   // Several entries of a list box with several selections.
   UserAction SelectMany(UINT id, const std::vector<int>& indexes);
   UserAction DoubleClick(UINT id, int index);
+  // Moves a slider to a position within its range; the scroll handler runs when it moved.
+  UserAction Slide(UINT id, int position);
   // A button: OK and Cancel run OnOK and OnCancel; a check box toggles; a radio button is checked
   // and the others of its group cleared. Clicking moves the focus to the control.
   UserAction Click(UINT id);

@@ -39,6 +39,9 @@ DialogScript& DialogScript::SelectMany(UINT id, std::vector<int> indexes) {
 DialogScript& DialogScript::DoubleClick(UINT id, int index) {
   return Add({Kind::kDoubleClick, id, index, {}, {}, {}});
 }
+DialogScript& DialogScript::Slide(UINT id, int position) {
+  return Add({Kind::kSlide, id, position, {}, {}, {}});
+}
 DialogScript& DialogScript::Click(UINT id) { return Add({Kind::kClick, id, 0, {}, {}, {}}); }
 DialogScript& DialogScript::SetCheck(UINT id, bool checked) {
   return Add({Kind::kSetCheck, id, checked ? 1 : 0, {}, {}, {}});
@@ -179,6 +182,7 @@ void ScriptedPresenter::RunStep(Dialog& dialog, const DialogScript::Step& step) 
       break;
     }
     case Kind::kDoubleClick: event = "dblclick " + id + " " + std::to_string(step.index); break;
+    case Kind::kSlide: event = "slide " + id + " " + std::to_string(step.index); break;
     case Kind::kClick:
       event = step.id == static_cast<UINT>(IDOK)       ? std::string("ok")
               : step.id == static_cast<UINT>(IDCANCEL) ? std::string("cancel")
@@ -214,6 +218,7 @@ void ScriptedPresenter::RunStep(Dialog& dialog, const DialogScript::Step& step) 
     }
     case Kind::kSelectMany: result = driver.SelectMany(step.id, step.indexes); break;
     case Kind::kDoubleClick: result = driver.DoubleClick(step.id, step.index); break;
+    case Kind::kSlide: result = driver.Slide(step.id, step.index); break;
     case Kind::kClick: result = driver.Click(step.id); break;
     case Kind::kSetCheck:
       if ((dialog.IsDlgButtonChecked(step.id) == BST_CHECKED) != (step.index != 0)) {

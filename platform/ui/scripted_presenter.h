@@ -18,6 +18,7 @@ class DialogScript {
   DialogScript& SelectText(UINT id, std::string text);  // the entry with exactly this text
   DialogScript& SelectMany(UINT id, std::vector<int> indexes);
   DialogScript& DoubleClick(UINT id, int index);
+  DialogScript& Slide(UINT id, int position);
   DialogScript& Click(UINT id);
   DialogScript& SetCheck(UINT id, bool checked);  // clicks only when the state differs
   DialogScript& Focus(UINT id);
@@ -31,7 +32,7 @@ class DialogScript {
  private:
   friend class ScriptedPresenter;
   enum class Kind {
-    kType, kSelect, kSelectText, kSelectMany, kDoubleClick, kClick, kSetCheck, kFocus,
+    kType, kSelect, kSelectText, kSelectMany, kDoubleClick, kSlide, kClick, kSetCheck, kFocus,
     kEnter, kEscape, kInspect,
   };
   struct Step {

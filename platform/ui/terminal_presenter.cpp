@@ -15,7 +15,8 @@ namespace {
 
 constexpr char kHelp[] =
     "commands: type ID TEXT | type ID (a password control: the password is asked) | click ID |"
-    " select ID N[,N...] | dblclick ID N | focus ID | ok | cancel | show | help\n";
+    " select ID N[,N...] | dblclick ID N | slide ID N | focus ID | ok | cancel | show | help\n"
+    "in a multi-line edit, \\n in TEXT is a line break and \\\\ a backslash\n";
 
 std::string Lower(std::string_view text) {
   return LowerAscii(text);
@@ -44,6 +45,44 @@ int ButtonFromAnswer(const std::vector<int>& buttons, const std::string& answer)
     }
   }
   return found;
+}
+
+bool IsMultiLineEdit(const DialogControl* control) {
+  return control != nullptr && control->kind == ControlKind::kEdit &&
+         control->Has(kControlMultiLine);
+}
+
+// A multi-line edit's text on one line: each line break (CR LF) as \n, a backslash doubled.
+std::string EscapeLines(std::string_view text) {
+  std::string escaped;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "\r\n") == 0) {
+      escaped += "\\n";
+      ++i;
+    } else if (text[i] == '\\') {
+      escaped += "\\\\";
+    } else {
+      escaped += text[i];
+    }
+  }
+  return escaped;
+}
+
+// The reverse of EscapeLines; a backslash before anything else stays as typed.
+std::string UnescapeLines(std::string_view typed) {
+  std::string text;
+  for (size_t i = 0; i < typed.size(); ++i) {
+    if (typed[i] == '\\' && i + 1 < typed.size() && typed[i + 1] == 'n') {
+      text += "\r\n";
+      ++i;
+    } else if (typed[i] == '\\' && i + 1 < typed.size() && typed[i + 1] == '\\') {
+      text += '\\';
+      ++i;
+    } else {
+      text += typed[i];
+    }
+  }
+  return text;
 }
 
 const char* KindLabel(ControlKind kind) {
@@ -160,7 +199,11 @@ void TerminalPresenter::PrintControls(const Dialog& dialog) {
         continue;
       }
       case ControlKind::kEdit:
-        line = "[edit] \"" + c.text + "\"";
+        line = "[edit] \"" + (IsMultiLineEdit(&c) ? EscapeLines(c.text) : c.text) + "\"";
+        break;
+      case ControlKind::kSlider:
+        line = "[slider] " + std::to_string(c.position) + " (" + std::to_string(c.range_low) +
+               " to " + std::to_string(c.range_high) + ")";
         break;
       case ControlKind::kPasswordEdit:
         line = c.text.empty() ? "[password] (empty)" : "[password] (filled)";
@@ -234,11 +277,20 @@ void TerminalPresenter::Command(Dialog& dialog, const std::string& line) {
     if (control && control->kind == ControlKind::kPasswordEdit) {
       return TypePassword(dialog, control_id, text);
     }
-    result = driver.Type(control_id, text);
+    result = driver.Type(control_id, IsMultiLineEdit(control) ? UnescapeLines(text) : text);
   } else if (verb == "click") {
     result = driver.Click(control_id);
   } else if (verb == "focus") {
     result = driver.Focus(control_id);
+  } else if (verb == "slide") {
+    std::string number;
+    words >> number;
+    int position = 0;
+    if (!ParseInt(number, &position)) {
+      std::fprintf(output_, "%s", kHelp);
+      return;
+    }
+    result = driver.Slide(control_id, position);
   } else if (verb == "select" || verb == "dblclick") {
     std::string list;
     words >> list;

@@ -12,7 +12,7 @@ const std::map<std::string, std::string> kControlKinds = {
     {"static", "kStatic"},     {"edit", "kEdit"},         {"password", "kPasswordEdit"},
     {"checkbox", "kCheckBox"}, {"radio", "kRadioButton"}, {"listbox", "kListBox"},
     {"combobox", "kComboBox"}, {"tab", "kTab"},           {"button", "kButton"},
-    {"groupbox", "kGroupBox"},
+    {"groupbox", "kGroupBox"}, {"slider", "kSlider"},
 };
 
 const std::map<std::string, uint32_t> kControlFlags = {

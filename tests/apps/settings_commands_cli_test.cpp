@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/host/store_fixture.h"
 #include "tests/support/host_run.h"
@@ -13,11 +15,16 @@ namespace {
 
 class SettingsCommandLine : public testing::Test {
  protected:
-  HostRun Host(const std::string& arguments) {
+  // With `answers`, the dialogs are answered from a file of those lines.
+  HostRun Host(const std::string& arguments, const std::string& answers = "") {
+    std::string global = "--home '" + folder_.path() + "/home' --user Administrator ";
+    if (!answers.empty()) {
+      const std::string path = folder_.path() + "/answers";
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << answers;
+      global += "--answers '" + path + "' ";
+    }
     // A new data set's "Administrator" logs in with the empty password.
-    return RunHostBinary(
-        "--home '" + folder_.path() + "/home' --user Administrator --password-stdin " + arguments,
-        "\n");
+    return RunHostBinary(global + "--password-stdin " + arguments, "\n");
   }
 
   // As the user `login` with standard input `input` (the login's line first) and, when given,
@@ -106,6 +113,34 @@ TEST_F(SettingsCommandLine, WindowsAuthenticationStartsWithTheAdministratorMappe
   run = As(account, "show settings", "Corp-Admin1\n");
   EXPECT_NE(run.out.find("\nSecurityProvider\t1\n"), std::string::npos) << run.out;
   EXPECT_EQ(As(account, "audit", "Corp-Admin1\n").out, audit_before);
+}
+
+TEST_F(SettingsCommandLine, EditOpensASettingsDialogAndStoresWhatOkLeaves) {
+  HostRun run = Host("edit settings PlantAreas", "ok\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("checked out"), std::string::npos) << run.err;
+  ASSERT_EQ(Host("checkout").exit_code, 0);
+  EXPECT_EQ(Host("edit settings MinPasswordLength", "ok\n").exit_code, 2);
+  run = Host("edit settings PlantAreas", "type 1108 Beta\\nalpha\\nALPHA\\n\\nGamma\ncancel\n");
+  EXPECT_EQ(run.exit_code, 1);
+  run = Host("edit settings PlantAreas", "type 1108 Beta\\nalpha\\nALPHA\\n\\nGamma\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(Host("edit settings ESigProperties.VerifyPrompt", "type 1087 Sign\\nhere\nok\n")
+                .exit_code,
+            0);
+  ASSERT_EQ(Host("checkin").exit_code, 0);
+
+  // The stored text: its length in bytes with the terminator, then UTF-16LE units.
+  ASSERT_EQ(Host("export '" + folder_.path() + "/out'").exit_code, 0);
+  std::ifstream file(folder_.path() + "/out/ACProperties", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+  std::string stored("\x2A\0\0\0", 4);
+  for (char c : std::string("alpha\r\nBeta\r\nGamma\r\n")) stored += std::string{c, '\0'};
+  stored += std::string(2, '\0');
+  EXPECT_NE(bytes.find(stored), std::string::npos);
+  stored.clear();
+  for (char c : std::string("Sign\r\nhere")) stored += std::string{c, '\0'};
+  EXPECT_NE(bytes.find(stored), std::string::npos);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ struct IInspected : IDispatch {
 
 constexpr DISPID kName = 1, kSize = 2, kCode = 3, kSecret = 4, kArea = 5;
 
-// An inspected record: Code has no setter, Secret is hidden, Size is read-only while `locked`,
+// An inspected record: Code has no setter, Secret is hidden, Size is read-only while `locked`
+// (Area while `area_locked`),
 // Area is edited through a dialog under a name of its own, a Size above 100 is vetoed by the
 // change hook and a negative one refused by the setter itself (S_FALSE), Size offers a
 // drop-down list of two values (the first mapped to a value of its own) and Name one of two
@@ -54,6 +55,7 @@ class Record : public ComObject<Record, DualDispatch<Record, IInspected>, Also<I
   std::u16string name = u"first";
   LONG size = 7;
   bool locked = false;
+  bool area_locked = false;
   std::u16string area = u"north";
   bool area_dialog_only = true;  // else Area may be typed too
   std::vector<DISPID> hooked;
@@ -90,7 +92,7 @@ class Record : public ComObject<Record, DualDispatch<Record, IInspected>, Also<I
     return S_OK;
   }
   HRESULT IsPropertyReadOnly(IDispatch*, DISPID id, VARIANT_BOOL* read_only) override {
-    *read_only = (id == kSize && locked) ? -1 : 0;
+    *read_only = ((id == kSize && locked) || (id == kArea && area_locked)) ? -1 : 0;
     return S_OK;
   }
   HRESULT BeforePropertyChange(IDispatch*, DISPID id, VARIANT* value, VARIANT*, LONG) override {
@@ -304,6 +306,15 @@ TEST_F(InspectorTest, ReadOnlyViewRefusesEveryChange) {
   EXPECT_EQ(inspector_->SetValue(kSize, *Long(8).Get()), E_ACCESSDENIED);
   EXPECT_EQ(inspector_->EditWithDialog(kArea, nullptr), E_ACCESSDENIED);
   EXPECT_EQ(record_->size, 7);
+}
+
+TEST_F(InspectorTest, ARowTheObjectMakesReadOnlyOpensNoDialog) {
+  record_->area_locked = true;
+  ASSERT_EQ(inspector_->ShowObject(Dispatch(record_), notify_.Get(), 0), S_OK);
+  ASSERT_TRUE(inspector_->Find(kArea)->read_only);
+  EXPECT_EQ(inspector_->EditWithDialog(kArea, nullptr), E_ACCESSDENIED);
+  EXPECT_EQ(record_->area, u"north");
+  EXPECT_EQ(notify_->changes, 0);
 }
 
 TEST_F(InspectorTest, ContainerShowsCommonOrAllProperties) {

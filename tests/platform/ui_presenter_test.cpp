@@ -289,6 +289,31 @@ TEST_F(TerminalWithAnswers, APasswordNobodyCanGiveCancelsTheDialog) {
   EXPECT_NE(Shown().find("it needs a password and nobody can be asked"), std::string::npos);
 }
 
+TEST_F(TerminalWithAnswers, MultiLineEditsTakeAndShowEscapedLineBreaksAndSlidersSlide) {
+  Install("type 20 one\\ntwo\\\\n\\x\n"
+          "type 21 a\\nb\n"
+          "slide 22 11\n"
+          "slide 22 3\n"
+          "\n"  // prints the dialog again
+          "ok\n",
+          nullptr);
+  Dialog dialog(501);
+  dialog.SetWindowText("Lines");
+  dialog.AddControl(20, ControlKind::kEdit, "", kControlMultiLine);
+  dialog.AddControl(21, ControlKind::kEdit);
+  dialog.AddControl(22, ControlKind::kSlider);
+  dialog.AddControl(IDOK, ControlKind::kButton, "OK");
+  dialog.SetRange(22, 0, 10);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.GetDlgItemText(20), "one\r\ntwo\\n\\x");
+  EXPECT_EQ(dialog.GetDlgItemText(21), "a\\nb") << "a single-line edit takes the text as typed";
+  EXPECT_EQ(dialog.GetPos(22), 3);
+  const std::string shown = Shown();
+  EXPECT_NE(shown.find("refused: outside the range\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("20  [edit] \"one\\ntwo\\\\n\\\\x\"\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("22  [slider] 3 (0 to 10)\n"), std::string::npos) << shown;
+}
+
 TEST(PasswordSource, LinesGiveOnePasswordEachUntilTheInputEnds) {
   InputPipe input("first\nsecond\r\n\nlast");
   PasswordSource source = PasswordSource::Lines(input.fd());

@@ -10,7 +10,9 @@
 #include "host/framework.h"
 #include "host/framework_host_object.h"
 #include "platform/com/task_memory.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/scripted_presenter.h"
 #include "tests/settings/esig_properties_fixture.h"
 
 namespace settings_test {
@@ -248,10 +250,44 @@ TEST_F(ESigCustomEditTest, OkStoresAChangedTextAndAnEmptyPromptFallsBackToItsDef
   EXPECT_EQ(Text(&E::get_VerifyPrompt, esig_.Get()), "(null)");
 }
 
-TEST_F(ESigPropertiesTest, UntilTheDialogsExistEveryEditIsCancelled) {
+TEST_F(ESigPropertiesTest, TheListsAndPromptsOpenTheirDialogs) {
+  ScriptedPresenter presenter;
+  PresenterScope scope(presenter);
+  Attach();
+  ASSERT_EQ(esig_->SetValues(1, 3, Bstr(u"approve").Get(), Bstr(u"").Get(),
+                             Bstr(u"one\r\n").Get(), Bstr(u"").Get()),
+            S_OK);
+  presenter.OnDialog(213)
+      .Inspect([](Dialog& d) { EXPECT_EQ(d.GetDlgItemText(1088), "one\r\n"); })
+      .Type(1088, " two \r\n\r\none")
+      .OK();
+  presenter.OnDialog(212).OK();  // the empty verification prompt left empty
+  presenter.OnDialog(212).Type(1087, "").OK();
+  presenter.OnDialog(212).Cancel();
   LONG result = 7;
+  EXPECT_EQ(esig_->DisplayCustomEditDialog(nullptr, Self(), 34, &result), S_OK);
+  EXPECT_EQ(result, 1);
+  result = 7;
+  EXPECT_EQ(esig_->DisplayCustomEditDialog(nullptr, Self(), 36, &result), S_OK);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Text(&E::get_VerifyPrompt, esig_.Get()), "(null)") << "nothing was put";
+  EXPECT_EQ(esig_->DisplayCustomEditDialog(nullptr, Self(), 37, &result), S_OK);
+  result = 7;
   EXPECT_EQ(esig_->DisplayCustomEditDialog(nullptr, Self(), 37, &result), S_FALSE);
   EXPECT_EQ(result, 7);
+
+  Bstr list;
+  ASSERT_EQ(esig_->GetAuditList(1, list.Out()), S_OK);
+  EXPECT_EQ(list.View(), u"two\r\none\r\n");
+  EXPECT_EQ(Text(&E::get_ApprovalPrompt, esig_.Get()),
+            "Enter your user name and password to approve this action.");
+  EXPECT_EQ(login_->Messages(), (std::vector<std::string>{
+                                    "The comment list of approver 1 was changed.",
+                                    "The approval prompt was changed."}));
+  ASSERT_EQ(presenter.dialogs().size(), 4u);
+  EXPECT_EQ(presenter.dialogs()[1].title, "Verification Prompt");
+  EXPECT_EQ(presenter.dialogs()[2].title, "Approval Prompt");
+  EXPECT_TRUE(presenter.Problems().empty());
 }
 
 // Help through the host's framework object and its help service.
