@@ -146,6 +146,11 @@ int RunDeleteWorkstationCommand(const HostOptions& options, const CommandArgs& a
 int RunEditWorkstationCommand(const HostOptions& options, const CommandArgs& args);
 int RunComputersAddCommand(const HostOptions& options, const CommandArgs& args);
 int RunComputersListCommand(const HostOptions& options, const CommandArgs& args);
+int RunPartsCommand(const HostOptions& options, const CommandArgs& args);
+int RunAddPartCommand(const HostOptions& options, const CommandArgs& args);
+int RunPartGroupsCommand(const HostOptions& options, const CommandArgs& args);
+int RunPartAssignCommand(const HostOptions& options, const CommandArgs& args);
+int RunPartUnassignCommand(const HostOptions& options, const CommandArgs& args);
 
 // The file of computer names the computer browser lists besides this machine.
 std::string ComputersFilePath(const HostOptions& options);

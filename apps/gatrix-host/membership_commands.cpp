@@ -8,6 +8,7 @@
 
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/framework_session.h"
+#include "apps/gatrix-host/menu_text.h"
 #include "apps/gatrix-host/navigator_walk.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
@@ -22,40 +23,11 @@ namespace {
 constexpr LONG kCommandFirstJoin = 51301;
 constexpr LONG kMostJoinItems = 1024;
 
-std::u16string MenuItemText(HMENU menu, int position) {
-  const int length = GetMenuString(menu, static_cast<UINT>(position), nullptr, 0, MF_BYPOSITION);
-  if (length <= 0) return {};
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  GetMenuString(menu, static_cast<UINT>(position), text.data(), length + 1, MF_BYPOSITION);
-  text.resize(static_cast<size_t>(length));
-  return Utf8ToUtf16(text);
-}
-
-// The first join item, in menu order and in sub-menus too, whose text is `group` (ASCII letter
-// case aside); 0 for none.
-LONG FindJoinItem(HMENU menu, std::u16string_view group) {
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    const UINT id = GetMenuItemID(menu, i);
-    if (id == kMenuNoItem) {
-      if (HMENU sub = GetSubMenu(menu, i); sub != nullptr) {
-        if (LONG found = FindJoinItem(sub, group); found != 0) return found;
-      }
-      continue;
-    }
-    const LONG command = static_cast<LONG>(id);
-    if (command >= kCommandFirstJoin && command < kCommandFirstJoin + kMostJoinItems &&
-        EqualsIgnoringAsciiCase(MenuItemText(menu, i), group)) {
-      return command;
-    }
-  }
-  return 0;
-}
-
 // Right-clicks the user node and dismisses the menu it shows, noting the join item of `group`.
 LONG JoinCommandFor(FrameworkView& view, LONG user, std::u16string_view group) {
   LONG found = 0;
   view.navigator.SetMenuChooser([&](IUnknown*, HMENU menu, LONG, LONG) -> LONG {
-    found = FindJoinItem(menu, group);
+    found = FindMenuCommand(menu, kCommandFirstJoin, kMostJoinItems, group);
     return 0;
   });
   view.navigator.RightClick(user, 0, 0);
@@ -68,8 +40,6 @@ LONG MembershipNode(FrameworkView& view, LONG user, const std::string& group) {
                        Utf8ToUtf16(group));
 }
 
-std::string Quoted(const std::string& text) { return "\"" + EscapeField(text) + "\""; }
-
 }  // namespace
 
 int RunJoinCommand(const HostOptions& options, const CommandArgs& args) {
@@ -77,16 +47,16 @@ int RunJoinCommand(const HostOptions& options, const CommandArgs& args) {
   return RunInFramework(options, {kName, true, true}, [&](FrameworkView& view) {
     const LONG user = FindUserNode(view, kName, args[0]);
     if (user == 0) return kExitFailed;
-    const std::string membership = Quoted(args[0]) + " in " + Quoted(args[1]);
+    const std::string membership = QuotedField(args[0]) + " in " + QuotedField(args[1]);
     if (MembershipNode(view, user, args[1]) != 0) {
       std::fprintf(stderr, "gatrix-host: %s: %s is a member of %s already\n", kName,
-                   Quoted(args[0]).c_str(), Quoted(args[1]).c_str());
+                   QuotedField(args[0]).c_str(), QuotedField(args[1]).c_str());
       return kExitFailed;
     }
     const LONG command = JoinCommandFor(view, user, Utf8ToUtf16(args[1]));
     if (command == 0) {
       std::fprintf(stderr, "gatrix-host: %s: no group named %s\n", kName,
-                   Quoted(args[1]).c_str());
+                   QuotedField(args[1]).c_str());
       return kExitFailed;
     }
     HRESULT hr = S_OK;
@@ -95,8 +65,8 @@ int RunJoinCommand(const HostOptions& options, const CommandArgs& args) {
     }
     if (MembershipNode(view, user, args[1]) == 0) {
       std::fprintf(stderr, "gatrix-host: %s: %s did not join %s%s%s\n", kName,
-                   Quoted(args[0]).c_str(), Quoted(args[1]).c_str(), FAILED(hr) ? ": " : "",
-                   FAILED(hr) ? ResultText(hr).c_str() : "");
+                   QuotedField(args[0]).c_str(), QuotedField(args[1]).c_str(),
+                   FAILED(hr) ? ": " : "", FAILED(hr) ? ResultText(hr).c_str() : "");
       return kExitFailed;
     }
     return kExitDone;
@@ -111,18 +81,20 @@ int RunLeaveCommand(const HostOptions& options, const CommandArgs& args) {
     const LONG membership = MembershipNode(view, user, args[1]);
     if (membership == 0) {
       std::fprintf(stderr, "gatrix-host: %s: %s is no member of %s\n", kName,
-                   Quoted(args[0]).c_str(), Quoted(args[1]).c_str());
+                   QuotedField(args[0]).c_str(), QuotedField(args[1]).c_str());
       return kExitFailed;
     }
     HRESULT hr = S_OK;
     if (!ClickEnabled(view, kName, membership, kCommandDelete, std::nullopt,
-                      "the membership of " + Quoted(args[0]) + " in " + Quoted(args[1]), &hr)) {
+                      "the membership of " + QuotedField(args[0]) + " in " +
+                          QuotedField(args[1]),
+                      &hr)) {
       return kExitFailed;
     }
     if (view.navigator.Find(membership)) {
       std::fprintf(stderr, "gatrix-host: %s: %s is still a member of %s%s%s\n", kName,
-                   Quoted(args[0]).c_str(), Quoted(args[1]).c_str(), FAILED(hr) ? ": " : "",
-                   FAILED(hr) ? ResultText(hr).c_str() : "");
+                   QuotedField(args[0]).c_str(), QuotedField(args[1]).c_str(),
+                   FAILED(hr) ? ": " : "", FAILED(hr) ? ResultText(hr).c_str() : "");
       return kExitFailed;
     }
     return kExitDone;
