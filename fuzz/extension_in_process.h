@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "module/extension_module.h"
+#include "platform/com/module_counts.h"
 #include "platform/modules/module.h"
 #include "platform/storage/memory_stream.h"
 #include "platform/system/trace.h"
@@ -55,3 +56,36 @@ HRESULT LoadListStream(List* list, HRESULT (List::*load)(IStream*), const uint8_
   FuzzCheck(CreateMemoryStream(data, size, stream.GetAddressOf()) == S_OK);
   return (list->*load)(stream.Get());
 }
+
+// What one input may do to a list kept for a host that counts bad-file reports: a load that
+// fails must have reported the data set bad, and one that loaded without damage saves bytes that
+// load into a new list (from `new_list`) and save to the same bytes.
+template <typename List, typename Host, typename NewList>
+void CheckListStreamLoad(HRESULT loaded, Host* host, List* list, NewList new_list,
+                         HRESULT (List::*load)(IStream*), HRESULT (List::*save)(IStream*)) {
+  if (FAILED(loaded)) FuzzCheck(host->bad_file > 0);
+  if (loaded != S_OK || host->bad_file != 0) return;
+  const std::vector<uint8_t> saved = SavedListStream(list, save);
+  auto again = new_list(host);
+  FuzzCheck(LoadListStream(again.Get(), load, saved.data(), saved.size()) == S_OK);
+  FuzzCheck(host->bad_file == 0);
+  FuzzCheck(SavedListStream(again.Get(), save) == saved);
+  again->Shutdown();
+}
+
+// Fails the run when the extension's or the platform's objects created during it outlive it.
+class ObjectsBalanced {
+ public:
+  ObjectsBalanced()
+      : objects_(ThisModule().objects.load()), platform_(PlatformModuleCounts().objects.load()) {}
+  ~ObjectsBalanced() {
+    FuzzCheck(ThisModule().objects.load() == objects_);
+    FuzzCheck(PlatformModuleCounts().objects.load() == platform_);
+  }
+  ObjectsBalanced(const ObjectsBalanced&) = delete;
+  ObjectsBalanced& operator=(const ObjectsBalanced&) = delete;
+
+ private:
+  const long objects_;
+  const long platform_;
+};

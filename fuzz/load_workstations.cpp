@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "fuzz/extension_in_process.h"
-#include "platform/com/module_counts.h"
 #include "tests/support/bad_file_manager.h"
 #include "workstations/workstation_list.h"
 
@@ -47,26 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool with_group = (data[0] & 1) != 0;
   ++data;
   --size;
-  const long objects = ThisModule().objects.load();
-  const long streams = PlatformModuleCounts().objects.load();
+  ObjectsBalanced balanced;
   {
     ComPtr<BadFileManager> host;
     FuzzCheck(BadFileManager::CreateObject(&host) == S_OK);
     ComPtr<ZARACWorkstationList> list = NewList(host.Get());
     if (with_group) FuzzCheck(LoadListStream(list.Get(), kLoad, kHeld, sizeof(kHeld)) == S_OK);
     const HRESULT loaded = LoadListStream(list.Get(), kLoad, data, size);
-    if (FAILED(loaded)) FuzzCheck(host->bad_file > 0);
-    if (loaded == S_OK && host->bad_file == 0) {
-      const std::vector<uint8_t> saved = SavedListStream(list.Get(), kSave);
-      ComPtr<ZARACWorkstationList> again = NewList(host.Get());
-      FuzzCheck(LoadListStream(again.Get(), kLoad, saved.data(), saved.size()) == S_OK);
-      FuzzCheck(host->bad_file == 0);
-      FuzzCheck(SavedListStream(again.Get(), kSave) == saved);
-      again->Shutdown();
-    }
+    CheckListStreamLoad(loaded, host.Get(), list.Get(), NewList, kLoad, kSave);
     list->Shutdown();
   }
-  FuzzCheck(ThisModule().objects.load() == objects);
-  FuzzCheck(PlatformModuleCounts().objects.load() == streams);
   return 0;
 }

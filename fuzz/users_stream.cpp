@@ -21,7 +21,6 @@
 #include "module/create_in_process.h"
 #include "module/name_tests.h"
 #include "platform/com/com_object.h"
-#include "platform/com/module_counts.h"
 #include "platform/storage/memory_stream.h"
 #include "tests/support/manager_stubs.h"
 #include "users_groups/user_password_settings.h"
@@ -122,8 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool with_defaults = (data[0] & 1) != 0;
   ++data;
   --size;
-  const long objects = ThisModule().objects.load();
-  const long streams = PlatformModuleCounts().objects.load();
+  ObjectsBalanced balanced;
   {
     ComPtr<FuzzManager> host;
     FuzzCheck(FuzzManager::CreateObject(&host) == S_OK);
@@ -131,20 +129,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ComPtr<IZARACUserList_Priv> list = NewList(host.Get());
     if (with_defaults) FuzzCheck(list->CreateDefaultUsers() == S_OK);
     const HRESULT loaded = LoadListStream(list.Get(), kLoad, data, size);
-    if (FAILED(loaded)) FuzzCheck(host->bad_file > 0);
     CheckBuiltInAdministrator(list.Get());
-    if (loaded == S_OK && host->bad_file == 0) {
-      const std::vector<uint8_t> saved = SavedListStream(list.Get(), kSave);
-      ComPtr<IZARACUserList_Priv> again = NewList(host.Get());
-      FuzzCheck(LoadListStream(again.Get(), kLoad, saved.data(), saved.size()) == S_OK);
-      FuzzCheck(host->bad_file == 0);
-      FuzzCheck(SavedListStream(again.Get(), kSave) == saved);
-      again->Shutdown();
-    }
+    CheckListStreamLoad(loaded, host.Get(), list.Get(), NewList, kLoad, kSave);
     list->Shutdown();
     host->groups.clear();
   }
-  FuzzCheck(ThisModule().objects.load() == objects);
-  FuzzCheck(PlatformModuleCounts().objects.load() == streams);
   return 0;
 }

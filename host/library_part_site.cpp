@@ -64,14 +64,14 @@ HRESULT LibraryPartSite::Create(IGdxStorage* storage, const LibraryPart& part,
 
 HRESULT LibraryPartSite::ReadPartData(std::vector<uint8_t>* block) {
   try {
-    const Bstr folder = BstrFromUtf8(kLibraryPartFolder);
-    const Bstr name = BstrFromUtf8(LibraryPartItemName(part_.library));
+    const Bstr folder = Bstr(kLibraryPartFolder);
+    const Bstr name = Bstr(LibraryPartItemName(part_.library));
     ComPtr<IGdxStorageDocument> document;
     HRESULT hr = storage_->OpenDocument(folder.Get(), name.Get(), kDocumentRead, kGdxOpenRead,
                                         document.GetAddressOf());
     ComPtr<IStream> stream;
     if (SUCCEEDED(hr)) {
-      hr = document->OpenStream(BstrFromUtf8(kPartGroupsStream).Get(), kStreamRead,
+      hr = document->OpenStream(Bstr(kPartGroupsStream).Get(), kStreamRead,
                                 stream.GetAddressOf());
     }
     if (hr == GDX_E_ITEMNOTFOUND || hr == STG_E_FILENOTFOUND) {
@@ -88,8 +88,8 @@ HRESULT LibraryPartSite::ReadPartData(std::vector<uint8_t>* block) {
 HRESULT LibraryPartSite::HeldHere() {
   try {
     ComPtr<IGdxStorageItem> item;
-    if (FAILED(storage_->GetItem(BstrFromUtf8(kLibraryPartFolder).Get(),
-                                 BstrFromUtf8(LibraryPartItemName(part_.library)).Get(),
+    if (FAILED(storage_->GetItem(Bstr(kLibraryPartFolder).Get(),
+                                 Bstr(LibraryPartItemName(part_.library)).Get(),
                                  item.GetAddressOf()))) {
       return S_FALSE;
     }
@@ -145,8 +145,8 @@ HRESULT LibraryPartSite::SetPartData(GUID part, PartDataDescriptor* descriptor) 
 
 HRESULT LibraryPartSite::CommitPartData(const std::vector<uint8_t>& block) {
   try {
-    const Bstr folder = BstrFromUtf8(kLibraryPartFolder);
-    const Bstr name = BstrFromUtf8(LibraryPartItemName(part_.library));
+    const Bstr folder = Bstr(kLibraryPartFolder);
+    const Bstr name = Bstr(LibraryPartItemName(part_.library));
     ComPtr<IGdxStorageDocument> document;
     // Other streams of the item stay; an item without a document gets its first one.
     HRESULT hr = storage_->OpenDocument(folder.Get(), name.Get(), kDocumentWrite, kGdxOpenRead,
@@ -157,7 +157,7 @@ HRESULT LibraryPartSite::CommitPartData(const std::vector<uint8_t>& block) {
     }
     if (FAILED(hr)) return hr;
     ComPtr<IStream> stream;
-    if (hr = document->CreateStream(BstrFromUtf8(kPartGroupsStream).Get(), kStreamCreate,
+    if (hr = document->CreateStream(Bstr(kPartGroupsStream).Get(), kStreamCreate,
                                     stream.GetAddressOf());
         FAILED(hr)) {
       return hr;

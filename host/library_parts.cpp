@@ -5,6 +5,7 @@
 #include <set>
 
 #include "host/store_database.h"
+#include "platform/automation/utf.h"
 #include "platform/text/ascii_case.h"
 
 namespace {
@@ -26,15 +27,6 @@ constexpr char kSelectParts[] = "SELECT id, name, library_guid, part_guid FROM l
 
 }  // namespace
 
-std::string LibraryPartItemName(REFGUID library) {
-  std::string name;
-  for (char c : FormatGuid(library)) {
-    if (c != '{' && c != '-') name.push_back(c);
-  }
-  name.resize(name.size() - 3);  // the closing brace and the last two digits
-  return name + ".stg";
-}
-
 HRESULT LibraryParts::AddPart(std::string_view name, LibraryPart* added,
                               const std::function<HRESULT(GUID*)>& new_guid) {
   if (name.empty()) return E_INVALIDARG;
@@ -50,12 +42,12 @@ HRESULT LibraryParts::AddPart(std::string_view name, LibraryPart* added,
     StoreStatement parts(database_, "SELECT library_guid FROM library_parts");
     while (parts.Step()) {
       if (std::optional<GUID> library = ParseGuid(parts.Text(0))) {
-        used.insert(LowerAscii(LibraryPartItemName(*library)));
+        used.insert(LowerAscii(Utf16ToUtf8(LibraryPartItemName(*library))));
       }
     }
     if (FAILED(parts.result())) return parts.result();
     StoreStatement items(database_, "SELECT name FROM items WHERE folder = ?");
-    items.Bind(std::string_view(kLibraryPartFolder));
+    items.Bind(Utf16ToUtf8(kLibraryPartFolder));
     while (items.Step()) used.insert(LowerAscii(items.Text(0)));
     if (FAILED(items.result())) return items.result();
 
@@ -64,7 +56,7 @@ HRESULT LibraryParts::AddPart(std::string_view name, LibraryPart* added,
     bool found = false;
     for (int i = 0; i < kMostGuidTries && !found; ++i) {
       if (HRESULT hr = new_guid(&part.library); FAILED(hr)) return hr;
-      found = used.count(LowerAscii(LibraryPartItemName(part.library))) == 0;
+      found = used.count(LowerAscii(Utf16ToUtf8(LibraryPartItemName(part.library)))) == 0;
     }
     if (!found) return E_UNEXPECTED;
     if (HRESULT hr = new_guid(&part.part); FAILED(hr)) return hr;

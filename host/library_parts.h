@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "hostapi/library_part_item.h"
 #include "platform/com/guid.h"
 #include "platform/com/hresult.h"
 #include "platform/com/task_memory.h"
 
 class StoreDatabase;
 
-inline constexpr char kLibraryPartFolder[] = "Kelvane";
-inline constexpr char kPartGroupsStream[] = "PartGroups";
+inline constexpr char16_t kPartGroupsStream[] = u"PartGroups";
 
 struct LibraryPart {
   int64_t id = 0;  // the host's part id
@@ -26,18 +26,13 @@ struct LibraryPart {
   GUID part{};
 };
 
-// The item that keeps the part's data: the library GUID's 32 hex digits without the last two,
-// then ".stg". Two library GUIDs differing only there share the item, so the host never gives
-// out such a pair.
-std::string LibraryPartItemName(REFGUID library);
-
 class LibraryParts {
  public:
   // `database` must outlive this object.
   explicit LibraryParts(StoreDatabase& database) : database_(database) {}
 
   // Adds a part with new GUIDs, its library GUID chosen so that no part and no item of the
-  // library folder has its item name. STG_E_FILEALREADYEXISTS when a part has the name (letter
+  // library folder has its item name (GUIDs differing only in the last two digits share one). STG_E_FILEALREADYEXISTS when a part has the name (letter
   // case ignored); E_INVALIDARG for an empty name.
   // `new_guid` makes the GUIDs (tests choose them).
   HRESULT AddPart(std::string_view name, LibraryPart* added,

@@ -38,7 +38,7 @@ HRESULT WriteAuditEntry(std::string_view message, IUnknown* host, int title_id, 
 }
 
 HRESULT PostAuditRecord(IGdxAuditLog* log, std::string_view message, int title_id,
-                        int source_id) {
+                        int source_id, std::string_view object_name) {
   if (log == nullptr) return E_FAIL;
   ComPtr<IAuditRecord> record;
   if (CoCreateInstance(CLSID_AuditRecord, nullptr, CLSCTX_INPROC_SERVER, IidOf<IAuditRecord>(),
@@ -51,6 +51,7 @@ HRESULT PostAuditRecord(IGdxAuditLog* log, std::string_view message, int title_i
   record->put_Title(BstrFromUtf8(LoadResourceString(title_id)).Get());
   record->put_Message(BstrFromUtf8(message).Get());
   record->put_Source(BstrFromUtf8(LoadResourceString(source_id)).Get());
+  if (!object_name.empty()) record->put_ObjectName(BstrFromUtf8(object_name).Get());
   log->PostRecord(record.Get());
   return S_OK;
 }

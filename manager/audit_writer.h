@@ -16,6 +16,7 @@ HRESULT WriteAuditEntry(std::string_view message, IUnknown* host, int title_id, 
 
 // The posting step alone, for a caller that posts whether or not auditing is enabled: an
 // AuditRecord created in process (kind 0, the title, the message, the source) handed to `log`.
-// S_OK also when no record could be created; E_FAIL for a null log.
+// The record names `object_name` as its object when one is given. S_OK also when no record
+// could be created; E_FAIL for a null log.
 HRESULT PostAuditRecord(IGdxAuditLog* log, std::string_view message, int title_id,
-                        int source_id);
+                        int source_id, std::string_view object_name = {});

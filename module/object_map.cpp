@@ -6,6 +6,7 @@
 #include "idl/gatrix_classes.h"
 #include "manager/gatrix_manager.h"
 #include "module/os_version.h"
+#include "permissions/part_helper.h"
 #include "permissions/perms_3rd_party.h"
 #include "permissions/perms_durodode.h"
 #include "permissions/perms_kelvane.h"
@@ -24,6 +25,8 @@
 #include "users_groups/group_node.h"
 #include "users_groups/group_obj.h"
 #include "users_groups/group_shadow.h"
+#include "users_groups/project_group_node.h"
+#include "users_groups/project_groups_node.h"
 #include "users_groups/user_list.h"
 #include "users_groups/user_list_shadow.h"
 #include "users_groups/user_node.h"
@@ -87,9 +90,10 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZARACPerms3rdParty", CLSID_ZARACPerms3rdParty, "ZARACPerms3rdParty.ZARACPerms3rdParty.1",
      "ZARACPerms3rdParty.ZARACPerms3rdParty", 125, A, false, true, Perms3rdParty::CreateInstance},
     {"ZARACGroupNodeMgr", CLSID_ZARACGroupNodeMgr, "ZARACGroupNodeMgr.ZARACGroupNodeMgr.1",
-     "ZARACGroupNodeMgr.ZARACGroupNodeMgr", 127, A, false, false, nullptr},
+     "ZARACGroupNodeMgr.ZARACGroupNodeMgr", 127, A, false, false,
+     &ZARACGroupNodeMgr::CreateInstance},
     {"ZARACGroupNode", CLSID_ZARACGroupNode, "ZARACGroupNode.ZARACGroupNode.1",
-     "ZARACGroupNode.ZARACGroupNode", 126, A, false, false, nullptr},
+     "ZARACGroupNode.ZARACGroupNode", 126, A, false, false, &ZARACGroupNode::CreateInstance},
     {"ZARGatrixProperties", CLSID_ZARGatrixProperties, "Gatrix.ZARGatrixProperties.1",
      "Gatrix.ZARGatrixProperties", 128, B, true, true, &ZARGatrixProperties::CreateInstance},
     {"ZAROsVersion", CLSID_ZAROsVersion, "Gatrix.ZAROsVersion.1", "Gatrix.ZAROsVersion", 129, B,
@@ -97,7 +101,7 @@ const std::array<ObjectMapEntry, 32> kObjectMap = {{
     {"ZARACPermsKelvane", CLSID_ZARACPermsKelvane, "Gatrix.ZARACPermsKelvane.1",
      "Gatrix.ZARACPermsKelvane", 130, B, true, true, PermsKelvane::CreateInstance},
     {"ZKACPartHelper", CLSID_ZKACPartHelper, "Gatrix.ZKACPartHelper.1", "Gatrix.ZKACPartHelper",
-     132, B, true, true, nullptr},
+     132, B, true, true, &ZKACPartHelper::CreateInstance},
     {"ZARACWorkstationList", CLSID_ZARACWorkstationList, "Gatrix.ZARACWorkstationList.1",
      "Gatrix.ZARACWorkstationList", 135, B, true, true, &ZARACWorkstationList::CreateInstance},
     {"ZARACWorkstnGroup", CLSID_ZARACWorkstnGroup, "Gatrix.ZARACWorkstnGroup.1",

@@ -14,8 +14,8 @@ std::string Text(BSTR text) { return EscapeField(Utf8FromBstr(text)); }
 
 }  // namespace
 
-ItemChange::ItemChange(IUnknown* gdx_local, const std::string& folder, const std::string& name)
-    : folder_(BstrFromUtf8(folder)), name_(BstrFromUtf8(name)) {
+ItemChange::ItemChange(IUnknown* gdx_local, std::u16string_view folder, std::u16string_view name)
+    : folder_(folder), name_(name) {
   ComQuery(gdx_local, &storage_);
   ComQuery(gdx_local, &source_control_);
 }

@@ -13,7 +13,7 @@
 class ItemChange {
  public:
   // `gdx_local` is the host's login object whose store holds the item.
-  ItemChange(IUnknown* gdx_local, const std::string& folder, const std::string& name);
+  ItemChange(IUnknown* gdx_local, std::u16string_view folder, std::u16string_view name);
 
   // True once the current user holds the item here; false after a message under `command`
   // naming `what` (the object the item keeps, as the message shows it).

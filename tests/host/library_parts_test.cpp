@@ -26,11 +26,6 @@ std::vector<std::string> PartNames(GdxLocal* local) {
   return names;
 }
 
-TEST(LibraryPartsTest, ItemNameDropsBracesHyphensAndTheLastTwoDigits) {
-  const GUID sample = *ParseGuid(std::string_view("{12345678-9ABC-DEF0-1234-56789ABCDEF0}"));
-  EXPECT_EQ(LibraryPartItemName(sample), "123456789ABCDEF0123456789ABCDE.stg");
-}
-
 TEST(LibraryPartsTest, PartsAreKeptByNameForEveryProcess) {
   HomeFolder home;
   ComPtr<GdxLocal> alice = MakeLocal(home.path(), "alice", "m1");
@@ -63,8 +58,8 @@ TEST(LibraryPartsTest, ALibraryGuidWhoseItemNameIsTakenIsNotGivenOut) {
   // that Guid(1) and Guid(2, 0x77) would give.
   {
     ComPtr<IGdxStorageDocument> document;
-    ASSERT_EQ(local->CreateDocument(BstrFromUtf8(kLibraryPartFolder).Get(),
-                                    BstrFromUtf8(LibraryPartItemName(Guid(1))).Get(),
+    ASSERT_EQ(local->CreateDocument(Bstr(kLibraryPartFolder).Get(),
+                                    Bstr(LibraryPartItemName(Guid(1))).Get(),
                                     kCreateMode, document.GetAddressOf()),
               S_OK);
     ASSERT_EQ(document->Commit(0), S_OK);
@@ -147,8 +142,8 @@ class PartSiteTest : public ::testing::Test {
   }
   void TearDown() override { site_->ReleaseItems(); }
 
-  Bstr Folder() const { return BstrFromUtf8(kLibraryPartFolder); }
-  Bstr Item() const { return BstrFromUtf8(LibraryPartItemName(part_.library)); }
+  Bstr Folder() const { return Bstr(kLibraryPartFolder); }
+  Bstr Item() const { return Bstr(LibraryPartItemName(part_.library)); }
 
   // The part's item with a document, held by `holder` (checked in when null).
   void MakeItem(GdxLocal* holder) {

@@ -27,7 +27,9 @@ TEST(ObjectMap, AggregationAndCreatorsPerClass) {
                                         "ZARACUserShadow",     "ZARGatrixESigProperties",
                                         "ZARGatrixESigApprovalGroupProperties",
                                         "ZARACWorkstnGroup",   "ZARACWorkstation",
-                                        "ZQACWorkStnGroupRestrictions"};
+                                        "ZQACWorkStnGroupRestrictions",
+                                        "ZKACPartHelper",      "ZARACGroupNodeMgr",
+                                        "ZARACGroupNode"};
   ASSERT_EQ(ObjectMap().size(), 32u);
   for (const ObjectMapEntry& entry : ObjectMap()) {
     EXPECT_EQ(entry.aggregatable, aggregatable.count(entry.class_name) == 1) << entry.class_name;

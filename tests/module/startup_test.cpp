@@ -171,13 +171,10 @@ TEST_F(ExtensionStartup, ClassObjectsFollowTheObjectMap) {
   AddLanguageLibrary();
   LoadedExtension extension(ModulePath());
   void* object = &object;
-  // Registered but not built yet.
-  EXPECT_EQ(extension.GetClassObject(CLSID_ZARACGroupNode, IID_IClassFactory, &object),
-            CLASS_E_CLASSNOTAVAILABLE);
-  EXPECT_EQ(object, nullptr);
   // Declared by the type library, never in the map.
   EXPECT_EQ(extension.GetClassObject(CLSID_ZARACPermsObj, IID_IClassFactory, &object),
             CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(object, nullptr);
   EXPECT_EQ(extension.GetClassObject(CLSID_ZAROsVersion, IID_IClassFactory, nullptr), E_POINTER);
 
   // ZAROsVersion can be aggregated: the outer object receives the inner unknown.
