@@ -55,6 +55,8 @@ HRESULT LibraryPartSite::Create(IGdxStorage* storage, const LibraryPart& part,
   created->storage_ = ComPtr<IGdxStorage>(storage);
   try {
     created->part_ = part;
+    created->folder_ = Bstr(kLibraryPartFolder);
+    created->item_ = Bstr(LibraryPartItemName(part.library));
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
@@ -62,13 +64,14 @@ HRESULT LibraryPartSite::Create(IGdxStorage* storage, const LibraryPart& part,
   return S_OK;
 }
 
+HRESULT LibraryPartSite::OpenItemDocument(DWORD mode, IGdxStorageDocument** document) {
+  return storage_->OpenDocument(folder_.Get(), item_.Get(), mode, kGdxOpenRead, document);
+}
+
 HRESULT LibraryPartSite::ReadPartData(std::vector<uint8_t>* block) {
   try {
-    const Bstr folder = Bstr(kLibraryPartFolder);
-    const Bstr name = Bstr(LibraryPartItemName(part_.library));
     ComPtr<IGdxStorageDocument> document;
-    HRESULT hr = storage_->OpenDocument(folder.Get(), name.Get(), kDocumentRead, kGdxOpenRead,
-                                        document.GetAddressOf());
+    HRESULT hr = OpenItemDocument(kDocumentRead, document.GetAddressOf());
     ComPtr<IStream> stream;
     if (SUCCEEDED(hr)) {
       hr = document->OpenStream(Bstr(kPartGroupsStream).Get(), kStreamRead,
@@ -88,9 +91,7 @@ HRESULT LibraryPartSite::ReadPartData(std::vector<uint8_t>* block) {
 HRESULT LibraryPartSite::HeldHere() {
   try {
     ComPtr<IGdxStorageItem> item;
-    if (FAILED(storage_->GetItem(Bstr(kLibraryPartFolder).Get(),
-                                 Bstr(LibraryPartItemName(part_.library)).Get(),
-                                 item.GetAddressOf()))) {
+    if (FAILED(storage_->GetItem(folder_.Get(), item_.Get(), item.GetAddressOf()))) {
       return S_FALSE;
     }
     LONG state = kGdxNotCheckedOut;
@@ -145,14 +146,11 @@ HRESULT LibraryPartSite::SetPartData(GUID part, PartDataDescriptor* descriptor) 
 
 HRESULT LibraryPartSite::CommitPartData(const std::vector<uint8_t>& block) {
   try {
-    const Bstr folder = Bstr(kLibraryPartFolder);
-    const Bstr name = Bstr(LibraryPartItemName(part_.library));
     ComPtr<IGdxStorageDocument> document;
     // Other streams of the item stay; an item without a document gets its first one.
-    HRESULT hr = storage_->OpenDocument(folder.Get(), name.Get(), kDocumentWrite, kGdxOpenRead,
-                                        document.GetAddressOf());
+    HRESULT hr = OpenItemDocument(kDocumentWrite, document.GetAddressOf());
     if (hr == STG_E_FILENOTFOUND) {
-      hr = storage_->CreateDocument(folder.Get(), name.Get(), kDocumentWrite | STGM_CREATE,
+      hr = storage_->CreateDocument(folder_.Get(), item_.Get(), kDocumentWrite | STGM_CREATE,
                                     document.ReleaseAndGetAddressOf());
     }
     if (FAILED(hr)) return hr;

@@ -55,9 +55,13 @@ class LibraryPartSite final : public ComObject<LibraryPartSite, IZARPartSite, IZ
 
  private:
   HRESULT CommitPartData(const std::vector<uint8_t>& block);
+  // The item's committed document, opened without taking the check-out.
+  HRESULT OpenItemDocument(DWORD mode, IGdxStorageDocument** document);
 
   ComPtr<IGdxStorage> storage_;
   LibraryPart part_;
+  Bstr folder_;
+  Bstr item_;
   std::vector<Item> items_;
   LONG next_node_id_ = 1;
   DataOutcome data_outcome_ = DataOutcome::kNone;
