@@ -18,7 +18,7 @@ namespace {
 
 // "GdxS": marks a file as this host's store; any other application id is a foreign file.
 constexpr int64_t kApplicationId = 0x47647853;
-constexpr int64_t kSchemaVersion = 2;
+constexpr int64_t kSchemaVersion = 3;
 
 // Folder and item names compare without regard to ASCII case. `version` counts commits of the
 // document (0: none yet); `checked_in_version` is the version the last check-in recorded.
@@ -68,12 +68,22 @@ constexpr const char* kUpgradeToVersion2[] = {
     " guid TEXT NOT NULL,"
     " PRIMARY KEY (project_key, position)) WITHOUT ROWID",
 };
+// Library parts: a name (letter case ignored), the library GUID that names the part's item and
+// the part GUID the part's data is published under; the row id is the part's id.
+constexpr const char* kUpgradeToVersion3[] = {
+    "CREATE TABLE library_parts ("
+    " id INTEGER PRIMARY KEY,"
+    " name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+    " library_guid TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+    " part_guid TEXT NOT NULL)",
+};
 struct SchemaUpgrade {
   const char* const* statements;
   size_t count;
 };
 constexpr SchemaUpgrade kUpgrades[] = {
     {kUpgradeToVersion2, std::size(kUpgradeToVersion2)},
+    {kUpgradeToVersion3, std::size(kUpgradeToVersion3)},
 };
 static_assert(static_cast<int64_t>(std::size(kUpgrades)) == kSchemaVersion - 1);
 

@@ -153,6 +153,11 @@ int RunProjectPermsCommand(const HostOptions& options, const CommandArgs& args);
 int RunExportProjectGroupsCommand(const HostOptions& options, const CommandArgs& args);
 int RunImportProjectGroupsCommand(const HostOptions& options, const CommandArgs& args);
 int RunEditSettingsCommand(const HostOptions& options, const CommandArgs& args);
+int RunPartsCommand(const HostOptions& options, const CommandArgs& args);
+int RunAddPartCommand(const HostOptions& options, const CommandArgs& args);
+int RunPartGroupsCommand(const HostOptions& options, const CommandArgs& args);
+int RunPartAssignCommand(const HostOptions& options, const CommandArgs& args);
+int RunPartUnassignCommand(const HostOptions& options, const CommandArgs& args);
 
 // The file of computer names the computer browser lists besides this machine.
 std::string ComputersFilePath(const HostOptions& options);

@@ -8,6 +8,7 @@
 
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/framework_session.h"
+#include "apps/gatrix-host/menu_text.h"
 #include "apps/gatrix-host/navigator_walk.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
@@ -25,8 +26,6 @@ LONG MembershipNode(FrameworkView& view, LONG user, const std::string& group) {
                        Utf8ToUtf16(group));
 }
 
-std::string Quoted(const std::string& text) { return "\"" + EscapeField(text) + "\""; }
-
 }  // namespace
 
 int RunJoinCommand(const HostOptions& options, const CommandArgs& args) {
@@ -34,17 +33,17 @@ int RunJoinCommand(const HostOptions& options, const CommandArgs& args) {
   return RunInFramework(options, {kName, true, true}, [&](FrameworkView& view) {
     const LONG user = FindUserNode(view, kName, args[0]);
     if (user == 0) return kExitFailed;
-    const std::string membership = Quoted(args[0]) + " in " + Quoted(args[1]);
+    const std::string membership = QuotedField(args[0]) + " in " + QuotedField(args[1]);
     if (MembershipNode(view, user, args[1]) != 0) {
       std::fprintf(stderr, "gatrix-host: %s: %s is a member of %s already\n", kName,
-                   Quoted(args[0]).c_str(), Quoted(args[1]).c_str());
+                   QuotedField(args[0]).c_str(), QuotedField(args[1]).c_str());
       return kExitFailed;
     }
     const LONG command = MenuCommandFor(view.navigator, user, kCommandFirstJoin, kMostJoinItems,
                                         Utf8ToUtf16(args[1]));
     if (command == 0) {
       std::fprintf(stderr, "gatrix-host: %s: no group named %s\n", kName,
-                   Quoted(args[1]).c_str());
+                   QuotedField(args[1]).c_str());
       return kExitFailed;
     }
     HRESULT hr = S_OK;
@@ -53,8 +52,8 @@ int RunJoinCommand(const HostOptions& options, const CommandArgs& args) {
     }
     if (MembershipNode(view, user, args[1]) == 0) {
       std::fprintf(stderr, "gatrix-host: %s: %s did not join %s%s%s\n", kName,
-                   Quoted(args[0]).c_str(), Quoted(args[1]).c_str(), FAILED(hr) ? ": " : "",
-                   FAILED(hr) ? ResultText(hr).c_str() : "");
+                   QuotedField(args[0]).c_str(), QuotedField(args[1]).c_str(),
+                   FAILED(hr) ? ": " : "", FAILED(hr) ? ResultText(hr).c_str() : "");
       return kExitFailed;
     }
     return kExitDone;
@@ -69,18 +68,20 @@ int RunLeaveCommand(const HostOptions& options, const CommandArgs& args) {
     const LONG membership = MembershipNode(view, user, args[1]);
     if (membership == 0) {
       std::fprintf(stderr, "gatrix-host: %s: %s is no member of %s\n", kName,
-                   Quoted(args[0]).c_str(), Quoted(args[1]).c_str());
+                   QuotedField(args[0]).c_str(), QuotedField(args[1]).c_str());
       return kExitFailed;
     }
     HRESULT hr = S_OK;
     if (!ClickEnabled(view, kName, membership, kCommandDelete, std::nullopt,
-                      "the membership of " + Quoted(args[0]) + " in " + Quoted(args[1]), &hr)) {
+                      "the membership of " + QuotedField(args[0]) + " in " +
+                          QuotedField(args[1]),
+                      &hr)) {
       return kExitFailed;
     }
     if (view.navigator.Find(membership)) {
       std::fprintf(stderr, "gatrix-host: %s: %s is still a member of %s%s%s\n", kName,
-                   Quoted(args[0]).c_str(), Quoted(args[1]).c_str(), FAILED(hr) ? ": " : "",
-                   FAILED(hr) ? ResultText(hr).c_str() : "");
+                   QuotedField(args[0]).c_str(), QuotedField(args[1]).c_str(),
+                   FAILED(hr) ? ": " : "", FAILED(hr) ? ResultText(hr).c_str() : "");
       return kExitFailed;
     }
     return kExitDone;

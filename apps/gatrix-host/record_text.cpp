@@ -60,3 +60,5 @@ std::string RecordLine(const std::vector<std::string_view>& fields) {
   line.push_back('\n');
   return line;
 }
+
+std::string QuotedField(std::string_view text) { return "\"" + EscapeField(text) + "\""; }

@@ -16,3 +16,6 @@ std::string EscapeField(std::string_view text);
 
 // The fields, escaped, joined by tabs and ended by a line feed.
 std::string RecordLine(const std::vector<std::string_view>& fields);
+
+// A field in double quotes, for naming a user's text inside a message.
+std::string QuotedField(std::string_view text);
