@@ -16,7 +16,9 @@
 #include "apps/gatrix-host/project_session.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
+#include "platform/automation/safearray.h"
 #include "platform/automation/utf.h"
+#include "platform/automation/variant.h"
 #include "platform/com/com_ptr.h"
 #include "platform/xml/xml_document.h"
 
@@ -37,6 +39,37 @@ int PrintGroupNodes(ProjectView& view) {
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
   return std::fflush(stdout) == 0 ? kExitDone : kExitFailed;
+}
+
+// Puts the group nodes a restore loaded below the Groups node, as a host shows a reloaded list;
+// false when one cannot be shown.
+bool ShowLoadedGroupNodes(ProjectView& view) {
+  Variant groups;
+  if (FAILED(view.groups->GetGroups(groups.Get()))) return false;
+  std::vector<IUnknown*> nodes;
+  if (groups->vt == VT_UNKNOWN) {
+    nodes.push_back(groups->punkVal);
+  } else if (groups->vt == (VT_ARRAY | VT_UNKNOWN)) {
+    LONG low = 0;
+    LONG high = -1;
+    SafeArrayGetLBound(groups->parray, 1, &low);
+    SafeArrayGetUBound(groups->parray, 1, &high);
+    for (LONG i = low; i <= high; ++i) {
+      IUnknown* node = nullptr;
+      if (FAILED(SafeArrayGetElement(groups->parray, &i, &node))) return false;
+      nodes.push_back(node);
+      // The array keeps its own reference for as long as `groups` lives.
+      if (node != nullptr) node->Release();
+    }
+  }
+  for (IUnknown* unknown : nodes) {
+    ComPtr<IZARACGroupNode> node;
+    if (FAILED(ComQuery(unknown, &node)) ||
+        FAILED(node->AddToNavigator(kProjectTab, view.groups_node, nullptr))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 LONG AssignedGroupNode(ProjectView& view, const std::string& group) {
@@ -189,6 +222,10 @@ int RunImportProjectGroupsCommand(const HostOptions& options, const CommandArgs&
     if (HRESULT hr = view.groups->LoadXML(document.Get()); FAILED(hr)) {
       std::fprintf(stderr, "gatrix-host: %s: the groups were not loaded: %s\n", kName,
                    ResultText(hr).c_str());
+      return kExitFailed;
+    }
+    if (!ShowLoadedGroupNodes(view)) {
+      std::fprintf(stderr, "gatrix-host: %s: the loaded groups could not be shown\n", kName);
       return kExitFailed;
     }
     return PrintGroupNodes(view);

@@ -125,6 +125,11 @@ TEST_F(SettingsCommandLine, EditOpensASettingsDialogAndStoresWhatOkLeaves) {
   EXPECT_EQ(run.exit_code, 1);
   run = Host("edit settings PlantAreas", "type 1108 Beta\\nalpha\\nALPHA\\n\\nGamma\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
+  // The signature rows are hidden, and not edited, while signatures are off.
+  EXPECT_EQ(Host("edit settings ESigProperties.VerifyPrompt", "type 1087 Sign\\nhere\nok\n")
+                .exit_code,
+            1);
+  ASSERT_EQ(Host("set settings ESigStatus 1").exit_code, 0);
   EXPECT_EQ(Host("edit settings ESigProperties.VerifyPrompt", "type 1087 Sign\\nhere\nok\n")
                 .exit_code,
             0);
