@@ -10,6 +10,7 @@
 #include "host/library_parts.h"
 #include "tests/host/store_fixture.h"
 #include "tests/support/host_run.h"
+#include "tests/support/host_steps.h"
 #include "tests/support/login_input.h"
 
 namespace {
@@ -83,12 +84,7 @@ TEST(PartCommandLine, APartsGroupsChangeThroughItsMenuUnderTheItemsCheckOut) {
                          LoginLineFor(arguments, {{"bob", "Bob1"}}));
   };
   ASSERT_EQ(host("add-part Valve").exit_code, 0);
-  const struct {
-    std::string arguments;
-    int exit_code;
-    std::string out;
-    const char* err;
-  } steps[] = {
+  const std::initializer_list<HostStep> steps = {
       // A part that never published has the administrators group alone.
       {"--user Administrator part-groups valve", 0, "Administrators\tfixed\nrights\t7\n", ""},
       {"--user bob part-groups Valve", 0, "Administrators\tfixed\nrights\t0\n", ""},
@@ -108,12 +104,7 @@ TEST(PartCommandLine, APartsGroupsChangeThroughItsMenuUnderTheItemsCheckOut) {
       {"--user Administrator part-groups Valve", 0, "Administrators\tfixed\nrights\t7\n", ""},
       {"--standalone part-groups Valve", 2, "", "leave out --standalone"},
   };
-  for (const auto& step : steps) {
-    const HostRun run = host(step.arguments);
-    EXPECT_EQ(run.exit_code, step.exit_code) << step.arguments << "\n" << run.err;
-    EXPECT_EQ(run.out, step.out) << step.arguments;
-    EXPECT_NE(run.err.find(step.err), std::string::npos) << step.arguments << "\n" << run.err;
-  }
+  RunHostSteps(host, steps);
   EXPECT_EQ(ItemState(home, "Valve", "Administrator", host_test::ThisMachine()), 0)
       << "each change checks the item in";
 }

@@ -7,18 +7,14 @@
 
 #include "tests/host/store_fixture.h"
 #include "tests/support/host_run.h"
+#include "tests/support/host_steps.h"
 #include "tests/support/login_input.h"
 
 namespace {
 
 TEST(ProjectCommandLine, ProjectsAreListedAddedAndRestrictedByTheirRightHolders) {
   host_test::HomeFolder folder;
-  const struct {
-    std::string arguments;
-    int exit_code;
-    std::string out;
-    const char* err;
-  } steps[] = {
+  const std::initializer_list<HostStep> steps = {
       {"projects", 0, "", ""},
       // bob is in the everyone group only, which may not edit the project list.
       {"--user bob add-project P1 'Plant one'", 1, "", "bob may not edit the project list"},
@@ -41,14 +37,12 @@ TEST(ProjectCommandLine, ProjectsAreListedAddedAndRestrictedByTheirRightHolders)
       {"--login-state 0 workstation-perms P1 10.0.0.1", 0, "SR_Online\t1\n", ""},
   };
   ASSERT_TRUE(AddUserAtCommandLine(folder.path() + "/home", "bob", "Bob1"));
-  for (const auto& step : steps) {
-    const HostRun run = RunHostBinary("--home '" + folder.path() + "/home' --password-stdin " +
-                                          step.arguments,
-                                      LoginLineFor(step.arguments, {{"bob", "Bob1"}}));
-    EXPECT_EQ(run.exit_code, step.exit_code) << step.arguments << "\n" << run.err;
-    EXPECT_EQ(run.out, step.out) << step.arguments;
-    EXPECT_NE(run.err.find(step.err), std::string::npos) << step.arguments << "\n" << run.err;
-  }
+  RunHostSteps(
+      [&](const std::string& arguments) {
+        return RunHostBinary("--home '" + folder.path() + "/home' --password-stdin " + arguments,
+                             LoginLineFor(arguments, {{"bob", "Bob1"}}));
+      },
+      steps);
 }
 
 TEST(ProjectCommandLine, AProjectsWorkstationGroupsDecideWhatEachWorkstationMayDo) {

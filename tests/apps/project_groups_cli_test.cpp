@@ -18,6 +18,7 @@
 #include "platform/xml/xml_document.h"
 #include "tests/apps/command_fixture.h"
 #include "tests/support/host_run.h"
+#include "tests/support/host_steps.h"
 
 namespace {
 
@@ -91,12 +92,7 @@ TEST(ProjectGroupsCommandLine, GroupsAreAssignedAndRemovedUnderTheProjectsCheckO
   };
   ASSERT_TRUE(AddUserAtCommandLine(home, "bob", "Bob1"));
   ASSERT_EQ(host("--user Administrator add-project P1 'Plant one'").exit_code, 0);
-  const struct {
-    std::string arguments;
-    int exit_code;
-    std::string out;
-    const char* err;
-  } steps[] = {
+  const std::initializer_list<HostStep> steps = {
       // A new project lists the administrators group, as its Groups node starts with it.
       {"--user bob project-groups p1", 0, "Administrators\n", ""},
       {"--user Administrator project-groups P9", 1, "", "no project has the key P9"},
@@ -112,12 +108,7 @@ TEST(ProjectGroupsCommandLine, GroupsAreAssignedAndRemovedUnderTheProjectsCheckO
       {"--user bob assign P1 Everyone", 1, "", "the menu item \"Everyone\" is disabled"},
       {"--user bob project-groups P1", 0, "Administrators\n", ""},
   };
-  for (const auto& step : steps) {
-    const HostRun run = host(step.arguments);
-    EXPECT_EQ(run.exit_code, step.exit_code) << step.arguments << "\n" << run.err;
-    EXPECT_EQ(run.out, step.out) << step.arguments;
-    EXPECT_NE(run.err.find(step.err), std::string::npos) << step.arguments << "\n" << run.err;
-  }
+  RunHostSteps(host, steps);
 
   // Every change checked the project in again; one held elsewhere refuses the change and
   // stays with its holder.
