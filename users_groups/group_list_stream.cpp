@@ -88,12 +88,10 @@ HRESULT ZARACGroupList::LoadGroups(IStream* stream) {
   }
 
   // Groups the stream no longer holds were deleted elsewhere; they go in list order.
-  for (const auto& link : before) {
+  DeleteStaleNodes<IZARACGroupRemoval>(before, [&](IZARACGroup_Priv* group) {
     GUID guid{};
-    if (FAILED(GroupGuid(link->node(), &guid)) || read.count(guid) != 0) continue;
-    ComPtr<IZARACGroupRemoval> removal;
-    if (SUCCEEDED(ComQuery(link->node(), &removal))) removal->DeleteStale();
-  }
+    return FAILED(GroupGuid(group, &guid)) || read.count(guid) != 0;
+  });
   return S_OK;
 }
 

@@ -1,5 +1,6 @@
-// The writing half of a list's stream (groups, users): the number of nodes as a 32-bit word,
-// then each node's own part, written by the node, in list order.
+// What the lists' streams (groups, users, workstation groups, workstations) share: writing the
+// number of nodes as a 32-bit word, then each node's own part, written by the node, in list
+// order; and after a load, deleting the nodes the stream no longer lists.
 #pragma once
 
 #include <cstdint>
@@ -20,4 +21,15 @@ HRESULT SaveListStream(IStream* stream, const std::vector<ComPtr<ComNodeLink<Pri
     if (HRESULT hr = persist->Save(stream, TRUE); FAILED(hr)) return hr;
   }
   return S_OK;
+}
+
+// Nodes held before a load that the stream no longer lists were deleted elsewhere: each that is
+// not `listed` takes its stale delete through `Removal`, in list order.
+template <typename Removal, typename Link, typename Listed>
+void DeleteStaleNodes(const std::vector<ComPtr<Link>>& before, Listed listed) {
+  for (const auto& link : before) {
+    if (listed(link->node())) continue;
+    ComPtr<Removal> removal;
+    if (SUCCEEDED(ComQuery(link->node(), &removal))) removal->DeleteStale();
+  }
 }

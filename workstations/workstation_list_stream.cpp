@@ -7,6 +7,7 @@
 #include "idl/gatrix_classes.h"
 #include "idl/zar_guid_identification.h"
 #include "module/create_in_process.h"
+#include "users_groups/list_stream.h"
 #include "util/coding.h"
 #include "workstations/workstation_list.h"
 
@@ -57,12 +58,10 @@ HRESULT ZARACWorkstationList::LoadWorkstations(IStream* stream) {
   }
 
   // Groups the stream no longer holds were deleted elsewhere; they go in list order.
-  for (const auto& link : before) {
+  DeleteStaleNodes<IZARACWorkstationsRemoval>(before, [&](IZARACWorkstnGroup* group) {
     GUID guid{};
-    if (FAILED(GroupGuid(link->node(), &guid)) || read.count(guid) != 0) continue;
-    ComPtr<IZARACWorkstationsRemoval> removal;
-    if (SUCCEEDED(ComQuery(link->node(), &removal))) removal->DeleteStale();
-  }
+    return FAILED(GroupGuid(group, &guid)) || read.count(guid) != 0;
+  });
   return S_OK;
 }
 
@@ -71,11 +70,5 @@ HRESULT ZARACWorkstationList::SaveWorkstations(IStream* stream) {
   if (stream == nullptr) return E_POINTER;
   const auto groups = Groups();
   if (HRESULT hr = WriteU32(stream, kStreamVersion); FAILED(hr)) return hr;
-  if (HRESULT hr = WriteU32(stream, static_cast<uint32_t>(groups.size())); FAILED(hr)) return hr;
-  for (const auto& link : groups) {
-    ComPtr<IPersistStream> persist;
-    if (HRESULT hr = ComQuery(link->node(), &persist); FAILED(hr)) return hr;
-    if (HRESULT hr = persist->Save(stream, TRUE); FAILED(hr)) return hr;
-  }
-  return S_OK;
+  return SaveListStream(stream, groups);
 }

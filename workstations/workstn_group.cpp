@@ -14,6 +14,7 @@
 #include "platform/text/cp1252_case.h"
 #include "platform/ui/message_box.h"
 #include "resources/ids.h"
+#include "users_groups/list_stream.h"
 #include "util/bstr_helpers.h"
 #include "util/coding.h"
 #include "workstations/node_services.h"
@@ -307,14 +308,12 @@ HRESULT ZARACWorkstnGroup::Load(IStream* stream) {
     if (created && node_state().children_added) ShowNewChild(link.Get());
   }
 
-  for (const auto& link : before) {
-    const std::u16string name = NameOf(link->node());
+  DeleteStaleNodes<IZARACWorkstationsRemoval>(before, [&](IZARACWorkstation* workstation) {
+    const std::u16string name = NameOf(workstation);
     bool listed = false;
     for (const std::u16string& seen : read) listed = listed || EqualsIgnoringCp1252Case(seen, name);
-    if (listed) continue;
-    ComPtr<IZARACWorkstationsRemoval> removal;
-    if (SUCCEEDED(ComQuery(link->node(), &removal))) removal->DeleteStale();
-  }
+    return listed;
+  });
   return S_OK;
 }
 
