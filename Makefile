@@ -3,6 +3,9 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
+# What the main job runs: the host, the extension and its language library (the platform
+# library comes with them). `make test` builds everything else.
+MAIN_TARGETS := gatrix-host gatrix_extension gatrix_language_enu
 
 .PHONY: all setup configure build run test bench clean
 
@@ -17,7 +20,8 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(MAIN_TARGETS)
 	@scripts/run-main-job.sh $(BUILD_DIR)
 
 test: build

@@ -9,54 +9,17 @@ function(gatrix_add_library name)
   target_link_libraries(${name} PUBLIC gatrix_platform ${ARGN})
 endfunction()
 
-# Precompiled headers. Parsing GoogleTest, the standard library and the COM core took a third
-# of a test file's compile time, and every file parsed them again. The lists hold only what most
-# files of such targets include, and nothing whose meaning depends on a target's definitions
-# (GATRIX_TEST_HOOKS), so that every test executable can use one header: with GCC loading it costs
-# each file about a second, and one per test executable would have cost as much as it saved.
-# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them, which shows a file that compiles only
-# thanks to what the precompiled header included.
-set(GATRIX_PCH_COMMON <algorithm> <cstddef> <cstdint> <cstring> <memory> <mutex> <optional>
-    <string> <string_view> <vector>
-    <platform/com/types.h> <platform/com/hresult.h> <platform/com/guid.h>
-    <platform/com/unknown.h> <platform/com/com_ptr.h> <platform/automation/bstr.h>)
-set(GATRIX_PCH_TESTS <gtest/gtest.h> <cstdlib> <filesystem> <fstream>
-    <platform/com/com_object.h> <platform/automation/variant.h>
-    <platform/automation/idispatch.h> <platform/storage/stream.h> <platform/modules/module.h>)
-
-# Gives a target precompiled headers: COMMON builds its own from the common list (the platform
-# library); TESTS reuses the one header of the test executables, which an executable of its
-# own, made on first use with the test executables' flags and never run, builds.
-function(gatrix_precompile_headers target kind)
-  if(kind STREQUAL "COMMON")
-    target_precompile_headers(${target} PRIVATE ${GATRIX_PCH_COMMON})
-  elseif(kind STREQUAL "TESTS")
-    if(NOT TARGET gatrix_test_headers)
-      set(source ${CMAKE_BINARY_DIR}/gatrix_test_headers.cpp)
-      file(CONFIGURE OUTPUT ${source} CONTENT "int main() { return 0; }\n")
-      add_executable(gatrix_test_headers EXCLUDE_FROM_ALL ${source})
-      target_include_directories(gatrix_test_headers PRIVATE ${PROJECT_SOURCE_DIR})
-      target_link_libraries(gatrix_test_headers PRIVATE gatrix_platform GTest::gtest
-                            Threads::Threads)
-      target_precompile_headers(gatrix_test_headers PRIVATE ${GATRIX_PCH_COMMON}
-                                ${GATRIX_PCH_TESTS})
-      gatrix_pch_warnings(gatrix_test_headers)
-    endif()
-    target_precompile_headers(${target} REUSE_FROM gatrix_test_headers)
-  else()
-    message(FATAL_ERROR "gatrix_precompile_headers: unknown kind ${kind}")
-  endif()
-  gatrix_pch_warnings(${target})
-endfunction()
-
-# libstdc++ silences three warnings inside its string copies with `#pragma GCC diagnostic`, and
-# GCC does not keep those pragmas in a precompiled header, so every string concatenation of a
-# target would be reported as an overflow. Those three are off where a precompiled header is
-# used; the sanitizer tree checks bounds at run time.
-function(gatrix_pch_warnings target)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
-    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
-                           -Wno-stringop-overread)
+# Test code is compiled without optimisation: it runs for seconds, and most of its compile time
+# went into optimising code that runs once (the last -O on a command line wins). Test programs
+# link with lld where it is installed, several times faster than the default linker on their
+# debug information. The product keeps the build type's flags and the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld GATRIX_HAVE_LLD)
+function(gatrix_test_build target)
+  target_compile_options(${target} PRIVATE -O0)
+  get_target_property(type ${target} TYPE)
+  if(GATRIX_HAVE_LLD AND NOT type STREQUAL "STATIC_LIBRARY")
+    target_link_options(${target} PRIVATE -fuse-ld=lld)
   endif()
 endfunction()
 
@@ -74,7 +37,15 @@ function(gatrix_add_test_dir name)
                              GATRIX_TEST_ADMIN_PASSWORD="${GATRIX_BUILT_IN_ADMIN_PASSWORD}")
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} gatrix_test_main GTest::gtest GTest::gmock
                         Threads::Threads)
-  gatrix_precompile_headers(${name} TESTS)
+  gatrix_test_build(${name})
+  # A test executable's files share most of their headers (GoogleTest, the COM core, the
+  # fixtures), so compiling them in batches parses those once per batch instead of once per file.
+  # Each folder's files must therefore compile together: no two may define the same name at
+  # namespace scope, anonymous namespaces included.
+  if(GATRIX_TEST_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${GATRIX_TEST_UNITY_BATCH})
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${GATRIX_OUTPUT_DIR}
                        PROPERTIES ENVIRONMENT "GATRIX_BIN=${GATRIX_OUTPUT_DIR}"
                        DISCOVERY_TIMEOUT 60)

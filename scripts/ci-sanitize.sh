@@ -18,28 +18,44 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 # Each target's output goes to a log of its own: a target that fails is named and its whole log
 # printed (the crash report is at its end, the input that caused it is kept in the artifacts
-# folder); a target that passes gets one line. Every target runs even after one has failed.
+# folder); a target that passes gets one line. Every target runs even after one has failed. A
+# target runs on one core, so as many run side by side as there are jobs, each for its full time.
 shopt -s nullglob
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 artifacts="$build/fuzz-artifacts"
 rm -rf "$artifacts"
 mkdir -p "$artifacts"
-failed=()
-for target in "$build"/bin/fuzz_*; do
+
+fuzz_one() {
+  local target="$1" name corpus log seeds status=0
   name=$(basename "$target")
   corpus="$work/$name.corpus"
   log="$work/$name.log"
   mkdir "$corpus"
   seeds="fuzz/corpus/${name#fuzz_}"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
-  status=0
   # Full stacks, so that a leak inside a library matches its suppression.
   ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" \
     "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
       -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$corpus" >"$log" 2>&1 ||
     status=$?
-  if [ "$status" -eq 0 ]; then
+  echo "$status" >"$work/$name.status"
+}
+
+targets=("$build"/bin/fuzz_*)
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  fuzz_one "$target" &
+done
+wait
+
+failed=()
+for target in "${targets[@]}"; do
+  name=$(basename "$target")
+  log="$work/$name.log"
+  status=$(cat "$work/$name.status" 2>/dev/null || echo "unknown")
+  if [ "$status" = "0" ]; then
     echo "fuzz: $name passed: $(grep -m1 '^Done ' "$log" || echo "no runs reported")"
   else
     echo "fuzz: $name FAILED (exit $status); its whole output:"

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/com/hresult.h"
 #include "platform/com/task_memory.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -111,7 +112,7 @@ HRESULT ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes,
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return StorageErrorFromErrno(errno, STG_E_READFAULT);
   if (!S_ISREG(info.st_mode)) return STG_E_ACCESSDENIED;
-  if (static_cast<uint64_t>(info.st_size) > std::numeric_limits<ptrdiff_t>::max()) {
+  if (static_cast<uint64_t>(info.st_size) > std::numeric_limits<std::ptrdiff_t>::max()) {
     return STG_E_INSUFFICIENTMEMORY;
   }
   try {

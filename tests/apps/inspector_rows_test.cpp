@@ -157,7 +157,7 @@ class Owner : public ComObject<Owner, IZARDispatchNotify> {
   HRESULT UpdateContextIdInfo(IDispatch*, DISPID) override { return S_OK; }
 };
 
-struct Outcome {
+struct RowsOutcome {
   int exit_code = -1;
   std::string out;
   std::string err;
@@ -190,22 +190,22 @@ class InspectorRows : public testing::Test {
     EXPECT_TRUE(presenter_.Problems().empty()) << presenter_.Problems().front();
   }
 
-  Outcome Show(ShownRows rows = ShownRows::kVisible) {
+  RowsOutcome Show(ShownRows rows = ShownRows::kVisible) {
     return Capture(
         [&](FrameworkView& view) { return ShowSelected(view, "show", node_->id, rows); });
   }
-  Outcome Set(const std::string& prop, const std::string& value, const PutRules& rules = {}) {
+  RowsOutcome Set(const std::string& prop, const std::string& value, const PutRules& rules = {}) {
     return Capture([&](FrameworkView& view) {
       return PutThroughInspector(view, "set", node_->id, prop, value, rules);
     });
   }
   template <typename Job>
-  Outcome Capture(Job job) {
+  RowsOutcome Capture(Job job) {
     FrameworkView view{nullptr, *navigator_, *inspector_, node_->tab};
     PresenterScope scope(presenter_);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    Outcome outcome;
+    RowsOutcome outcome;
     outcome.exit_code = job(view);
     outcome.out = testing::internal::GetCapturedStdout();
     outcome.err = testing::internal::GetCapturedStderr();
@@ -226,7 +226,7 @@ class InspectorRows : public testing::Test {
 };
 
 TEST_F(InspectorRows, AHeldObjectIsListedUnderItsRowsName) {
-  Outcome run = Show();
+  RowsOutcome run = Show();
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "Count\t3\nFlag\t0\nInner.Group\tUsers\nInner.Level\t2\n");
   run = Show(ShownRows::kAll);
@@ -259,7 +259,7 @@ TEST_F(InspectorRows, ChangesReachTheHeldObjectThroughItsDottedName) {
       {"Flag", "yes", 2, "Guests", "\"yes\" is not a value of Flag"},
   };
   for (const auto& c : cases) {
-    const Outcome run = Set(c.prop, c.value);
+    const RowsOutcome run = Set(c.prop, c.value);
     EXPECT_EQ(run.exit_code, c.exit_code) << c.prop << "\n" << run.err;
     EXPECT_EQ(holder_->held->group, std::u16string(c.group, c.group + strlen(c.group))) << c.prop;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
@@ -288,7 +288,7 @@ TEST_F(InspectorRows, UnderListOnlyRulesADropDownRowTakesACookieOrAnEntrysExactT
       {"", 2, "<none>"},
   };
   for (const auto& c : cases) {
-    const Outcome run = Set("Inner.Group", c.value, {.list_only = true});
+    const RowsOutcome run = Set("Inner.Group", c.value, {.list_only = true});
     EXPECT_EQ(run.exit_code, c.exit_code) << c.value << "\n" << run.err;
     EXPECT_EQ(holder_->held->group, std::u16string(c.group, c.group + strlen(c.group))) << c.value;
     if (c.exit_code == 2) {
@@ -304,7 +304,7 @@ TEST_F(InspectorRows, UnderListOnlyRulesADropDownRowTakesACookieOrAnEntrysExactT
 }
 
 TEST_F(InspectorRows, AValueTheObjectRefusesIsAFailureAndItsBoxSaysWhy) {
-  const Outcome run = Set("Count", "11");
+  const RowsOutcome run = Set("Count", "11");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.err.find("Count was not changed"), std::string::npos) << run.err;
   EXPECT_EQ(holder_->count, 3);
@@ -316,7 +316,7 @@ TEST_F(InspectorRows, AValueTheObjectRefusesIsAFailureAndItsBoxSaysWhy) {
 TEST_F(InspectorRows, AReadOnlyViewOpensHeldObjectsReadOnly) {
   writable_ = false;
   for (const char* prop : {"Count", "Inner.Group"}) {
-    const Outcome run = Set(prop, "Admins");
+    const RowsOutcome run = Set(prop, "Admins");
     EXPECT_EQ(run.exit_code, 1) << prop;
     EXPECT_NE(run.err.find("read-only unless the data set is checked out"), std::string::npos)
         << run.err;
@@ -327,7 +327,7 @@ TEST_F(InspectorRows, AReadOnlyViewOpensHeldObjectsReadOnly) {
 
 TEST_F(InspectorRows, ANodeThatShowsNothingIsAFailure) {
   node_->on_select = nullptr;
-  for (const Outcome& run : {Show(), Set("Count", "4")}) {
+  for (const RowsOutcome& run : {Show(), Set("Count", "4")}) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.err.find("the node showed nothing in the inspector"), std::string::npos)
         << run.err;

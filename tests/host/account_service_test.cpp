@@ -5,27 +5,19 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "host/framework_classes.h"
 #include "hostapi/nt_authentication.h"
 #include "platform/automation/utf.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/runtime.h"
+#include "tests/host/file_bytes.h"
 
 namespace {
 
 // Win32 codes the service reports.
 constexpr LONG kInvalidPassword = 86;
 constexpr LONG kPasswordRestriction = 1325;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class AccountServiceTest : public testing::Test {
  protected:
@@ -203,7 +195,7 @@ TEST_F(AccountServiceTest, ChangesPasswordsAndRefusesWrongOrTooSoon) {
 TEST_F(AccountServiceTest, AFailedWriteOfTheFileIsReportedAsAWriteFailure) {
   ASSERT_EQ(mkdir((path_ + ".tmp").c_str(), 0700), 0);
   ASSERT_EQ(mkdir((path_ + ".tmp/inside").c_str(), 0700), 0);
-  const std::string before = ReadFile(path_);
+  const std::string before = host_test::ReadFile(path_);
   LONG code = 0;
   Bstr text;
   EXPECT_EQ(service_->ChangePassword(Bstr(u"CORP").Get(), Bstr(u"alice").Get(),
@@ -213,7 +205,7 @@ TEST_F(AccountServiceTest, AFailedWriteOfTheFileIsReportedAsAWriteFailure) {
   EXPECT_EQ(code, ERROR_CANTWRITE);
   EXPECT_NE(code, kInvalidPassword);
   EXPECT_EQ(text.View(), u"The accounts file could not be changed.");
-  EXPECT_EQ(ReadFile(path_), before);
+  EXPECT_EQ(host_test::ReadFile(path_), before);
   EXPECT_EQ(Validate("alice", u"Secret1!", "CORP"), S_OK);
 }
 
@@ -242,7 +234,7 @@ TEST_F(AccountServiceTest, FileIsPrivateAndHoldsNoClearPassword) {
   struct stat st = {};
   ASSERT_EQ(stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  const std::string bytes = ReadFile(path_);
+  const std::string bytes = host_test::ReadFile(path_);
   for (const char* clear : {"Secret1!", "Hunter2?"}) {
     EXPECT_EQ(bytes.find(clear), std::string::npos) << clear;
   }

@@ -9,14 +9,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/store_stream.h"
 #include "platform/automation/date.h"
 #include "platform/system/clock.h"
+#include "tests/host/file_bytes.h"
 #include "tests/host/store_fixture.h"
 #include "tests/support/host_run.h"
 #include "tests/support/login_input.h"
@@ -44,17 +43,6 @@ std::vector<std::string> Entries(const std::string& dir) {
 std::string Machine() {
   char name[256] = {};
   return gethostname(name, sizeof name - 1) == 0 ? name : "localhost";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 TEST(AuditCommand, OneEscapedRecordPerLineInPostingOrder) {

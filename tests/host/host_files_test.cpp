@@ -9,11 +9,11 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "host/account_service.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_file.h"
+#include "tests/host/file_bytes.h"
 #include "tests/host/store_fixture.h"
 
 namespace host_test {
@@ -21,13 +21,6 @@ namespace {
 
 enum class HomeFile { kRegistry, kStore, kAccounts };
 enum class Kind { kFifo, kDirectory };
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void MakeInPlace(const std::string& path, Kind kind) {
   if (kind == Kind::kFifo) {

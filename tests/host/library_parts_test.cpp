@@ -16,7 +16,9 @@
 namespace host_test {
 namespace {
 
-GUID Guid(uint32_t n, uint8_t last = 0) { return GUID{n, 1, 2, {3, 4, 5, 6, 7, 8, 9, last}}; }
+GUID PartGuid(uint32_t n, uint8_t last = 0) {
+  return GUID{n, 1, 2, {3, 4, 5, 6, 7, 8, 9, last}};
+}
 
 std::vector<std::string> PartNames(GdxLocal* local) {
   std::vector<LibraryPart> parts;
@@ -55,28 +57,28 @@ TEST(LibraryPartsTest, ALibraryGuidWhoseItemNameIsTakenIsNotGivenOut) {
   HomeFolder home;
   ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
   // An item of the library folder (no part of this host) and a part already use the names
-  // that Guid(1) and Guid(2, 0x77) would give.
+  // that PartGuid(1) and PartGuid(2, 0x77) would give.
   {
     ComPtr<IGdxStorageDocument> document;
     ASSERT_EQ(local->CreateDocument(Bstr(kLibraryPartFolder).Get(),
-                                    Bstr(LibraryPartItemName(Guid(1))).Get(),
+                                    Bstr(LibraryPartItemName(PartGuid(1))).Get(),
                                     kCreateMode, document.GetAddressOf()),
               S_OK);
     ASSERT_EQ(document->Commit(0), S_OK);
   }
   LibraryParts parts(local->store().database());
-  std::deque<GUID> guids = {Guid(2), Guid(90)};
+  std::deque<GUID> guids = {PartGuid(2), PartGuid(90)};
   auto next = [&](GUID* guid) {
     *guid = guids.front();
     guids.pop_front();
     return S_OK;
   };
   ASSERT_EQ(parts.AddPart("first", nullptr, next), S_OK);
-  guids = {Guid(1, 0x55), Guid(2, 0x77), Guid(3), Guid(91)};
+  guids = {PartGuid(1, 0x55), PartGuid(2, 0x77), PartGuid(3), PartGuid(91)};
   LibraryPart second;
   ASSERT_EQ(parts.AddPart("second", &second, next), S_OK);
-  EXPECT_EQ(second.library, Guid(3));
-  EXPECT_EQ(second.part, Guid(91));
+  EXPECT_EQ(second.library, PartGuid(3));
+  EXPECT_EQ(second.part, PartGuid(91));
 }
 
 // The store as the workstations' schema left it: version 2, without the parts table.
@@ -208,8 +210,8 @@ TEST_F(PartSiteTest, DataIsAcceptedOnlyInItsFormatForThisPartWhileHeldHere) {
       ASSERT_EQ(c.holder->UndoCheckOut(Folder().Get(), Item().Get(), 257), S_OK);
     }
   }
-  EXPECT_EQ(site_->CheckPartData(null, null, Guid(7), PartDataFormat), S_FALSE);
-  EXPECT_EQ(site_->CheckPartData(null, null, part_.part, Guid(7)), S_FALSE);
+  EXPECT_EQ(site_->CheckPartData(null, null, PartGuid(7), PartDataFormat), S_FALSE);
+  EXPECT_EQ(site_->CheckPartData(null, null, part_.part, PartGuid(7)), S_FALSE);
   EXPECT_EQ(site_->data_outcome(), LibraryPartSite::DataOutcome::kRefused);
 }
 
@@ -219,17 +221,17 @@ TEST_F(PartSiteTest, DataIsCopiedWithinItsCountAndCommittedForOtherProcesses) {
   EXPECT_EQ(Offer(Block(0, {}), part_.part), STG_E_ACCESSDENIED) << "no item held";
   MakeItem(alice_.Get());
 
-  EXPECT_EQ(Offer(Block(2, {Guid(1)}), part_.part), E_INVALIDARG) << "count past the block";
+  EXPECT_EQ(Offer(Block(2, {PartGuid(1)}), part_.part), E_INVALIDARG) << "count past the block";
   EXPECT_EQ(Offer({1, 0, 0}, part_.part), E_INVALIDARG) << "shorter than its header";
-  EXPECT_EQ(Offer(Block(1, {Guid(1)}), Guid(7)), E_INVALIDARG) << "another part";
+  EXPECT_EQ(Offer(Block(1, {PartGuid(1)}), PartGuid(7)), E_INVALIDARG) << "another part";
   EXPECT_EQ(site_->data_outcome(), LibraryPartSite::DataOutcome::kFailed);
   EXPECT_EQ(Stored(bob.Get()), Block(0, {}));
 
-  EXPECT_EQ(Offer(Block(1, {Guid(1)}, 5), part_.part), S_OK);
+  EXPECT_EQ(Offer(Block(1, {PartGuid(1)}, 5), part_.part), S_OK);
   EXPECT_EQ(site_->data_outcome(), LibraryPartSite::DataOutcome::kCommitted);
-  EXPECT_EQ(Stored(bob.Get()), Block(1, {Guid(1)})) << "the block without what follows it";
+  EXPECT_EQ(Stored(bob.Get()), Block(1, {PartGuid(1)})) << "the block without what follows it";
   EXPECT_EQ(Offer(Block(0xFFFFFFFF, {}), part_.part), E_INVALIDARG);
-  EXPECT_EQ(Stored(bob.Get()), Block(1, {Guid(1)}));
+  EXPECT_EQ(Stored(bob.Get()), Block(1, {PartGuid(1)}));
 }
 
 TEST_F(PartSiteTest, TheContainerNumbersItsItemsAndRemovesThemByNodeId) {

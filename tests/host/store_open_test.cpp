@@ -4,22 +4,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
-
+#include "tests/host/file_bytes.h"
 #include "tests/host/store_fixture.h"
 
 namespace host_test {
 namespace {
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 HRESULT Open(GdxLocal* local, LONG checkout_mode = kRead) {
   Streams ignored;
@@ -101,7 +90,7 @@ TEST(StoreOpenTest, DamagedOrForeignFileIsRefusedAndLeftAsItWas) {
   ASSERT_EQ(WriteDocument(alice.Get(), DataSet("a")), S_OK);
   alice->Shutdown();
   alice.Reset();
-  std::string store = FileBytes(home.store());
+  std::string store = ReadFile(home.store());
   ASSERT_GT(store.size(), 100u);
   std::string damaged_header = store;
   damaged_header.replace(0, 16, "Not a database!!");
@@ -119,7 +108,7 @@ TEST(StoreOpenTest, DamagedOrForeignFileIsRefusedAndLeftAsItWas) {
     ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
     EXPECT_EQ(Open(local.Get()), STG_E_DOCFILECORRUPT) << c.what;
     EXPECT_EQ(WriteDocument(local.Get(), DataSet("b")), STG_E_DOCFILECORRUPT) << c.what;
-    EXPECT_EQ(FileBytes(home.store()), c.bytes) << c.what;
+    EXPECT_EQ(ReadFile(home.store()), c.bytes) << c.what;
   }
 
   // A sound SQLite database of another program.
@@ -129,11 +118,11 @@ TEST(StoreOpenTest, DamagedOrForeignFileIsRefusedAndLeftAsItWas) {
   ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes (text TEXT)", nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
-  const std::string foreign = FileBytes(home.store());
+  const std::string foreign = ReadFile(home.store());
   ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
   EXPECT_EQ(Open(local.Get()), STG_E_DOCFILECORRUPT);
   EXPECT_EQ(WriteDocument(local.Get(), DataSet("b")), STG_E_DOCFILECORRUPT);
-  EXPECT_EQ(FileBytes(home.store()), foreign);
+  EXPECT_EQ(ReadFile(home.store()), foreign);
 }
 
 TEST(StoreOpenTest, NamesAndArgumentsOutsideTheStoreAreRefused) {

@@ -5,17 +5,12 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 
+#include "tests/host/file_bytes.h"
 #include "tests/host/store_fixture.h"
 
 namespace host_test {
 namespace {
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 ComPtr<GdxLocal> ReadOnlyLocal(const std::string& home, const std::string& user) {
   return MakeLocal(home, user, "m1", 2000, /*read_only=*/true);
@@ -48,7 +43,7 @@ TEST(StoreReadOnlyTest, AHomeThatMayOnlyBeReadIsReadAndNeverChanged) {
   }
   ASSERT_EQ(chmod(home.store().c_str(), 0444), 0);
   ASSERT_EQ(chmod(home.path().c_str(), 0555), 0);
-  const std::string before = FileBytes(home.store());
+  const std::string before = ReadFile(home.store());
 
   for (const char* user : {"alice", "bob"}) {
     ComPtr<GdxLocal> local = ReadOnlyLocal(home.path(), user);
@@ -68,7 +63,7 @@ TEST(StoreReadOnlyTest, AHomeThatMayOnlyBeReadIsReadAndNeverChanged) {
     ExpectEveryWriteRefused(local.Get());
     local->Shutdown();
   }
-  EXPECT_EQ(FileBytes(home.store()), before);
+  EXPECT_EQ(ReadFile(home.store()), before);
   EXPECT_NE(access((home.store() + "-journal").c_str(), F_OK), 0);
   ASSERT_EQ(chmod(home.path().c_str(), 0700), 0);
 }

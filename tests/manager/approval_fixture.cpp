@@ -13,9 +13,6 @@ namespace manager_test {
 
 namespace {
 
-constexpr uint32_t kFastIterations = 1000;
-constexpr int64_t kAccountsNow = 1700000000;
-
 std::string Field(IZARESignatureAuditProperties* record,
                   HRESULT (IZARESignatureAuditProperties::*get)(BSTR*)) {
   Bstr value;

@@ -9,6 +9,7 @@
 #include "manager/one_signer_dialog.h"
 #include "manager/two_signer_dialog.h"
 #include "tests/manager/approval_fixture.h"
+#include "tests/manager/dialog_entries.h"
 
 namespace manager_test {
 namespace {
@@ -26,12 +27,6 @@ std::string GroupMissing(const char* number) {
 std::string NoSigner(const char* number) {
   return CannotBeGiven(std::string("The group of signer ") + number +
                        " has no member who may sign.");
-}
-
-std::vector<std::string> EntriesOf(const Dialog& dialog, UINT list) {
-  std::vector<std::string> entries;
-  for (int i = 0; i < dialog.GetCount(list); ++i) entries.push_back(dialog.GetItemText(list, i));
-  return entries;
 }
 
 ULONG RefsOf(IZARESignatureAuditProperties* record) { return RefCount(record); }

@@ -54,7 +54,7 @@
 namespace manager_test {
 namespace {
 
-constexpr LONG kTab = 1;
+constexpr LONG kDataSetTab = 1;
 const char* const kStreamNames[] = {"Groups", "Users", "ACProperties", "Workstations"};
 
 using Streams = std::map<std::string, std::string>;
@@ -543,7 +543,7 @@ class DataSetTest : public ManagerTest {
       framework_ = MakeFramework(login_.Get());
       HWND window = nullptr;
       framework_->main_window()->GetHwnd(&window);
-      hr = manager_->Initialize(framework_->sink(), nullptr, kTab, window);
+      hr = manager_->Initialize(framework_->sink(), nullptr, kDataSetTab, window);
     }
     if (SUCCEEDED(hr)) {
       EXPECT_EQ(manager_->Initialize2(), S_OK);
@@ -584,7 +584,15 @@ TEST_F(DataSetTest, AGroupWriterFailingHalfWayLeavesTheStoredDocumentAsItWas) {
   EXPECT_EQ(stored.streams, earlier_);
 }
 
-TEST_F(DataSetTest, AKillAtAnyStreamWriteOfASaveLeavesTheLastCommittedDataSet) {
+// The kill points of one save, dealt out to shards that ctest runs side by side: shard k kills
+// after writes k+1, k+1+kKillShards, ...; the shard holding the point after the last write sees
+// the save go through.
+constexpr uint64_t kKillShards = 8;
+
+class DataSetKillTest : public DataSetTest, public testing::WithParamInterface<uint64_t> {};
+
+TEST_P(DataSetKillTest, AKillAtAnyStreamWriteOfASaveLeavesTheLastCommittedDataSet) {
+  const uint64_t shard = GetParam();
   // The writes of one whole save, counted on the same data set: the two default groups with
   // every set, and the users field by field with their memberships.
   Commit(home_, "alice", earlier_);
@@ -608,9 +616,12 @@ TEST_F(DataSetTest, AKillAtAnyStreamWriteOfASaveLeavesTheLastCommittedDataSet) {
 
   // The commit writes each of the four streams into the store file once more.
   const uint64_t expected_kills = writes + std::size(kStreamNames);
+  const uint64_t shard_kills =
+      expected_kills > shard ? (expected_kills - shard + kKillShards - 1) / kKillShards : 0;
+  const bool shard_saves = expected_kills % kKillShards == shard;
   uint64_t kills = 0;
   bool saved = false;
-  for (uint64_t n = 1; n <= expected_kills + 1 && !saved; ++n) {
+  for (uint64_t n = 1 + shard; n <= expected_kills + 1 && !saved; n += kKillShards) {
     SCOPED_TRACE("kill after write " + std::to_string(n));
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -635,9 +646,11 @@ TEST_F(DataSetTest, AKillAtAnyStreamWriteOfASaveLeavesTheLastCommittedDataSet) {
     EXPECT_EQ(stored.version, 2);
     EXPECT_EQ(stored.streams, earlier_) << "the save wrote back what was loaded";
   }
-  EXPECT_TRUE(saved);
-  EXPECT_EQ(kills, expected_kills) << "a kill at every write";
+  EXPECT_EQ(saved, shard_saves);
+  EXPECT_EQ(kills, shard_kills) << "a kill at every write of this shard";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, DataSetKillTest, testing::Range<uint64_t>(0, kKillShards));
 
 TEST_F(DataSetTest, AnotherUsersHostSeesTheCheckOutAndChangesNothing) {
   const std::string host = "'" + BinPath("gatrix-host") + "' --home '" + home_ + "/host' ";

@@ -52,7 +52,7 @@ class SignatureSettings : public ZARGatrixProperties {
   }
 };
 
-Bstr Text(const char* text) { return text ? BstrFromUtf8(text) : Bstr(); }
+Bstr BstrOrNull(const char* text) { return text ? BstrFromUtf8(text) : Bstr(); }
 
 class ESigAuthTest : public ManagerTest {
  protected:
@@ -185,7 +185,7 @@ TEST_F(ESigAuthTest, VerifyUserReturnsHowItsDialogEnded) {
     if (c.script) c.script(presenter);
     Start();
     BSTR comment = SysAllocString(u"draft");
-    EXPECT_EQ(manager_->VerifyUser(Text(c.user).Get(),
+    EXPECT_EQ(manager_->VerifyUser(BstrOrNull(c.user).Get(),
                                    c.with_comment ? VARIANT_TRUE : VARIANT_FALSE, &comment),
               c.result);
     EXPECT_EQ(Utf8FromBstr(comment), c.comment_after);
@@ -200,7 +200,7 @@ TEST_F(ESigAuthTest, VerifyUserReturnsHowItsDialogEnded) {
 TEST_F(ESigAuthTest, VerifyUserPassesASettingsFailureOnWithoutADialog) {
   SignatureSettings::status_result = E_ACCESSDENIED;
   Start();
-  EXPECT_EQ(manager_->VerifyUser(Text("bob").Get(), VARIANT_FALSE, nullptr), E_ACCESSDENIED);
+  EXPECT_EQ(manager_->VerifyUser(BstrOrNull("bob").Get(), VARIANT_FALSE, nullptr), E_ACCESSDENIED);
   EXPECT_TRUE(presenter_.dialogs().empty());
   EXPECT_TRUE(PaneLines().empty());
 }
@@ -268,7 +268,7 @@ TEST_F(ESigAuthTest, AuthUserShowsThePromptAgainUnlessSilent) {
       typed_before = password;
     }
     Start();
-    EXPECT_EQ(manager_->AuthUser(Text(c.user).Get(), nullptr, nullptr, c.silent), c.result);
+    EXPECT_EQ(manager_->AuthUser(BstrOrNull(c.user).Get(), nullptr, nullptr, c.silent), c.result);
     std::vector<std::string> boxes;
     for (const ShownBox& box : presenter.boxes()) {
       boxes.push_back(box.caption + ": " + box.text);
@@ -300,19 +300,20 @@ TEST_F(ESigAuthTest, AuthGroupOffersTheMembersLeftAndRemembersTheSignee) {
       .Type(1111, "Pct-pass1")
       .OK();
   Start();
-  EXPECT_EQ(manager_->AuthGroup(Text("Everyone").Get(), Text(", bob ,,ALICE").Get(), nullptr,
-                                Text("Pick one.").Get(), 0),
+  EXPECT_EQ(manager_->AuthGroup(BstrOrNull("Everyone").Get(), BstrOrNull(", bob ,,ALICE").Get(),
+                                nullptr, BstrOrNull("Pick one.").Get(), 0),
             S_OK);
   EXPECT_EQ(Signee(), "50%s");
   ASSERT_EQ(presenter_.boxes().size(), 1u);
   EXPECT_EQ(presenter_.boxes()[0].text, "The password of user 50%s is wrong.");
 
   // Every call starts by forgetting the last signee, whatever it ends with.
-  EXPECT_EQ(manager_->AuthGroup(Text("Everyone").Get(), Text("50%S,bobby,alice,bob").Get(), nullptr,
-                                nullptr, 0),
+  EXPECT_EQ(manager_->AuthGroup(BstrOrNull("Everyone").Get(),
+                                BstrOrNull("50%S,bobby,alice,bob").Get(), nullptr, nullptr, 0),
             ZAR_E_NOBODY_LEFT);
   EXPECT_EQ(Signee(), "(null)");
-  EXPECT_EQ(manager_->AuthGroup(Text("No such group").Get(), nullptr, nullptr, nullptr, 0), E_FAIL);
+  EXPECT_EQ(manager_->AuthGroup(BstrOrNull("No such group").Get(), nullptr, nullptr, nullptr, 0),
+            E_FAIL);
   EXPECT_EQ(presenter_.dialogs().size(), 2u);
   EXPECT_TRUE(presenter_.Problems().empty());
 }
@@ -323,9 +324,9 @@ TEST_F(ESigAuthTest, AuthGroupCancelledLeavesNoSignee) {
   presenter_.OnDialog(AuthPromptDlg::kTemplateId).Type(1111, "Bob-pass1").OK();
   presenter_.OnDialog(AuthPromptDlg::kTemplateId).Cancel();
   Start();
-  EXPECT_EQ(manager_->AuthGroup(Text("Everyone").Get(), nullptr, nullptr, nullptr, 1), S_OK);
+  EXPECT_EQ(manager_->AuthGroup(BstrOrNull("Everyone").Get(), nullptr, nullptr, nullptr, 1), S_OK);
   EXPECT_EQ(Signee(), "bob");
-  EXPECT_EQ(manager_->AuthGroup(Text("Everyone").Get(), nullptr, nullptr, nullptr, 1),
+  EXPECT_EQ(manager_->AuthGroup(BstrOrNull("Everyone").Get(), nullptr, nullptr, nullptr, 1),
             ZAR_E_SIGNATURE_CANCELLED);
   EXPECT_EQ(Signee(), "(null)");
   EXPECT_TRUE(presenter_.Problems().empty());
@@ -350,9 +351,9 @@ TEST_F(ESigAuthTest, WindowsIdentitiesShowTheAccountsAndListOnlyCompleteOnes) {
       })
       .Cancel();
   Start();
-  EXPECT_EQ(manager_->VerifyUser(Text("ALICE").Get(), VARIANT_FALSE, nullptr),
+  EXPECT_EQ(manager_->VerifyUser(BstrOrNull("ALICE").Get(), VARIANT_FALSE, nullptr),
             ZAR_E_SIGNATURE_CANCELLED);
-  EXPECT_EQ(manager_->AuthGroup(Text("Everyone").Get(), nullptr, nullptr, nullptr, 0),
+  EXPECT_EQ(manager_->AuthGroup(BstrOrNull("Everyone").Get(), nullptr, nullptr, nullptr, 0),
             ZAR_E_SIGNATURE_CANCELLED);
   EXPECT_TRUE(presenter_.Problems().empty());
 }

@@ -24,8 +24,6 @@
 namespace manager_test {
 namespace {
 
-constexpr HRESULT kNoSuchGroup = static_cast<HRESULT>(0x80040227);
-
 ComPtr<IZARACGroupObj> GroupRecord(const char* name) {
   ComPtr<ZARACGroupObj> record;
   EXPECT_EQ(ZARACGroupObj::CreateObject(&record), S_OK);
@@ -337,7 +335,7 @@ TEST_F(GroupQueriesTest, WithoutAnEveryoneGroupThereIsNoListOfAllUsers) {
 }
 
 // The host's projects extension with the groups a test gives every project.
-class ProjectsDouble : public ComObject<ProjectsDouble, IGdxProjects> {
+class ProjectGroupsDouble : public ComObject<ProjectGroupsDouble, IGdxProjects> {
  public:
   std::vector<ComPtr<IUnknown>> groups;
   HRESULT result = S_OK;
@@ -355,8 +353,8 @@ class ProjectsDouble : public ComObject<ProjectsDouble, IGdxProjects> {
 };
 
 TEST_F(GroupQueriesTest, AProjectsPermissionsAreTheUnionOverItsGroups) {
-  ComPtr<ProjectsDouble> projects;
-  ASSERT_EQ(ProjectsDouble::CreateObject(&projects), S_OK);
+  ComPtr<ProjectGroupsDouble> projects;
+  ASSERT_EQ(ProjectGroupsDouble::CreateObject(&projects), S_OK);
   projects_ = static_cast<IGdxProjects*>(projects.Get());
   Start();
   ComPtr<IUnknown> set = GroupRecord("a set");

@@ -29,6 +29,9 @@
 
 namespace manager_test {
 
+// What the manager answers for a group that is not in its list.
+inline constexpr HRESULT kNoSuchGroup = static_cast<HRESULT>(0x80040227);
+
 // A manager extension that has no audit settings to hand out.
 class ManagerExtensionWithoutSettings
     : public ComObject<ManagerExtensionWithoutSettings, IGdxManagerExtension> {

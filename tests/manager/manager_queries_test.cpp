@@ -33,14 +33,6 @@ namespace {
 
 constexpr HRESULT kNoSuchName = static_cast<HRESULT>(0x80040227);
 
-std::vector<ComPtr<IZARACUserObj>> Records(const std::vector<ComPtr<UserRecordDouble>>& users) {
-  std::vector<ComPtr<IZARACUserObj>> records;
-  for (const ComPtr<UserRecordDouble>& user : users) {
-    records.emplace_back(static_cast<IZARACUserObj*>(user.Get()));
-  }
-  return records;
-}
-
 class ManagerQueriesTest : public ManagerTest {
  protected:
   void SetUp() override {

@@ -26,7 +26,7 @@
 namespace manager_test {
 namespace {
 
-using Dlg = NTAccountDlg;
+using AccountDlg = NTAccountDlg;
 
 constexpr char kVendorKey[] = "SOFTWARE\\Corvel";
 constexpr char kWindowsPassword[] = "Win-pass1";
@@ -87,13 +87,14 @@ class NTAccountDlgTest : public ExtensionLanguageTest {
 
   static std::vector<std::string> Entries(const Dialog& dialog) {
     std::vector<std::string> entries;
-    for (int i = 0; i < dialog.GetCount(Dlg::kAccountList); ++i) {
-      entries.push_back(dialog.GetItemText(Dlg::kAccountList, i));
+    for (int i = 0; i < dialog.GetCount(AccountDlg::kAccountList); ++i) {
+      entries.push_back(dialog.GetItemText(AccountDlg::kAccountList, i));
     }
     return entries;
   }
   static std::string Account(const Dialog& dialog) {
-    return dialog.GetDlgItemText(Dlg::kAuthority) + "\\" + dialog.GetDlgItemText(Dlg::kLoginName);
+    return dialog.GetDlgItemText(AccountDlg::kAuthority) + "\\" +
+           dialog.GetDlgItemText(AccountDlg::kLoginName);
   }
 
   ModuleStateScope module_scope_{ExtensionModuleState()};
@@ -118,45 +119,45 @@ TEST_F(NTAccountDlgTest, OkIsEnabledExactlyWhileBothEditsHoldText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.user + (": " + Utf16ToUtf8(c.authority)) + "\\" + Utf16ToUtf8(c.login));
     const std::string user = c.user;
-    presenter_.OnDialog(Dlg::kTemplateId)
+    presenter_.OnDialog(AccountDlg::kTemplateId)
         .Inspect([&](Dialog& dialog) {
           EXPECT_EQ(dialog.IsWindowEnabled(IDOK), c.ok);
-          EXPECT_EQ(dialog.IsWindowEnabled(Dlg::kAuthority), c.edits);
-          EXPECT_EQ(dialog.IsWindowEnabled(Dlg::kLoginName), c.edits);
-          EXPECT_EQ(dialog.GetDlgItemText(Dlg::kSourceLabel),
+          EXPECT_EQ(dialog.IsWindowEnabled(AccountDlg::kAuthority), c.edits);
+          EXPECT_EQ(dialog.IsWindowEnabled(AccountDlg::kLoginName), c.edits);
+          EXPECT_EQ(dialog.GetDlgItemText(AccountDlg::kSourceLabel),
                     "Where to find the Windows account of " + user);
-          EXPECT_EQ(dialog.GetDlgItemText(Dlg::kAccountLabel),
+          EXPECT_EQ(dialog.GetDlgItemText(AccountDlg::kAccountLabel),
                     "The Windows account of " + user);
         })
         .Cancel();
-    Dlg dialog(c.user, c.authority, c.login, nullptr);
+    AccountDlg dialog(c.user, c.authority, c.login, nullptr);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   }
-  presenter_.OnDialog(Dlg::kTemplateId)
-      .Type(Dlg::kLoginName, "")
+  presenter_.OnDialog(AccountDlg::kTemplateId)
+      .Type(AccountDlg::kLoginName, "")
       .Inspect([](Dialog& dialog) { EXPECT_FALSE(dialog.IsWindowEnabled(IDOK)); })
-      .Type(Dlg::kLoginName, "jd")
+      .Type(AccountDlg::kLoginName, "jd")
       .Inspect([](Dialog& dialog) { EXPECT_TRUE(dialog.IsWindowEnabled(IDOK)); })
       .Cancel();
-  Dlg typed("jdoe", u"PLANT", u"jd", nullptr);
+  AccountDlg typed("jdoe", u"PLANT", u"jd", nullptr);
   EXPECT_EQ(typed.DoModal(), IDCANCEL);
   EXPECT_TRUE(presenter_.Problems().empty());
 }
 
 TEST_F(NTAccountDlgTest, ARadioListsItsSourceAndASelectionOrDoubleClickTakesTheAccount) {
-  presenter_.OnDialog(Dlg::kTemplateId)
-      .Click(Dlg::kLocalAccounts)
+  presenter_.OnDialog(AccountDlg::kTemplateId)
+      .Click(AccountDlg::kLocalAccounts)
       .Inspect([](Dialog& dialog) {
         EXPECT_EQ(Entries(dialog), (std::vector<std::string>{"Administrator", "Guest"}));
         EXPECT_EQ(Account(dialog), "WS01\\") << "the login name is emptied";
         EXPECT_FALSE(dialog.IsWindowEnabled(IDOK));
       })
-      .Select(Dlg::kAccountList, 1)
+      .Select(AccountDlg::kAccountList, 1)
       .Inspect([](Dialog& dialog) {
         EXPECT_EQ(Account(dialog), "WS01\\Guest");
         EXPECT_TRUE(dialog.IsWindowEnabled(IDOK));
       })
-      .Click(Dlg::kDomainAccounts)
+      .Click(AccountDlg::kDomainAccounts)
       .Inspect([](Dialog& dialog) {
         // A hyphenated name is listed as the service gives it.
         EXPECT_EQ(Entries(dialog),
@@ -164,8 +165,8 @@ TEST_F(NTAccountDlgTest, ARadioListsItsSourceAndASelectionOrDoubleClickTakesTheA
         EXPECT_EQ(Account(dialog), "PLANT\\");
         EXPECT_FALSE(dialog.IsWindowEnabled(IDOK));
       })
-      .DoubleClick(Dlg::kAccountList, 2);
-  Dlg dialog("jdoe", u"OFFICE", u"jd", nullptr);
+      .DoubleClick(AccountDlg::kAccountList, 2);
+  AccountDlg dialog("jdoe", u"OFFICE", u"jd", nullptr);
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(dialog.GetSecureAuthority(), "PLANT");
   EXPECT_EQ(dialog.GetSecureLoginName(), "j-smith");
@@ -180,21 +181,21 @@ TEST_F(NTAccountDlgTest, ARadioListsItsSourceAndASelectionOrDoubleClickTakesTheA
 
 TEST_F(NTAccountDlgTest, FailedLookUpsAndListingsKeepWhatTheyHad) {
   AccountServiceDouble::script.pages["DC01"] = {{S_OK, {"jdoe"}, 1}, {E_FAIL, {"lost"}, 0}};
-  presenter_.OnDialog(Dlg::kTemplateId)
-      .Click(Dlg::kDomainAccounts)
+  presenter_.OnDialog(AccountDlg::kTemplateId)
+      .Click(AccountDlg::kDomainAccounts)
       .Inspect([](Dialog& dialog) {
         EXPECT_EQ(Entries(dialog), (std::vector<std::string>{"jdoe"}));
         EXPECT_EQ(Account(dialog), "PLANT\\");
         AccountServiceDouble::script.local_result = E_FAIL;
       })
-      .Click(Dlg::kLocalAccounts)
+      .Click(AccountDlg::kLocalAccounts)
       .Inspect([](Dialog& dialog) {
         EXPECT_TRUE(Entries(dialog).empty());
         EXPECT_EQ(Account(dialog), "PLANT\\") << "the authority stays; the login name goes";
         EXPECT_FALSE(dialog.IsWindowEnabled(IDOK));
       })
       .Cancel();
-  Dlg dialog("jdoe", u"OFFICE", u"jd", nullptr);
+  AccountDlg dialog("jdoe", u"OFFICE", u"jd", nullptr);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_TRUE(presenter_.boxes().empty());
   EXPECT_TRUE(presenter_.Problems().empty());
@@ -213,28 +214,28 @@ TEST_F(NTAccountDlgTest, TypingPastALimitBeepsAndPutsThePreviousTextBack) {
     std::string after;
     int beeps;
   } cases[] = {
-      {Dlg::kLoginName, "jd", login20, login20, 0},
-      {Dlg::kLoginName, login20, login20 + "a", login20, 1},
-      {Dlg::kLoginName, "jd", login25, "jd", 1},
-      {Dlg::kLoginName, "jd", accented, accented, 0},
+      {AccountDlg::kLoginName, "jd", login20, login20, 0},
+      {AccountDlg::kLoginName, login20, login20 + "a", login20, 1},
+      {AccountDlg::kLoginName, "jd", login25, "jd", 1},
+      {AccountDlg::kLoginName, "jd", accented, accented, 0},
       // A longer name from the record may be shortened, never lengthened.
-      {Dlg::kLoginName, login25, login25.substr(1), login25.substr(1), 0},
-      {Dlg::kLoginName, login25, login25 + "b", login25, 1},
-      {Dlg::kAuthority, "PLANT", authority130, authority130, 0},
-      {Dlg::kAuthority, "PLANT", authority130 + "c", "PLANT", 1},
+      {AccountDlg::kLoginName, login25, login25.substr(1), login25.substr(1), 0},
+      {AccountDlg::kLoginName, login25, login25 + "b", login25, 1},
+      {AccountDlg::kAuthority, "PLANT", authority130, authority130, 0},
+      {AccountDlg::kAuthority, "PLANT", authority130 + "c", "PLANT", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.id) + ": " + c.before + " -> " + c.typed);
     const int beeps = presenter_.beeps();
-    presenter_.OnDialog(Dlg::kTemplateId)
+    presenter_.OnDialog(AccountDlg::kTemplateId)
         .Type(c.id, c.typed)
         .Inspect([&](Dialog& dialog) {
           EXPECT_EQ(dialog.GetDlgItemText(c.id), c.after);
           EXPECT_TRUE(dialog.IsWindowEnabled(IDOK));
         })
         .Cancel();
-    const bool login = c.id == Dlg::kLoginName;
-    Dlg dialog("jdoe", Utf8ToUtf16(login ? "PLANT" : c.before),
+    const bool login = c.id == AccountDlg::kLoginName;
+    AccountDlg dialog("jdoe", Utf8ToUtf16(login ? "PLANT" : c.before),
                Utf8ToUtf16(login ? c.before : "jd"), nullptr);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(presenter_.beeps() - beeps, c.beeps);
@@ -288,11 +289,12 @@ TEST_F(NTAccountDlgTest, OkAfterTheCheckTheRememberedAnswerAndTheWarning) {
     AccountServiceDouble::script.check_result = c.check;
     ScriptedPresenter presenter;
     PresenterScope scope(presenter);
-    DialogScript& script = presenter.OnDialog(Dlg::kTemplateId);
+    DialogScript& script = presenter.OnDialog(AccountDlg::kTemplateId);
     if (c.administrator) {
-      script.Click(Dlg::kDomainAccounts).SelectText(Dlg::kAccountList, "Administrator");
+      script.Click(AccountDlg::kDomainAccounts)
+          .SelectText(AccountDlg::kAccountList, "Administrator");
     } else {
-      script.Type(Dlg::kAuthority, "PLANT").Type(Dlg::kLoginName, "jdoe");
+      script.Type(AccountDlg::kAuthority, "PLANT").Type(AccountDlg::kLoginName, "jdoe");
     }
     script.OK();
     if (!c.closed) script.Cancel();
@@ -316,7 +318,7 @@ TEST_F(NTAccountDlgTest, OkAfterTheCheckTheRememberedAnswerAndTheWarning) {
       }
     }
 
-    Dlg dialog(c.administrator ? "Administrator" : "jdoe", u"", u"", nullptr);
+    AccountDlg dialog(c.administrator ? "Administrator" : "jdoe", u"", u"", nullptr);
     EXPECT_EQ(dialog.DoModal(), c.closed ? IDOK : IDCANCEL);
     std::vector<UINT> shown;
     for (const DialogRun& run : presenter.dialogs()) shown.push_back(run.template_id);
@@ -334,18 +336,18 @@ TEST_F(NTAccountDlgTest, OkAfterTheCheckTheRememberedAnswerAndTheWarning) {
 TEST_F(NTAccountDlgTest, WithoutTheServiceNothingIsListedAndATypedAccountGoesToTheWarning) {
   // The NT family, but the service cannot be made: each radio says so.
   RevokeClassFactory(CLSID_NTAuthentication);
-  presenter_.OnDialog(Dlg::kTemplateId)
-      .Click(Dlg::kLocalAccounts)
-      .Click(Dlg::kDomainAccounts)
+  presenter_.OnDialog(AccountDlg::kTemplateId)
+      .Click(AccountDlg::kLocalAccounts)
+      .Click(AccountDlg::kDomainAccounts)
       .Inspect([](Dialog& dialog) {
         EXPECT_TRUE(Entries(dialog).empty());
         EXPECT_EQ(Account(dialog), "\\");
       })
-      .Type(Dlg::kAuthority, "PLANT")
-      .Type(Dlg::kLoginName, "jdoe")
+      .Type(AccountDlg::kAuthority, "PLANT")
+      .Type(AccountDlg::kLoginName, "jdoe")
       .OK();
   presenter_.OnDialog(SecurityUpdateWarningDlg::kTemplateId).OK();
-  Dlg dialog("jdoe", u"", u"", nullptr);
+  AccountDlg dialog("jdoe", u"", u"", nullptr);
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(Account(dialog), "PLANT\\jdoe");
   ASSERT_EQ(presenter_.boxes().size(), 2u);
@@ -358,18 +360,19 @@ TEST_F(NTAccountDlgTest, WithoutTheServiceNothingIsListedAndATypedAccountGoesToT
   // Not the NT family: the service is not even asked for, and the list cannot be used.
   OsVersionAnswer::win_nt = 0;
   Register(CLSID_NTAuthentication, &AccountServiceDouble::CreateInstance);
-  presenter_.OnDialog(Dlg::kTemplateId)
+  presenter_.OnDialog(AccountDlg::kTemplateId)
       .Inspect([](Dialog& dialog) {
-        for (UINT id : {Dlg::kLocalAccounts, Dlg::kAccountList, Dlg::kDomainAccounts}) {
+        for (UINT id : {AccountDlg::kLocalAccounts, AccountDlg::kAccountList,
+                        AccountDlg::kDomainAccounts}) {
           EXPECT_FALSE(dialog.IsWindowEnabled(id)) << id;
         }
       })
-      .Type(Dlg::kAuthority, "PLANT")
-      .Type(Dlg::kLoginName, "jdoe")
+      .Type(AccountDlg::kAuthority, "PLANT")
+      .Type(AccountDlg::kLoginName, "jdoe")
       .OK()
       .Cancel();
   presenter_.OnDialog(SecurityUpdateWarningDlg::kTemplateId).Cancel();
-  Dlg other("jdoe", u"", u"", nullptr);
+  AccountDlg other("jdoe", u"", u"", nullptr);
   EXPECT_EQ(other.DoModal(), IDCANCEL);
   EXPECT_EQ(AccountServiceDouble::script.made, 0);
   EXPECT_EQ(presenter_.boxes().size(), 2u);

@@ -23,7 +23,7 @@
 namespace manager_test {
 namespace {
 
-using Dlg = NTAccountPickerDlg;
+using PickerDlg = NTAccountPickerDlg;
 constexpr UINT kList = NTAccountPage::kAccounts;
 
 HRESULT PutText(const std::string& text, BSTR* out) {
@@ -107,7 +107,7 @@ class NTAccountPickerTest : public ExtensionLanguageTest {
   }
   // The list of the page on tab `tab`, shown or not.
   static std::vector<std::string> PageEntries(const Dialog& dialog, int tab) {
-    const Dialog* page = dialog.GetPage(Dlg::kPages, tab);
+    const Dialog* page = dialog.GetPage(PickerDlg::kPages, tab);
     return page ? Entries(*page, kList) : std::vector<std::string>{"(no page)"};
   }
 
@@ -119,42 +119,42 @@ class NTAccountPickerTest : public ExtensionLanguageTest {
 using Names = std::vector<std::string>;
 
 TEST_F(NTAccountPickerTest, AccountsMoveToTheChosenListOnceAndBackToTheirOwnPage) {
-  Dlg dialog(nullptr);
+  PickerDlg dialog(nullptr);
   dialog.SetUserCount(3);
-  presenter_.OnDialog(Dlg::kTemplateId)
+  presenter_.OnDialog(PickerDlg::kTemplateId)
       .Inspect([](Dialog& d) {
-        EXPECT_EQ(Entries(d, Dlg::kPages), (Names{"Local Computer", "CORP"}));
+        EXPECT_EQ(Entries(d, PickerDlg::kPages), (Names{"Local Computer", "CORP"}));
         EXPECT_EQ(PageEntries(d, 0), (Names{"alice", "bob"}));
         EXPECT_EQ(PageEntries(d, 1), Names{}) << "the domain fills when it is first shown";
         EXPECT_FALSE(d.IsWindowEnabled(IDOK));
-        EXPECT_EQ(d.GetDlgItemText(Dlg::kUserCount), "3");
+        EXPECT_EQ(d.GetDlgItemText(PickerDlg::kUserCount), "3");
       })
       .DoubleClick(kList, 0)  // alice of WS01
-      .Select(Dlg::kPages, 1)
+      .Select(PickerDlg::kPages, 1)
       .SelectMany(kList, {0, 1})  // alice and carol of CORP
-      .Click(Dlg::kAdd)
+      .Click(PickerDlg::kAdd)
       .Inspect([](Dialog& d) {
-        EXPECT_EQ(Entries(d, Dlg::kChosen), (Names{"alice", "carol"}));
+        EXPECT_EQ(Entries(d, PickerDlg::kChosen), (Names{"alice", "carol"}));
         EXPECT_EQ(PageEntries(d, 0), (Names{"bob"}));
         EXPECT_EQ(PageEntries(d, 1), (Names{"alice", "dave"})) << "a chosen name stays";
-        EXPECT_EQ(d.GetDlgItemText(Dlg::kUserCount), "5");
+        EXPECT_EQ(d.GetDlgItemText(PickerDlg::kUserCount), "5");
         EXPECT_TRUE(d.IsWindowEnabled(IDOK));
       })
-      .Select(Dlg::kPages, 0)
-      .DoubleClick(Dlg::kChosen, 1)  // carol goes back to CORP, not to the page shown
+      .Select(PickerDlg::kPages, 0)
+      .DoubleClick(PickerDlg::kChosen, 1)  // carol goes back to CORP, not to the page shown
       .Inspect([](Dialog& d) {
         EXPECT_EQ(PageEntries(d, 0), (Names{"bob"}));
         EXPECT_EQ(PageEntries(d, 1), (Names{"alice", "carol", "dave"}));
-        EXPECT_EQ(d.GetDlgItemText(Dlg::kUserCount), "4");
+        EXPECT_EQ(d.GetDlgItemText(PickerDlg::kUserCount), "4");
       })
-      .Select(Dlg::kPages, 1)
+      .Select(PickerDlg::kPages, 1)
       .SelectMany(kList, {1, 2})
-      .Click(Dlg::kAdd)
-      .SelectMany(Dlg::kChosen, {0})
-      .Click(Dlg::kRemove)
+      .Click(PickerDlg::kAdd)
+      .SelectMany(PickerDlg::kChosen, {0})
+      .Click(PickerDlg::kRemove)
       .Inspect([](Dialog& d) {
         EXPECT_EQ(PageEntries(d, 0), (Names{"alice", "bob"}));
-        EXPECT_EQ(d.GetDlgItemText(Dlg::kUserCount), "5");
+        EXPECT_EQ(d.GetDlgItemText(PickerDlg::kUserCount), "5");
       })
       .OK();
   EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -166,21 +166,21 @@ TEST_F(NTAccountPickerTest, AccountsMoveToTheChosenListOnceAndBackToTheirOwnPage
 
 TEST_F(NTAccountPickerTest, AnAddThatWouldPassTheUserLimitAddsNone) {
   AccountsDouble::accounts["WS01"] = {"a1", "a2", "a3", "a4", "a5"};
-  Dlg dialog(nullptr);
+  PickerDlg dialog(nullptr);
   dialog.SetUserCount(1019);  // 1020 users with the built-in administrator
-  presenter_.OnDialog(Dlg::kTemplateId)
+  presenter_.OnDialog(PickerDlg::kTemplateId)
       .SelectMany(kList, {0, 1, 2, 3, 4})
-      .Click(Dlg::kAdd)
+      .Click(PickerDlg::kAdd)
       .Inspect([](Dialog& d) {
-        EXPECT_EQ(d.GetCount(Dlg::kChosen), 0);
-        EXPECT_EQ(d.GetDlgItemText(Dlg::kUserCount), "1019");
+        EXPECT_EQ(d.GetCount(PickerDlg::kChosen), 0);
+        EXPECT_EQ(d.GetDlgItemText(PickerDlg::kUserCount), "1019");
         EXPECT_FALSE(d.IsWindowEnabled(IDOK));
       })
       .SelectMany(kList, {0, 1, 2, 3})
-      .Click(Dlg::kAdd)
+      .Click(PickerDlg::kAdd)
       .Inspect([](Dialog& d) {
-        EXPECT_EQ(Entries(d, Dlg::kChosen), (Names{"a1", "a2", "a3", "a4"}));
-        EXPECT_EQ(d.GetDlgItemText(Dlg::kUserCount), "1023");
+        EXPECT_EQ(Entries(d, PickerDlg::kChosen), (Names{"a1", "a2", "a3", "a4"}));
+        EXPECT_EQ(d.GetDlgItemText(PickerDlg::kUserCount), "1023");
       })
       .OK();
   presenter_.AnswerBox(IDOK);
@@ -197,35 +197,35 @@ TEST_F(NTAccountPickerTest, AnAddThatWouldPassTheUserLimitAddsNone) {
 
 TEST_F(NTAccountPickerTest, NamesAUserNameCannotHoldAreLeftOutWithANotice) {
   AccountsDouble::accounts["CORP"] = {"jo-anna", "bob", "ann.b", "x y", "Mia_2", "zoë"};
-  Dlg dialog(nullptr);
-  presenter_.OnDialog(Dlg::kTemplateId)
-      .Inspect([](Dialog& d) { EXPECT_FALSE(d.IsWindowVisible(Dlg::kSkippedNotice)); })
-      .Select(Dlg::kPages, 1)
+  PickerDlg dialog(nullptr);
+  presenter_.OnDialog(PickerDlg::kTemplateId)
+      .Inspect([](Dialog& d) { EXPECT_FALSE(d.IsWindowVisible(PickerDlg::kSkippedNotice)); })
+      .Select(PickerDlg::kPages, 1)
       .Inspect([](Dialog& d) {
         EXPECT_EQ(PageEntries(d, 1), (Names{"bob", "Mia_2"}));
-        EXPECT_TRUE(d.IsWindowVisible(Dlg::kSkippedNotice));
+        EXPECT_TRUE(d.IsWindowVisible(PickerDlg::kSkippedNotice));
       })
-      .Select(Dlg::kPages, 0)
-      .Inspect([](Dialog& d) { EXPECT_FALSE(d.IsWindowVisible(Dlg::kSkippedNotice)); })
+      .Select(PickerDlg::kPages, 0)
+      .Inspect([](Dialog& d) { EXPECT_FALSE(d.IsWindowVisible(PickerDlg::kSkippedNotice)); })
       .Cancel();
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 TEST_F(NTAccountPickerTest, AFailedListingSaysSoAndIsTriedAgainWhenShownAgain) {
   AccountsDouble::failures["CORP"] = 1;
-  Dlg dialog(nullptr);
-  presenter_.OnDialog(Dlg::kTemplateId)
-      .Select(Dlg::kPages, 1)
+  PickerDlg dialog(nullptr);
+  presenter_.OnDialog(PickerDlg::kTemplateId)
+      .Select(PickerDlg::kPages, 1)
       .Inspect([](Dialog& d) {
-        EXPECT_TRUE(d.IsWindowVisible(Dlg::kStatus));
-        EXPECT_EQ(d.GetDlgItemText(Dlg::kStatus), "The accounts could not be listed.");
-        EXPECT_FALSE(d.GetPage(Dlg::kPages, 1)->IsWindowVisible(kList));
+        EXPECT_TRUE(d.IsWindowVisible(PickerDlg::kStatus));
+        EXPECT_EQ(d.GetDlgItemText(PickerDlg::kStatus), "The accounts could not be listed.");
+        EXPECT_FALSE(d.GetPage(PickerDlg::kPages, 1)->IsWindowVisible(kList));
       })
-      .Select(Dlg::kPages, 0)
-      .Inspect([](Dialog& d) { EXPECT_FALSE(d.IsWindowVisible(Dlg::kStatus)); })
-      .Select(Dlg::kPages, 1)
+      .Select(PickerDlg::kPages, 0)
+      .Inspect([](Dialog& d) { EXPECT_FALSE(d.IsWindowVisible(PickerDlg::kStatus)); })
+      .Select(PickerDlg::kPages, 1)
       .Inspect([](Dialog& d) {
-        EXPECT_FALSE(d.IsWindowVisible(Dlg::kStatus));
+        EXPECT_FALSE(d.IsWindowVisible(PickerDlg::kStatus));
         EXPECT_EQ(PageEntries(d, 1), (Names{"alice", "carol", "dave"}));
       })
       .Cancel();
@@ -246,10 +246,10 @@ TEST_F(NTAccountPickerTest, APlaceWhoseNameIsNotKnownHasNoTab) {
     SCOPED_TRACE(c.tabs.size());
     AccountsDouble::local_result = c.local;
     AccountsDouble::domain_result = c.domain;
-    Dlg dialog(nullptr);
-    presenter_.OnDialog(Dlg::kTemplateId)
+    PickerDlg dialog(nullptr);
+    presenter_.OnDialog(PickerDlg::kTemplateId)
         .Inspect([&](Dialog& d) {
-          EXPECT_EQ(Entries(d, Dlg::kPages), c.tabs);
+          EXPECT_EQ(Entries(d, PickerDlg::kPages), c.tabs);
           EXPECT_EQ(PageEntries(d, 0), c.shown);
         })
         .Cancel();
@@ -260,7 +260,7 @@ TEST_F(NTAccountPickerTest, APlaceWhoseNameIsNotKnownHasNoTab) {
 TEST_F(NTAccountPickerTest, WithoutTheAccountServiceThePickerEndsWithThree) {
   RevokeClassFactory(CLSID_NTAuthentication);
   std::vector<PickedNtAccount> chosen = {{u"stale", u"X"}};
-  EXPECT_EQ(ShowNtAccountPicker(5, &chosen), Dlg::kNoAccountService);
+  EXPECT_EQ(ShowNtAccountPicker(5, &chosen), PickerDlg::kNoAccountService);
   EXPECT_TRUE(chosen.empty());
   EXPECT_TRUE(presenter_.dialogs().empty()) << "the picker is never shown";
   ASSERT_EQ(presenter_.boxes().size(), 1u);

@@ -22,7 +22,7 @@
 namespace manager_test {
 namespace {
 
-using Dlg = NTPasswordConfirmDlg;
+using ConfirmDlg = NTPasswordConfirmDlg;
 
 // Each object is a new manager, as the dialog makes one per check; the state is the class's.
 class AccountCheckingManager : public ComObject<AccountCheckingManager, ZARGatrixStubs> {
@@ -53,7 +53,9 @@ class NTPasswordConfirmDlgTest : public ExtensionLanguageTest {
 
   static DialogScript& Attempt(DialogScript& script, const std::string& password,
                                const std::string& confirmation) {
-    return script.Type(Dlg::kPassword, password).Type(Dlg::kConfirmation, confirmation).OK();
+    return script.Type(ConfirmDlg::kPassword, password)
+        .Type(ConfirmDlg::kConfirmation, confirmation)
+        .OK();
   }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;
@@ -89,19 +91,19 @@ const std::string kGivenUp =
     "The account is not taken.";
 
 TEST_F(NTPasswordConfirmDlgTest, TheRightPasswordTwiceConfirmsTheAccount) {
-  presenter_.OnDialog(Dlg::kTemplateId)
+  presenter_.OnDialog(ConfirmDlg::kTemplateId)
       .Inspect([](Dialog& dialog) {
-        EXPECT_EQ(dialog.GetFocusId(), Dlg::kPassword);
-        for (UINT id : {Dlg::kPassword, Dlg::kConfirmation}) {
+        EXPECT_EQ(dialog.GetFocusId(), ConfirmDlg::kPassword);
+        for (UINT id : {ConfirmDlg::kPassword, ConfirmDlg::kConfirmation}) {
           ASSERT_NE(dialog.GetControl(id), nullptr);
           EXPECT_EQ(dialog.GetControl(id)->kind, ControlKind::kPasswordEdit);
-          EXPECT_EQ(dialog.GetControl(id)->limit, Dlg::kPasswordLimit);
+          EXPECT_EQ(dialog.GetControl(id)->limit, ConfirmDlg::kPasswordLimit);
         }
       })
-      .Type(Dlg::kPassword, "Win-pass1")
-      .Type(Dlg::kConfirmation, "Win-pass1")
+      .Type(ConfirmDlg::kPassword, "Win-pass1")
+      .Type(ConfirmDlg::kConfirmation, "Win-pass1")
       .OK();
-  Dlg dialog("alice", "CORP", nullptr);
+  ConfirmDlg dialog("alice", "CORP", nullptr);
   EXPECT_EQ(dialog.DoModal(), IDOK);
   ASSERT_EQ(presenter_.dialogs().size(), 1u);
   EXPECT_EQ(presenter_.dialogs()[0].title, "Windows Account: alice");
@@ -113,17 +115,17 @@ TEST_F(NTPasswordConfirmDlgTest, TheRightPasswordTwiceConfirmsTheAccount) {
 }
 
 TEST_F(NTPasswordConfirmDlgTest, AWrongCheckAndADifferingConfirmationEachCountAsAFailure) {
-  DialogScript& script = presenter_.OnDialog(Dlg::kTemplateId);
+  DialogScript& script = presenter_.OnDialog(ConfirmDlg::kTemplateId);
   Attempt(script, "wrong-1", "wrong-1");      // equal, but Windows refuses
   Attempt(script, "Win-pass1", "win-pass1");  // Windows accepts; the confirmation differs in case
   script.Inspect([](Dialog& dialog) {
-    EXPECT_EQ(dialog.GetDlgItemText(Dlg::kPassword), "");
-    EXPECT_EQ(dialog.GetDlgItemText(Dlg::kConfirmation), "");
-    EXPECT_EQ(dialog.GetFocusId(), Dlg::kPassword);
+    EXPECT_EQ(dialog.GetDlgItemText(ConfirmDlg::kPassword), "");
+    EXPECT_EQ(dialog.GetDlgItemText(ConfirmDlg::kConfirmation), "");
+    EXPECT_EQ(dialog.GetFocusId(), ConfirmDlg::kPassword);
     EXPECT_TRUE(dialog.IsRunning()) << "a failure keeps the dialog open";
   });
   Attempt(script, "Win-pass1", "Win-pass1");
-  Dlg dialog("alice", "CORP", nullptr);
+  ConfirmDlg dialog("alice", "CORP", nullptr);
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(dialog.failures(), 2);
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kNotConfirmed, kNotConfirmed}));
@@ -137,29 +139,29 @@ TEST_F(NTPasswordConfirmDlgTest, AWrongCheckAndADifferingConfirmationEachCountAs
 }
 
 TEST_F(NTPasswordConfirmDlgTest, AfterThreeFailuresTheNextOkGivesUpEvenWithTheRightPassword) {
-  DialogScript& script = presenter_.OnDialog(Dlg::kTemplateId);
+  DialogScript& script = presenter_.OnDialog(ConfirmDlg::kTemplateId);
   Attempt(script, "wrong-1", "wrong-1");
   Attempt(script, "wrong-2", "wrong-2");
   Attempt(script, "wrong-3", "wrong-3");
-  script.Type(Dlg::kPassword, "Win-pass1").Type(Dlg::kConfirmation, "Win-pass1").OK();
-  Dlg dialog("alice", "CORP", nullptr);
+  script.Type(ConfirmDlg::kPassword, "Win-pass1").Type(ConfirmDlg::kConfirmation, "Win-pass1").OK();
+  ConfirmDlg dialog("alice", "CORP", nullptr);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(dialog.failures(), 3);
   EXPECT_EQ(BoxTexts(),
             (std::vector<std::string>{kNotConfirmed, kNotConfirmed, kNotConfirmed, kGivenUp}));
   EXPECT_EQ(AccountCheckingManager::checks.size(), 3u) << "the fourth is not checked";
-  EXPECT_EQ(dialog.GetDlgItemText(Dlg::kPassword), "");
-  EXPECT_EQ(dialog.GetDlgItemText(Dlg::kConfirmation), "");
+  EXPECT_EQ(dialog.GetDlgItemText(ConfirmDlg::kPassword), "");
+  EXPECT_EQ(dialog.GetDlgItemText(ConfirmDlg::kConfirmation), "");
   ExpectNoPasswordShown({"wrong-1", "wrong-2", "wrong-3", "Win-pass1"});
   EXPECT_TRUE(presenter_.Problems().empty());
 }
 
 TEST_F(NTPasswordConfirmDlgTest, WithoutAManagerEveryAttemptFails) {
   RevokeClassFactory(CLSID_ZARGatrix);
-  DialogScript& script = presenter_.OnDialog(Dlg::kTemplateId);
+  DialogScript& script = presenter_.OnDialog(ConfirmDlg::kTemplateId);
   Attempt(script, "Win-pass1", "Win-pass1");
   script.Cancel();
-  Dlg dialog("alice", "CORP", nullptr);
+  ConfirmDlg dialog("alice", "CORP", nullptr);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(dialog.failures(), 1);
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kNotConfirmed}));

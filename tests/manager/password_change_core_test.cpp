@@ -7,6 +7,8 @@
 #include <string>
 
 #include "module/extension_module.h"
+#include "platform/com/com_object.h"
+#include "platform/com/com_ptr.h"
 #include "module/resource_strings.h"
 #include "platform/ui/scripted_presenter.h"
 #include "resources/ids.h"

@@ -22,9 +22,7 @@ namespace {
 constexpr LONG kNamedUserActs = 1;
 constexpr LONG kOfferUser = 2;
 constexpr LONG kShowBoxes = 4;
-using Dlg = ChangePasswordDlg;
-
-Bstr Text(std::u16string_view text) { return Bstr(text); }
+using ChangeDlg = ChangePasswordDlg;
 
 // alice, who is logged in, and bob, each with an own password and a Windows account.
 class PasswordChangeTest : public PasswordManagerTest {
@@ -107,11 +105,11 @@ TEST_F(PasswordChangeTest, WhoActsDecidesWhatTheDialogOffersAndWhatIsAsked) {
     bool user_enabled = false;
     bool authority_enabled = false;
     bool old_enabled = false;
-    presenter_.OnDialog(Dlg::kTemplateId)
+    presenter_.OnDialog(ChangeDlg::kTemplateId)
         .Inspect([&](Dialog& dialog) {
-          user_enabled = dialog.IsWindowEnabled(Dlg::kUserName);
-          authority_enabled = dialog.IsWindowEnabled(Dlg::kAuthority);
-          old_enabled = dialog.IsWindowEnabled(Dlg::kOldPassword);
+          user_enabled = dialog.IsWindowEnabled(ChangeDlg::kUserName);
+          authority_enabled = dialog.IsWindowEnabled(ChangeDlg::kAuthority);
+          old_enabled = dialog.IsWindowEnabled(ChangeDlg::kOldPassword);
         })
         .Cancel();
     EXPECT_EQ(Change2(user, u"CORP", flags), S_FALSE);
@@ -187,26 +185,26 @@ TEST_F(PasswordChangeTest, BoxesOfTheChangeAndTheirStyle) {
   EXPECT_EQ(Change2(u"nobody", u"", kNamedUserActs | kShowBoxes), ZAR_E_UNKNOWN_USER);
   // The own list lets the record judge the right: the dialog still comes.
   GroupListDouble::answers.perms.Reset();
-  presenter_.OnDialog(Dlg::kTemplateId).Cancel();
+  presenter_.OnDialog(ChangeDlg::kTemplateId).Cancel();
   EXPECT_EQ(Change2(u"alice", u"", kShowBoxes), S_FALSE);
   GroupListDouble::answers.perms = static_cast<IZARACPermsLMManager*>(rights_.Get());
   // The record refuses: the code in a box, then the change's own failure.
   bob_->set_result = E_ACCESSDENIED;
   MayChangeAll(true);
-  presenter_.OnDialog(Dlg::kTemplateId)
-      .Type(Dlg::kNewPassword, "Fresh-1")
-      .Type(Dlg::kConfirmation, "Fresh-1")
+  presenter_.OnDialog(ChangeDlg::kTemplateId)
+      .Type(ChangeDlg::kNewPassword, "Fresh-1")
+      .Type(ChangeDlg::kConfirmation, "Fresh-1")
       .OK();
   EXPECT_EQ(Change2(u"bob", u"", kShowBoxes), ZAR_E_PASSWORD_CHANGE_FAILED);
-  presenter_.OnDialog(Dlg::kTemplateId)
-      .Type(Dlg::kNewPassword, "Fresh-1")
-      .Type(Dlg::kConfirmation, "Fresh-1")
+  presenter_.OnDialog(ChangeDlg::kTemplateId)
+      .Type(ChangeDlg::kNewPassword, "Fresh-1")
+      .Type(ChangeDlg::kConfirmation, "Fresh-1")
       .OK();
   EXPECT_EQ(Change2(u"bob", u"", 0), E_ACCESSDENIED) << "without boxes the core's failure";
   bob_->set_result = S_OK;
-  presenter_.OnDialog(Dlg::kTemplateId)
-      .Type(Dlg::kNewPassword, "Fresh-1")
-      .Type(Dlg::kConfirmation, "Fresh-1")
+  presenter_.OnDialog(ChangeDlg::kTemplateId)
+      .Type(ChangeDlg::kNewPassword, "Fresh-1")
+      .Type(ChangeDlg::kConfirmation, "Fresh-1")
       .OK();
   EXPECT_EQ(Change2(u"bob", u"", kShowBoxes), S_OK);
   EXPECT_EQ(bob_->password, u"Fresh-1");
@@ -232,12 +230,12 @@ TEST_F(PasswordChangeTest, StandAloneTheDialogStillComesButNoBox) {
   ASSERT_EQ(ZARGatrix::CreateObject(&manager_), S_OK);
   ASSERT_EQ(manager_->Initialize(static_cast<IGdxConnect*>(login_.Get())), S_OK);
   EXPECT_EQ(Change2(u"nobody", u"", kNamedUserActs | kShowBoxes), ZAR_E_UNKNOWN_USER);
-  presenter_.OnDialog(Dlg::kTemplateId)
-      .Type(Dlg::kOldPassword, "Secret-1")
-      .Type(Dlg::kNewPassword, "Fresh-1")
-      .Type(Dlg::kConfirmation, "Fresh-2")
+  presenter_.OnDialog(ChangeDlg::kTemplateId)
+      .Type(ChangeDlg::kOldPassword, "Secret-1")
+      .Type(ChangeDlg::kNewPassword, "Fresh-1")
+      .Type(ChangeDlg::kConfirmation, "Fresh-2")
       .OK()
-      .Type(Dlg::kConfirmation, "Fresh-1")
+      .Type(ChangeDlg::kConfirmation, "Fresh-1")
       .OK();
   EXPECT_EQ(Change2(u"alice", u"", kShowBoxes), S_OK);
   EXPECT_EQ(alice_->password, u"Fresh-1");
@@ -323,30 +321,30 @@ TEST_F(PasswordChangeTest, TheDialogChecksUserOldPasswordMatchThenPolicy) {
   Start();
   std::vector<UINT> focus;
   auto note_focus = [&](Dialog& dialog) { focus.push_back(dialog.GetFocusId()); };
-  presenter_.OnDialog(Dlg::kTemplateId)
+  presenter_.OnDialog(ChangeDlg::kTemplateId)
       .Inspect([&](Dialog& dialog) {
-        EXPECT_EQ(dialog.GetDlgItemText(Dlg::kUserName), "alice");
-        EXPECT_EQ(dialog.GetDlgItemText(Dlg::kServer), "SRV");
-        EXPECT_FALSE(dialog.IsWindowEnabled(Dlg::kAuthority));
-        EXPECT_EQ(dialog.GetCount(Dlg::kAuthority), 1);
+        EXPECT_EQ(dialog.GetDlgItemText(ChangeDlg::kUserName), "alice");
+        EXPECT_EQ(dialog.GetDlgItemText(ChangeDlg::kServer), "SRV");
+        EXPECT_FALSE(dialog.IsWindowEnabled(ChangeDlg::kAuthority));
+        EXPECT_EQ(dialog.GetCount(ChangeDlg::kAuthority), 1);
       })
-      .Type(Dlg::kUserName, "nobody")
-      .Type(Dlg::kOldPassword, "Bob-pass1")
-      .Type(Dlg::kNewPassword, "has blank")
-      .Type(Dlg::kConfirmation, "has blanks")
+      .Type(ChangeDlg::kUserName, "nobody")
+      .Type(ChangeDlg::kOldPassword, "Bob-pass1")
+      .Type(ChangeDlg::kNewPassword, "has blank")
+      .Type(ChangeDlg::kConfirmation, "has blanks")
       .OK()
       .Inspect(note_focus)
-      .Type(Dlg::kUserName, "bob")
-      .Type(Dlg::kOldPassword, "bob-pass1")
+      .Type(ChangeDlg::kUserName, "bob")
+      .Type(ChangeDlg::kOldPassword, "bob-pass1")
       .OK()
       .Inspect(note_focus)
-      .Type(Dlg::kOldPassword, "Bob-pass1")
+      .Type(ChangeDlg::kOldPassword, "Bob-pass1")
       .OK()
       .Inspect(note_focus)
-      .Type(Dlg::kConfirmation, "has blank")
+      .Type(ChangeDlg::kConfirmation, "has blank")
       .OK()
-      .Type(Dlg::kNewPassword, "Fresh-1")
-      .Type(Dlg::kConfirmation, "Fresh-1")
+      .Type(ChangeDlg::kNewPassword, "Fresh-1")
+      .Type(ChangeDlg::kConfirmation, "Fresh-1")
       .OK();
   EXPECT_EQ(Change2(u"alice", u"", kNamedUserActs | kOfferUser | kShowBoxes), S_OK);
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
@@ -356,7 +354,8 @@ TEST_F(PasswordChangeTest, TheDialogChecksUserOldPasswordMatchThenPolicy) {
                             String(IDS_PASSWORD_CHARACTERS),
                             String(IDS_PASSWORD_CHANGE_DONE),
                         }));
-  EXPECT_EQ(focus, (std::vector<UINT>{Dlg::kUserName, Dlg::kOldPassword, Dlg::kNewPassword}));
+  EXPECT_EQ(focus, (std::vector<UINT>{ChangeDlg::kUserName, ChangeDlg::kOldPassword,
+                                      ChangeDlg::kNewPassword}));
   EXPECT_EQ(bob_->password, u"Fresh-1");
   EXPECT_EQ(alice_->password, u"Secret-1");
   EXPECT_EQ(ZARGatrixTestAccess::FailedPasswords(manager_.Get(), u"bob"), 0);
@@ -365,14 +364,14 @@ TEST_F(PasswordChangeTest, TheDialogChecksUserOldPasswordMatchThenPolicy) {
 
 TEST_F(PasswordChangeTest, TheDialogTellsTheLockOutAndStaysOpen) {
   Start();
-  presenter_.OnDialog(Dlg::kTemplateId)
-      .Type(Dlg::kNewPassword, "Fresh-1")
-      .Type(Dlg::kConfirmation, "Fresh-1")
-      .Type(Dlg::kOldPassword, "one")
+  presenter_.OnDialog(ChangeDlg::kTemplateId)
+      .Type(ChangeDlg::kNewPassword, "Fresh-1")
+      .Type(ChangeDlg::kConfirmation, "Fresh-1")
+      .Type(ChangeDlg::kOldPassword, "one")
       .OK()
-      .Type(Dlg::kOldPassword, "two")
+      .Type(ChangeDlg::kOldPassword, "two")
       .OK()
-      .Type(Dlg::kOldPassword, "three")
+      .Type(ChangeDlg::kOldPassword, "three")
       .OK()
       .Cancel();
   EXPECT_EQ(Change2(u"alice", u"", kShowBoxes), S_FALSE);
@@ -389,18 +388,19 @@ TEST_F(PasswordChangeTest, TheDialogTellsTheLockOutAndStaysOpen) {
 TEST_F(PasswordChangeTest, WithoutTheOldPasswordTheDialogNeverLooksAtIt) {
   MayChangeAll(true);
   Start();
-  presenter_.OnDialog(Dlg::kTemplateId)
+  presenter_.OnDialog(ChangeDlg::kTemplateId)
       .Inspect([](Dialog& dialog) {
-        EXPECT_FALSE(dialog.IsWindowEnabled(Dlg::kOldPassword));
-        EXPECT_FALSE(dialog.IsWindowEnabled(Dlg::kUserName));
-        for (UINT id : {Dlg::kOldPassword, Dlg::kNewPassword, Dlg::kConfirmation}) {
+        EXPECT_FALSE(dialog.IsWindowEnabled(ChangeDlg::kOldPassword));
+        EXPECT_FALSE(dialog.IsWindowEnabled(ChangeDlg::kUserName));
+        for (UINT id :
+             {ChangeDlg::kOldPassword, ChangeDlg::kNewPassword, ChangeDlg::kConfirmation}) {
           EXPECT_EQ(dialog.GetControl(id)->kind, ControlKind::kPasswordEdit);
-          EXPECT_EQ(dialog.GetControl(id)->limit, Dlg::kPasswordLimit);
+          EXPECT_EQ(dialog.GetControl(id)->limit, ChangeDlg::kPasswordLimit);
         }
       })
-      .Type(Dlg::kOldPassword, "whatever")
-      .Type(Dlg::kNewPassword, "Fresh-1")
-      .Type(Dlg::kConfirmation, "Fresh-1")
+      .Type(ChangeDlg::kOldPassword, "whatever")
+      .Type(ChangeDlg::kNewPassword, "Fresh-1")
+      .Type(ChangeDlg::kConfirmation, "Fresh-1")
       .OK();
   EXPECT_EQ(Change2(u"bob", u"", 0), S_OK);
   EXPECT_EQ(bob_->password, u"Fresh-1");
@@ -413,14 +413,14 @@ TEST_F(PasswordChangeTest, WithoutTheOldPasswordTheDialogNeverLooksAtIt) {
 TEST_F(PasswordChangeTest, AWindowsPasswordChangedTooRecentlyEndsTheDialogWithCancel) {
   ASSERT_EQ(SetDomainMinimumPasswordAge(accounts_.accounts_path, "CORP", 2 * 86400 + 1800), S_OK);
   Start(true);
-  presenter_.OnDialog(Dlg::kTemplateId)
+  presenter_.OnDialog(ChangeDlg::kTemplateId)
       .Inspect([](Dialog& dialog) {
-        EXPECT_TRUE(dialog.IsWindowEnabled(Dlg::kOldPassword));
-        EXPECT_EQ(dialog.GetDlgItemText(Dlg::kAuthority), "CORP");
+        EXPECT_TRUE(dialog.IsWindowEnabled(ChangeDlg::kOldPassword));
+        EXPECT_EQ(dialog.GetDlgItemText(ChangeDlg::kAuthority), "CORP");
       })
-      .Type(Dlg::kOldPassword, "Win-pass1")
-      .Type(Dlg::kNewPassword, "Win-new1")
-      .Type(Dlg::kConfirmation, "Win-new1")
+      .Type(ChangeDlg::kOldPassword, "Win-pass1")
+      .Type(ChangeDlg::kNewPassword, "Win-new1")
+      .Type(ChangeDlg::kConfirmation, "Win-new1")
       .OK();
   EXPECT_EQ(Change2(u"alice", u"CORP", kShowBoxes), S_FALSE);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The password was changed too recently. It may "
@@ -431,12 +431,12 @@ TEST_F(PasswordChangeTest, AWindowsPasswordChangedTooRecentlyEndsTheDialogWithCa
 
   // No minimum age is no rule, even within the second of the last change.
   ASSERT_EQ(SetDomainMinimumPasswordAge(accounts_.accounts_path, "CORP", 0), S_OK);
-  presenter_.OnDialog(Dlg::kTemplateId)
-      .Type(Dlg::kOldPassword, "Win-pass")
+  presenter_.OnDialog(ChangeDlg::kTemplateId)
+      .Type(ChangeDlg::kOldPassword, "Win-pass")
       .OK()
-      .Type(Dlg::kOldPassword, "Win-pass1")
-      .Type(Dlg::kNewPassword, "Win-new1")
-      .Type(Dlg::kConfirmation, "Win-new1")
+      .Type(ChangeDlg::kOldPassword, "Win-pass1")
+      .Type(ChangeDlg::kNewPassword, "Win-new1")
+      .Type(ChangeDlg::kConfirmation, "Win-new1")
       .OK();
   EXPECT_EQ(Change2(u"alice", u"CORP", kShowBoxes), S_OK);
   EXPECT_EQ(WindowsCheck(u"alice", u"Win-new1"), S_OK);
@@ -466,11 +466,11 @@ TEST_F(PasswordChangeTest, AnAuthorityEqualToTheDomainIsChosenBeforeOneBeginning
     SCOPED_TRACE(Utf8FromBstr(Text(c.domain).Get()));
     std::string selected = "?";
     std::vector<std::string> entries;
-    presenter_.OnDialog(Dlg::kTemplateId)
+    presenter_.OnDialog(ChangeDlg::kTemplateId)
         .Inspect([&](Dialog& dialog) {
-          selected = dialog.GetDlgItemText(Dlg::kAuthority);
-          for (int i = 0; i < dialog.GetCount(Dlg::kAuthority); ++i) {
-            entries.push_back(dialog.GetItemText(Dlg::kAuthority, i));
+          selected = dialog.GetDlgItemText(ChangeDlg::kAuthority);
+          for (int i = 0; i < dialog.GetCount(ChangeDlg::kAuthority); ++i) {
+            entries.push_back(dialog.GetItemText(ChangeDlg::kAuthority, i));
           }
         })
         .Cancel();
@@ -479,11 +479,11 @@ TEST_F(PasswordChangeTest, AnAuthorityEqualToTheDomainIsChosenBeforeOneBeginning
     EXPECT_EQ(entries, (std::vector<std::string>{"PCDOMAIN", "PC"}));
   }
   // A user chosen in the dialog must be mapped in the chosen authority.
-  presenter_.OnDialog(Dlg::kTemplateId)
-      .SelectText(Dlg::kAuthority, "PCDOMAIN")
+  presenter_.OnDialog(ChangeDlg::kTemplateId)
+      .SelectText(ChangeDlg::kAuthority, "PCDOMAIN")
       .OK()
-      .SelectText(Dlg::kAuthority, "PC")
-      .Type(Dlg::kUserName, "bob")
+      .SelectText(ChangeDlg::kAuthority, "PC")
+      .Type(ChangeDlg::kUserName, "bob")
       .OK()
       .Cancel();
   EXPECT_EQ(Change2(u"alice", u"PC", kOfferUser), S_FALSE);

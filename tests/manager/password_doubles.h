@@ -15,6 +15,10 @@
 
 namespace manager_test {
 
+// The host's Windows account service in the tests: few hash iterations, and a fixed time.
+inline constexpr uint32_t kFastIterations = 1000;
+inline constexpr int64_t kAccountsNow = 1700000000;
+
 class PasswordRecord : public UserRecordDouble, public IZARUserPasswordCheck {
  public:
   std::u16string password;

@@ -8,12 +8,14 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/account_service.h"
 #include "idl/gatrix_classes.h"
 #include "manager/gatrix_manager.h"
 #include "permissions/perms_lm_manager.h"
+#include "platform/automation/bstr.h"
 #include "platform/system/clock.h"
 #include "platform/system/os_version.h"
 #include "platform/ui/scripted_presenter.h"
@@ -25,8 +27,9 @@
 namespace manager_test {
 
 inline constexpr DATE kPasswordTestNow = 46000.75;  // a quarter before midnight
-inline constexpr int64_t kAccountsNow = 1700000000;
-inline constexpr uint32_t kFastIterations = 1000;
+
+// A name or password as the manager's calls take it.
+inline Bstr Text(std::u16string_view text) { return Bstr(text); }
 
 // The settings with the provider (1: Windows authentication) and login flags a test chooses.
 class LoginSettings : public ZARGatrixProperties {

@@ -21,8 +21,6 @@ namespace {
 
 constexpr DATE kNow = kPasswordTestNow;
 
-Bstr Text(std::u16string_view text) { return Bstr(text); }
-
 class PasswordsTest : public PasswordManagerTest {
  protected:
   HRESULT Verify(std::u16string_view user, std::u16string_view password,

@@ -19,8 +19,6 @@
 namespace manager_test {
 namespace {
 
-constexpr HRESULT kNoSuchGroup = static_cast<HRESULT>(0x80040227);
-
 class RealGroupListTest : public ManagerTest {
  protected:
   void SetUp() override {

@@ -19,7 +19,7 @@
 namespace manager_test {
 namespace {
 
-constexpr LONG kTab = 7;
+constexpr LONG kRootTab = 7;
 
 constexpr LONG kReload = 49218;
 constexpr LONG kProperties = 49229;
@@ -98,7 +98,7 @@ class RootCommandsTest : public ManagerTest {
     framework_ = MakeFramework(login_.Get());
     HWND window = nullptr;
     framework_->main_window()->GetHwnd(&window);
-    ASSERT_EQ(manager_->Initialize(framework_->sink(), nullptr, kTab, window), S_OK);
+    ASSERT_EQ(manager_->Initialize(framework_->sink(), nullptr, kRootTab, window), S_OK);
     ASSERT_EQ(manager_->Initialize2(), S_OK);
     storage_->manager = manager_.Get();
     ASSERT_EQ(manager_->GetNodeID(&root_), S_OK);
@@ -343,7 +343,7 @@ TEST_F(RootCommandsTest, CheckOutTakesTheDataSetAndTheNodeImagesFollow) {
             seen.end());
   EXPECT_EQ(framework_->navigator()->Find(root_)->image, 10) << "the checked-out block";
   // The lists' nodes follow as well.
-  for (LONG child : framework_->navigator()->Children(kTab, root_)) {
+  for (LONG child : framework_->navigator()->Children(kRootTab, root_)) {
     EXPECT_GE(framework_->navigator()->Find(child)->image, 10) << child;
     EXPECT_LT(framework_->navigator()->Find(child)->image, 20) << child;
   }

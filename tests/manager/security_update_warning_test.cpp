@@ -16,7 +16,7 @@
 namespace manager_test {
 namespace {
 
-constexpr char kVendorKey[] = "SOFTWARE\\Corvel";
+constexpr char kWarningVendorKey[] = "SOFTWARE\\Corvel";
 
 void PutValue(DWORD type, const std::vector<BYTE>& bytes) {
   HKEY key = nullptr;
@@ -30,7 +30,7 @@ void PutValue(DWORD type, const std::vector<BYTE>& bytes) {
 }
 
 // The answer remembered now: empty when none is.
-std::optional<bool> Remembered() {
+std::optional<bool> RememberedAnswer() {
   bool use_account = true;
   if (!ReadSuppressSecurityUpdateWarning(&use_account)) {
     EXPECT_FALSE(use_account) << "no answer leaves the flag clear";
@@ -43,9 +43,9 @@ class SecurityUpdateWarningTest : public ExtensionLanguageTest {
  protected:
   void SetUp() override {
     ExtensionLanguageTest::SetUp();
-    RegDeleteTree(HKEY_LOCAL_MACHINE, kVendorKey);
+    RegDeleteTree(HKEY_LOCAL_MACHINE, kWarningVendorKey);
   }
-  void TearDown() override { RegDeleteTree(HKEY_LOCAL_MACHINE, kVendorKey); }
+  void TearDown() override { RegDeleteTree(HKEY_LOCAL_MACHINE, kWarningVendorKey); }
 
   ModuleStateScope module_scope_{ExtensionModuleState()};
   ScriptedPresenter presenter_;
@@ -69,13 +69,13 @@ TEST_F(SecurityUpdateWarningTest, OnlyAFourByteDwordOtherThanAskIsAnAnswer) {
       {"eight bytes of binary", REG_BINARY, {1, 0, 0, 0, 0, 0, 0, 0}, std::nullopt},
   };
   for (const Case& c : cases) {
-    RegDeleteTree(HKEY_LOCAL_MACHINE, kVendorKey);
+    RegDeleteTree(HKEY_LOCAL_MACHINE, kWarningVendorKey);
     if (c.type) PutValue(*c.type, c.bytes);
-    EXPECT_EQ(Remembered(), c.expected) << c.name;
+    EXPECT_EQ(RememberedAnswer(), c.expected) << c.name;
   }
   PutValue(REG_DWORD, {1, 0, 0, 0});
   WriteSuppressSecurityUpdateWarning(kSecurityUpdateWarningAsk);
-  EXPECT_EQ(Remembered(), std::nullopt) << "a framework start-up asks again";
+  EXPECT_EQ(RememberedAnswer(), std::nullopt) << "a framework start-up asks again";
 }
 
 TEST_F(SecurityUpdateWarningTest, ATickedBoxRemembersTheButtonAndAnUntickedOneNothing) {
@@ -93,7 +93,7 @@ TEST_F(SecurityUpdateWarningTest, ATickedBoxRemembersTheButtonAndAnUntickedOneNo
       {std::nullopt, false, true, std::nullopt},
   };
   for (const Case& c : cases) {
-    RegDeleteTree(HKEY_LOCAL_MACHINE, kVendorKey);
+    RegDeleteTree(HKEY_LOCAL_MACHINE, kWarningVendorKey);
     if (c.before) WriteSuppressSecurityUpdateWarning(*c.before);
     DialogScript& script = presenter_.OnDialog(SecurityUpdateWarningDlg::kTemplateId);
     script.SetCheck(SecurityUpdateWarningDlg::kRemember, c.tick);
@@ -104,7 +104,7 @@ TEST_F(SecurityUpdateWarningTest, ATickedBoxRemembersTheButtonAndAnUntickedOneNo
     }
     SecurityUpdateWarningDlg dialog;
     EXPECT_EQ(dialog.DoModal(), c.ok ? IDOK : IDCANCEL);
-    EXPECT_EQ(Remembered(), c.after)
+    EXPECT_EQ(RememberedAnswer(), c.after)
         << "before " << (c.before ? static_cast<int>(*c.before) : -1) << ", ticked " << c.tick
         << ", OK " << c.ok;
   }
@@ -123,7 +123,7 @@ TEST_F(SecurityUpdateWarningTest, TheBoxIsClearAtEveryShowing) {
   SecurityUpdateWarningDlg dialog;
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_EQ(Remembered(), false) << "the second showing, unticked, kept the refusal";
+  EXPECT_EQ(RememberedAnswer(), false) << "the second showing, unticked, kept the refusal";
   EXPECT_TRUE(presenter_.Problems().empty());
 }
 

@@ -84,6 +84,16 @@ inline HRESULT HandOutRecords(const std::vector<ComPtr<UserRecordDouble>>& recor
   return S_OK;
 }
 
+// The records as the user list hands them out.
+inline std::vector<ComPtr<IZARACUserObj>> Records(
+    const std::vector<ComPtr<UserRecordDouble>>& users) {
+  std::vector<ComPtr<IZARACUserObj>> records;
+  for (const ComPtr<UserRecordDouble>& user : users) {
+    records.emplace_back(static_cast<IZARACUserObj*>(user.Get()));
+  }
+  return records;
+}
+
 class UserLookupListDouble
     : public ComObject<UserLookupListDouble, IZARACUserList_Priv2,
                        Also<IZARACUserList_Priv2, IZARACUserList_Priv>, IZARUserLookup,

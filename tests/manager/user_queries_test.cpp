@@ -23,7 +23,7 @@
 namespace manager_test {
 namespace {
 
-constexpr DATE kNow = 46000.5;
+constexpr DATE kClockNow = 46000.5;
 
 // The settings with the security provider a test chooses.
 class ProviderSettings : public ZARGatrixProperties {
@@ -34,14 +34,6 @@ class ProviderSettings : public ZARGatrixProperties {
     return S_OK;
   }
 };
-
-std::vector<ComPtr<IZARACUserObj>> Records(const std::vector<ComPtr<UserRecordDouble>>& users) {
-  std::vector<ComPtr<IZARACUserObj>> records;
-  for (const ComPtr<UserRecordDouble>& user : users) {
-    records.emplace_back(static_cast<IZARACUserObj*>(user.Get()));
-  }
-  return records;
-}
 
 IUnknown* Identity(IUnknown* object) {
   ComPtr<IUnknown> identity;
@@ -93,7 +85,7 @@ class UserQueriesTest : public ManagerTest {
     ProviderSettings::provider = 0;
     classes_->Replace(CLSID_ZARACUserList, &UserLookupListDouble::CreateInstance);
     classes_->Replace(CLSID_ZARACUserListShadow, &UsersNodeDouble::CreateInstance);
-    SetClockForTesting([] { return kNow; });
+    SetClockForTesting([] { return kClockNow; });
   }
   void TearDown() override {
     Stop();
@@ -390,7 +382,7 @@ TEST_F(UserQueriesTest, TheConnectionDateIsRecordedForTheLoginUserOnly) {
       }
       ASSERT_EQ(connections.size(), 1u);
       EXPECT_EQ(connections[0].first, u"SRV");
-      EXPECT_EQ(connections[0].second, kNow);
+      EXPECT_EQ(connections[0].second, kClockNow);
     }
     Stop();
   }

@@ -111,8 +111,8 @@ struct ListAnswers {
 };
 ListAnswers list_answers;
 
-class WorkstationListDouble
-    : public ComObject<WorkstationListDouble, DispatchStubs<IZARACWorkstationList>,
+class MergingListDouble
+    : public ComObject<MergingListDouble, DispatchStubs<IZARACWorkstationList>,
                        Also<DispatchStubs<IZARACWorkstationList>, IDispatch>> {
  public:
   HRESULT Initialize(HWND, IGdxExtensions*) override { return S_OK; }
@@ -191,7 +191,7 @@ class WorkstationPermsTest : public ListDoublesTest {
     ListDoublesTest::SetUp();
     calls.clear();
     list_answers = {};
-    ReplaceClass(CLSID_ZARACWorkstationList, &CreateDerived<WorkstationListDouble>);
+    ReplaceClass(CLSID_ZARACWorkstationList, &CreateDerived<MergingListDouble>);
     classes_->Replace(CLSID_ZQACWorkStnGroupRestrictions, &CreateDerived<RestrictionsDouble>);
     ASSERT_EQ(ProjectsDouble::CreateObject(&projects), S_OK);
     ASSERT_EQ(ProjectDouble::CreateObject(&project), S_OK);

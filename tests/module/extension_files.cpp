@@ -26,11 +26,6 @@ std::string TempDir::MakeDir(const std::string& relative) const {
   return dir;
 }
 
-std::string BinPath(const char* name) {
-  const char* bin = std::getenv("GATRIX_BIN");
-  return std::string(bin != nullptr ? bin : ".") + "/" + name;
-}
-
 void CopyFileTo(const std::string& from, const std::string& to) {
   std::error_code error;
   std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);

@@ -7,9 +7,7 @@
 
 #include "platform/com/unknown.h"
 #include "platform/modules/module.h"
-
-// A file of the build's binary folder.
-std::string BinPath(const char* name);
+#include "tests/support/bin_path.h"
 
 class TempDir {
  public:

@@ -10,8 +10,6 @@
 namespace perms_test {
 namespace {
 
-const BoolSetKind* const kKinds[] = {&QuendKind(), &DurododeKind(), &KelvaneKind()};
-
 class BooleanSetFamily : public testing::Test {
  protected:
   LanguageLibrary language_;
@@ -57,7 +55,7 @@ TEST_F(BooleanSetFamily, ResetGivesThePresetOrRefusesTheType) {
       {-1, E_FAIL, {-2, -2, -2}},
   };
   for (size_t k = 0; k < 3; ++k) {
-    const BoolSetKind& kind = *kKinds[k];
+    const BoolSetKind& kind = *kBoolSetKinds[k];
     Rights start(kind.count());
     for (size_t i = 0; i < start.size(); ++i) start[i] = i % 2 == 0 ? T : 0;
     for (const auto& c : cases) {
@@ -74,7 +72,7 @@ TEST_F(BooleanSetFamily, ResetGivesThePresetOrRefusesTheType) {
 }
 
 TEST_F(BooleanSetFamily, CloneIsANewUnattachedSetWithTheSameNameAndRights) {
-  for (const BoolSetKind* kind : kKinds) {
+  for (const BoolSetKind* kind : kBoolSetKinds) {
     SCOPED_TRACE(kind->label);
     Rights rights(kind->count());
     for (size_t i = 0; i < rights.size(); ++i) rights[i] = i % 3 == 1 ? 0 : T;
@@ -106,7 +104,7 @@ TEST_F(BooleanSetFamily, CloneIsANewUnattachedSetWithTheSameNameAndRights) {
 }
 
 TEST_F(BooleanSetFamily, MergeGrantsWhatTheSourceGrantsAndNeverClears) {
-  for (const BoolSetKind* kind : kKinds) {
+  for (const BoolSetKind* kind : kBoolSetKinds) {
     SCOPED_TRACE(kind->label);
     const size_t n = kind->count();
     Rights source(n), target(n), expected(n);
@@ -206,7 +204,7 @@ TEST_F(BooleanSetFamily, HelpShowsTheSetsTopics) {
 }
 
 TEST_F(BooleanSetFamily, OnlyTheKelvaneSetMayBeAggregated) {
-  for (const BoolSetKind* kind : kKinds) {
+  for (const BoolSetKind* kind : kBoolSetKinds) {
     SCOPED_TRACE(kind->label);
     const ObjectMapEntry* entry = FindObjectMapEntry(kind->clsid);
     ASSERT_NE(entry, nullptr);

@@ -9,8 +9,6 @@
 namespace perms_test {
 namespace {
 
-const BoolSetKind* const kKinds[] = {&QuendKind(), &DurododeKind(), &KelvaneKind()};
-
 class BooleanSetInspector : public PermsInspectorTest {
  protected:
   // Attaches a new set of `kind` with no rights to the group and shows it.
@@ -126,7 +124,7 @@ TEST_F(BooleanSetInspector, EachRightAuditsItsOwnMessageForGrantedAndForLost) {
 
 TEST_F(BooleanSetInspector, AChangeWithoutEditGatrixIsRefusedWithAMessage) {
   UserMayEdit(false);
-  for (const BoolSetKind* kind : kKinds) {
+  for (const BoolSetKind* kind : kBoolSetKinds) {
     SCOPED_TRACE(kind->label);
     Show(*kind);
     EXPECT_EQ(Change(kind->dispids[0], VARIANT_TRUE), E_FAIL);
@@ -142,7 +140,7 @@ TEST_F(BooleanSetInspector, AChangeWithoutEditGatrixIsRefusedWithAMessage) {
 
 TEST_F(BooleanSetInspector, OnlyAKelvaneChangeMarksTheSetForSaving) {
   UserMayEdit(true);
-  for (const BoolSetKind* kind : kKinds) {
+  for (const BoolSetKind* kind : kBoolSetKinds) {
     SCOPED_TRACE(kind->label);
     Show(*kind);
     ASSERT_EQ(Save(), S_OK);

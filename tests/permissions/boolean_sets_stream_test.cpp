@@ -59,7 +59,8 @@ class AttachedSet {
 };
 
 // A record: the version, the name, then the stored rights.
-std::vector<uint8_t> Record(uint32_t version, std::u16string_view name, const Rights& rights) {
+std::vector<uint8_t> BoolSetRecord(uint32_t version, std::u16string_view name,
+                                   const Rights& rights) {
   Bytes bytes;
   bytes.U32(version).Text(name);
   for (VARIANT_BOOL right : rights) bytes.U16(static_cast<uint16_t>(right));
@@ -107,7 +108,7 @@ TEST_F(BooleanSetStream, EachVersionReadsItsOwnFieldsIntoSetsPresetBothWays) {
           stored[i] = preset == ertDeleted ? static_cast<VARIANT_BOOL>(i + 1) : 0;
         }
         AttachedSet set(kind, group, preset);
-        ASSERT_EQ(set.Load(Record(c.version, u"Stored", stored)), S_OK);
+        ASSERT_EQ(set.Load(BoolSetRecord(c.version, u"Stored", stored)), S_OK);
 
         EXPECT_EQ(set.consumed(), c.name ? 4u + 18u + 2u * c.fields : 4u);
         Rights expected(kind.count(), preset == ertDeleted ? 0 : T);
@@ -245,7 +246,7 @@ TEST_F(BooleanSetStream, LoadSaveLoadSaveWritesTheSameBytesTwice) {
       Rights stored(kind.count() + 1);
       for (size_t i = 0; i < stored.size(); ++i) stored[i] = i % 3 == 0 ? 0 : T;
       AttachedSet first(kind, group, ertDeleted);
-      ASSERT_EQ(first.Load(Record(c.version, u"Stored", stored)), S_OK);
+      ASSERT_EQ(first.Load(BoolSetRecord(c.version, u"Stored", stored)), S_OK);
       const std::vector<uint8_t> once = first.Save();
       ASSERT_GE(once.size(), 4u);
       EXPECT_EQ(once[0], &kind == &DurododeKind() ? 3 : 1);  // the current version
@@ -261,7 +262,7 @@ TEST_F(BooleanSetStream, LoadSaveLoadSaveWritesTheSameBytesTwice) {
 TEST_F(BooleanSetStream, AFailedLoadChangesNothing) {
   for (const BoolSetKind* kind : {&QuendKind(), &DurododeKind(), &KelvaneKind()}) {
     const uint32_t version = kind == &DurododeKind() ? 3 : 1;
-    const std::vector<uint8_t> whole = Record(version, u"Stored", Rights(kind->count(), T));
+    const std::vector<uint8_t> whole = BoolSetRecord(version, u"Stored", Rights(kind->count(), T));
     std::vector<std::vector<uint8_t>> cuts = {
         std::vector<uint8_t>(whole.begin(), whole.begin() + 2),   // inside the version
         std::vector<uint8_t>(whole.begin(), whole.begin() + 12),  // inside the name

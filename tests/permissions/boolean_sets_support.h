@@ -16,9 +16,6 @@
 
 namespace perms_test {
 
-using Rights = std::vector<VARIANT_BOOL>;
-constexpr VARIANT_BOOL T = VARIANT_TRUE;
-
 struct BoolSetKind {
   std::string label;
   CLSID clsid;
@@ -101,6 +98,8 @@ inline const BoolSetKind& KelvaneKind() {
                    {4, &I::get_DeleteDrawer, &I::put_DeleteDrawer}});
   return kind;
 }
+
+inline const BoolSetKind* const kBoolSetKinds[] = {&QuendKind(), &DurododeKind(), &KelvaneKind()};
 
 // A new unattached set of the kind's class, made as the extension makes its own objects.
 inline ComPtr<IZARACPermsObj> NewBoolSet(const BoolSetKind& kind) {

@@ -12,8 +12,6 @@
 namespace perms_test {
 namespace {
 
-constexpr VARIANT_BOOL T = VARIANT_TRUE;
-
 struct ControlRights {
   LONG online;
   VARIANT_BOOL logic;
@@ -27,7 +25,7 @@ std::ostream& operator<<(std::ostream& out, const ControlRights& r) {
              << "}";
 }
 
-ControlRights Read(IZARACPermsLMControl* set) {
+ControlRights ReadControl(IZARACPermsLMControl* set) {
   ControlRights r{-7, 7, 7, 7};
   EXPECT_EQ(set->get_OnlineChanges(&r.online), S_OK);
   EXPECT_EQ(set->get_LogicChanges(&r.logic), S_OK);
@@ -36,7 +34,7 @@ ControlRights Read(IZARACPermsLMControl* set) {
   return r;
 }
 
-void Write(IZARACPermsLMControl* set, const ControlRights& r) {
+void WriteControl(IZARACPermsLMControl* set, const ControlRights& r) {
   ASSERT_EQ(set->put_OnlineChanges(r.online), S_OK);
   ASSERT_EQ(set->put_LogicChanges(r.logic), S_OK);
   ASSERT_EQ(set->put_ReadFromController(r.read), S_OK);
@@ -46,7 +44,7 @@ void Write(IZARACPermsLMControl* set, const ControlRights& r) {
 // A controller record named "Melcor": the legacy flag, LogicChanges 1, ReadFromController 2,
 // in version 1 a field of 7 that is dropped, StartStopController 3, and from version 3 on
 // OnlineChanges 2; records of later versions carry one more field that is not read.
-std::vector<uint8_t> Record(uint32_t version, uint16_t legacy = 0) {
+std::vector<uint8_t> ControlRecord(uint32_t version, uint16_t legacy = 0) {
   Bytes bytes;
   bytes.U32(version);
   if (version == 0) return bytes.get();
@@ -81,7 +79,7 @@ TEST_F(LMControlStream, EachVersionReadsItsFieldsAndUpgradesTheOnlineChanges) {
                                         << preset);
         ComPtr<PermsLMControl> set = NewSet(group);
         ASSERT_EQ(set->Reset(preset), S_OK);
-        ComPtr<IStream> stream = StreamOf(Record(v.version));
+        ComPtr<IStream> stream = StreamOf(ControlRecord(v.version));
         ASSERT_EQ(set->Load(stream.Get()), S_OK);
         EXPECT_EQ(StreamPosition(stream.Get()), v.consumed);
 
@@ -89,7 +87,7 @@ TEST_F(LMControlStream, EachVersionReadsItsFieldsAndUpgradesTheOnlineChanges) {
                                                       : ControlRights{99, T, T, T};
         if (v.version >= 1) expected = {expected.online, 1, 2, 3};
         expected.online = v.version >= 3 ? 2 : group[0] == u'A' ? 99 : 0;
-        EXPECT_EQ(Read(set.Get()), expected);
+        EXPECT_EQ(ReadControl(set.Get()), expected);
 
         Bstr name;
         ASSERT_EQ(set->get_Name(name.Out()), S_OK);
@@ -108,7 +106,7 @@ TEST_F(LMControlStream, TheLegacyFlagDecidesOldRecordsOutsideTheAdministrators) 
     for (uint16_t legacy : {uint16_t{0}, uint16_t{1}, uint16_t{0xFFFF}}) {
       SCOPED_TRACE(testing::Message() << version << " " << legacy);
       ComPtr<PermsLMControl> set = NewSet(u"Engineers");
-      ComPtr<IStream> stream = StreamOf(Record(version, legacy));
+      ComPtr<IStream> stream = StreamOf(ControlRecord(version, legacy));
       ASSERT_EQ(set->Load(stream.Get()), S_OK);
       LONG online = -1;
       ASSERT_EQ(set->get_OnlineChanges(&online), S_OK);
@@ -117,7 +115,7 @@ TEST_F(LMControlStream, TheLegacyFlagDecidesOldRecordsOutsideTheAdministrators) 
   }
   // A current record's level stands, whatever the flag.
   ComPtr<PermsLMControl> set = NewSet(u"Engineers");
-  ComPtr<IStream> stream = StreamOf(Record(3, 1));
+  ComPtr<IStream> stream = StreamOf(ControlRecord(3, 1));
   ASSERT_EQ(set->Load(stream.Get()), S_OK);
   LONG online = -1;
   ASSERT_EQ(set->get_OnlineChanges(&online), S_OK);
@@ -126,11 +124,11 @@ TEST_F(LMControlStream, TheLegacyFlagDecidesOldRecordsOutsideTheAdministrators) 
 
 TEST_F(LMControlStream, NoPropertyResetOrSetterTouchesTheLegacyFlag) {
   ComPtr<PermsLMControl> set = NewSet(u"Engineers");
-  ComPtr<IStream> stream = StreamOf(Record(2, 5));
+  ComPtr<IStream> stream = StreamOf(ControlRecord(2, 5));
   ASSERT_EQ(set->Load(stream.Get()), S_OK);
   ASSERT_EQ(set->Reset(ertDeleted), S_OK);
   set->Shutdown();  // unattached, the setters store unchecked
-  Write(set.Get(), {0, 0, 0, 0});
+  WriteControl(set.Get(), {0, 0, 0, 0});
 
   // It is written back as it was read (after version and name, 4 + 18 bytes)...
   const std::vector<uint8_t> saved = SavedBytes(set.Get());
@@ -141,9 +139,9 @@ TEST_F(LMControlStream, NoPropertyResetOrSetterTouchesTheLegacyFlag) {
   ComPtr<TestParent> parent;
   ASSERT_EQ(TestParent::CreateObject(&parent), S_OK);
   ASSERT_EQ(set->Initialize(nullptr, nullptr, static_cast<IZARACPermsSink*>(parent.Get())), S_OK);
-  stream = StreamOf(Record(0));
+  stream = StreamOf(ControlRecord(0));
   ASSERT_EQ(set->Load(stream.Get()), S_OK);
-  EXPECT_EQ(Read(set.Get()), (ControlRights{99, 0, 0, 0}));
+  EXPECT_EQ(ReadControl(set.Get()), (ControlRights{99, 0, 0, 0}));
 }
 
 TEST_F(LMControlStream, TheStoredNameIsTakenOnlyByASetWithoutOne) {
@@ -182,13 +180,13 @@ TEST_F(LMControlStream, TheStoredNameIsTakenOnlyByASetWithoutOne) {
 }
 
 TEST_F(LMControlStream, ACutRecordChangesNothing) {
-  const std::vector<uint8_t> full = Record(3, 1);
+  const std::vector<uint8_t> full = ControlRecord(3, 1);
   for (size_t length : {size_t{2}, size_t{10}, size_t{19}, full.size() - 1}) {
     SCOPED_TRACE(length);
     ComPtr<PermsLMControl> set = NewSet(u"Engineers");
     ComPtr<IStream> stream = StreamOf(std::vector<uint8_t>(full.begin(), full.begin() + length));
     EXPECT_TRUE(FAILED(set->Load(stream.Get())));
-    EXPECT_EQ(Read(set.Get()), (ControlRights{0, T, 0, 0}));
+    EXPECT_EQ(ReadControl(set.Get()), (ControlRights{0, T, 0, 0}));
     Bstr name;
     ASSERT_EQ(set->get_Name(name.Out()), S_OK);
     EXPECT_EQ(name.Get(), nullptr);
@@ -202,7 +200,7 @@ TEST_F(LMControlStream, SaveWritesVersionThreeFieldByField) {
   ASSERT_EQ(PermsLMControl::CreateObject(&set), S_OK);
   Bstr name(u"Melcor");
   ASSERT_EQ(set->put_Name(name.Get()), S_OK);
-  Write(set.Get(), {2, 0, T, 1});
+  WriteControl(set.Get(), {2, 0, T, 1});
   const std::vector<uint8_t> expected = {
       0x03, 0x00, 0x00, 0x00,                                      // version
       0x0E, 0x00, 0x00, 0x00, 'M', 0, 'e', 0, 'l', 0, 'c', 0, 'o', 0, 'r', 0, 0, 0,  // name
@@ -224,7 +222,7 @@ TEST_F(LMControlStream, LoadSaveLoadSaveWritesTheSameBytesTwice) {
   for (uint32_t version : {0u, 1u, 2u, 3u, 4u}) {
     for (std::u16string_view group : {u"Administrators", u"Engineers"}) {
       SCOPED_TRACE(testing::Message() << version << (group[0] == u'A' ? " adm." : " other"));
-      sets_.ExpectStableRoundTrip(group, ertDeleted, Record(version, 1), 3);
+      sets_.ExpectStableRoundTrip(group, ertDeleted, ControlRecord(version, 1), 3);
     }
   }
 }
@@ -234,7 +232,7 @@ class LMControlFamily : public testing::Test {
   static ComPtr<PermsLMControl> NewSet(const ControlRights& rights) {
     ComPtr<PermsLMControl> set;
     EXPECT_EQ(PermsLMControl::CreateObject(&set), S_OK);
-    Write(set.Get(), rights);
+    WriteControl(set.Get(), rights);
     return set;
   }
   LanguageLibrary language_;
@@ -258,14 +256,14 @@ TEST_F(LMControlFamily, ResetGivesThePresetOrRefusesTheType) {
     SCOPED_TRACE(c.type);
     ComPtr<PermsLMControl> set = NewSet(start);
     EXPECT_EQ(set->Reset(static_cast<eResetType>(c.type)), c.result);
-    EXPECT_EQ(Read(set.Get()), c.expected);
+    EXPECT_EQ(ReadControl(set.Get()), c.expected);
   }
 }
 
 TEST_F(LMControlFamily, ANewSetHoldsTheEveryonePresetAndIsDirty) {
   ComPtr<PermsLMControl> set;
   ASSERT_EQ(PermsLMControl::CreateObject(&set), S_OK);
-  EXPECT_EQ(Read(set.Get()), (ControlRights{0, T, 0, 0}));
+  EXPECT_EQ(ReadControl(set.Get()), (ControlRights{0, T, 0, 0}));
   EXPECT_EQ(set->IsDirty(), S_OK);
   EXPECT_EQ(set->IsLoaded(), S_FALSE);
   CLSID clsid{};
@@ -288,7 +286,7 @@ TEST_F(LMControlFamily, MergeRaisesTheLevelAndNeverClearsABoolean) {
     ComPtr<PermsLMControl> source = NewSet(c.source);
     ComPtr<PermsLMControl> target = NewSet(c.target);
     ASSERT_EQ(source->Merge(static_cast<IZARACPermsObj*>(target.Get())), S_OK);
-    EXPECT_EQ(Read(target.Get()), c.expected);
+    EXPECT_EQ(ReadControl(target.Get()), c.expected);
   }
 }
 
@@ -296,13 +294,13 @@ TEST_F(LMControlFamily, CloneCopiesNameAndRightsButNotTheLegacyFlag) {
   ComPtr<PermsLMControl> set = NewSet({2, 0, T, 0});
   Bstr name(u"Melcor");
   ASSERT_EQ(set->put_Name(name.Get()), S_OK);
-  ComPtr<IStream> stream = StreamOf(Record(2, 1));
+  ComPtr<IStream> stream = StreamOf(ControlRecord(2, 1));
   ASSERT_EQ(set->Load(stream.Get()), S_OK);
   ComPtr<IZARACPermsObj> copy;
   ASSERT_EQ(set->Clone(copy.GetAddressOf()), S_OK);
   ComPtr<IZARACPermsLMControl> copied;
   ASSERT_EQ(ComQuery(copy.Get(), &copied), S_OK);
-  EXPECT_EQ(Read(copied.Get()), Read(set.Get()));
+  EXPECT_EQ(ReadControl(copied.Get()), ReadControl(set.Get()));
   ComPtr<IPersistStream> persist;
   ASSERT_EQ(ComQuery(copy.Get(), &persist), S_OK);
   const std::vector<uint8_t> saved = SavedBytes(persist.Get());

@@ -13,12 +13,12 @@
 namespace perms_test {
 namespace {
 
-using Getter = HRESULT (IZARACPermsLMManager::*)(VARIANT_BOOL*);
-using Setter = HRESULT (IZARACPermsLMManager::*)(VARIANT_BOOL);
+using ManagerGetter = HRESULT (IZARACPermsLMManager::*)(VARIANT_BOOL*);
+using ManagerSetter = HRESULT (IZARACPermsLMManager::*)(VARIANT_BOOL);
 using I = IZARACPermsLMManager;
 
 // In stream order.
-const std::pair<Getter, Setter> kRights[] = {
+const std::pair<ManagerGetter, ManagerSetter> kManagerRights[] = {
     {&I::get_EditProjectList, &I::put_EditProjectList},
     {&I::get_EditGatrix, &I::put_EditGatrix},
     {&I::get_EditAuditTrail, &I::put_EditAuditTrail},
@@ -41,11 +41,9 @@ const std::pair<Getter, Setter> kRights[] = {
     {&I::get_EditSystemConfig, &I::put_EditSystemConfig},
 };
 
-using Rights = std::vector<VARIANT_BOOL>;
-
-Rights Read(IZARACPermsLMManager* set) {
+Rights ReadManager(IZARACPermsLMManager* set) {
   Rights rights;
-  for (const auto& [get, put] : kRights) {
+  for (const auto& [get, put] : kManagerRights) {
     VARIANT_BOOL value = 7;
     EXPECT_EQ((set->*get)(&value), S_OK);
     rights.push_back(value);
@@ -53,16 +51,16 @@ Rights Read(IZARACPermsLMManager* set) {
   return rights;
 }
 
-void Write(IZARACPermsLMManager* set, const Rights& rights) {
+void WriteManager(IZARACPermsLMManager* set, const Rights& rights) {
   for (size_t i = 0; i < rights.size(); ++i) {
-    ASSERT_EQ((set->*kRights[i].second)(rights[i]), S_OK) << i;
+    ASSERT_EQ((set->*kManagerRights[i].second)(rights[i]), S_OK) << i;
   }
 }
 
 ComPtr<PermsLMManager> NewSet(const Rights& rights) {
   ComPtr<PermsLMManager> set;
   EXPECT_EQ(PermsLMManager::CreateObject(&set), S_OK);
-  Write(set.Get(), rights);
+  WriteManager(set.Get(), rights);
   return set;
 }
 
@@ -113,8 +111,6 @@ class LMManagerFamily : public testing::Test {
   bool registered_ = false;
 };
 
-const VARIANT_BOOL T = VARIANT_TRUE;
-
 TEST_F(LMManagerFamily, ResetGivesThePresetOrRefusesTheType) {
   const Rights start = {T, 0, 1, 0, 0, T, 0, T, 0, 0, T, 0, 0, T, 0, 0, T, 0, 0, T};
   Rights everyone(20, 0);
@@ -136,13 +132,13 @@ TEST_F(LMManagerFamily, ResetGivesThePresetOrRefusesTheType) {
     SCOPED_TRACE(c.type);
     ComPtr<PermsLMManager> set = NewSet(start);
     EXPECT_EQ(set->Reset(static_cast<eResetType>(c.type)), c.result);
-    EXPECT_EQ(Read(set.Get()), c.expected);
+    EXPECT_EQ(ReadManager(set.Get()), c.expected);
     EXPECT_EQ(set->IsDirty(), S_OK);  // a reset leaves the flag alone
   }
   // A new set holds the everyone group's rights.
   ComPtr<PermsLMManager> fresh;
   ASSERT_EQ(PermsLMManager::CreateObject(&fresh), S_OK);
-  EXPECT_EQ(Read(fresh.Get()), everyone);
+  EXPECT_EQ(ReadManager(fresh.Get()), everyone);
 }
 
 TEST_F(LMManagerFamily, CloneIsANewUnattachedSetWithTheSameNameAndRights) {
@@ -166,7 +162,7 @@ TEST_F(LMManagerFamily, CloneIsANewUnattachedSetWithTheSameNameAndRights) {
   ComPtr<IZARACPermsLMManager> copied;
   ASSERT_EQ(ComQuery(copy.Get(), &copied), S_OK);
   EXPECT_NE(static_cast<IZARACPermsLMManager*>(set.Get()), copied.Get());
-  EXPECT_EQ(Read(copied.Get()), rights);
+  EXPECT_EQ(ReadManager(copied.Get()), rights);
   Bstr copied_name;
   ASSERT_EQ(copy->get_Name(copied_name.Out()), S_OK);
   EXPECT_EQ(copied_name.View(), u"Melcor");
@@ -182,7 +178,7 @@ TEST_F(LMManagerFamily, CloneIgnoresWhatTheRegistrationHolds) {
   ASSERT_EQ(set->Clone(copy.GetAddressOf()), S_OK);
   ComPtr<IZARACPermsLMManager> copied;
   ASSERT_EQ(ComQuery(copy.Get(), &copied), S_OK);
-  EXPECT_EQ(Read(copied.Get()), Rights(20, T));
+  EXPECT_EQ(ReadManager(copied.Get()), Rights(20, T));
 }
 
 HRESULT FailingCreator(IUnknown*, REFIID, void** object) {
@@ -239,7 +235,7 @@ TEST_F(LMManagerFamily, MergeGrantsWhatTheSourceGrantsAndNeverClears) {
   ComPtr<PermsLMManager> target =
       NewSet({0, T, T, 0, 0, 0, 0, 0, T, 0, 0, 0, 0, 0, T, 0, 0, 0, 0, 0});
   ASSERT_EQ(source->Merge(static_cast<IZARACPermsObj*>(target.Get())), S_OK);
-  EXPECT_EQ(Read(target.Get()),
+  EXPECT_EQ(ReadManager(target.Get()),
             (Rights{T, T, T, 0, 1, 0, T, 0, T, 0, T, 0, 0, 0, T, 0, 0, 0, 0, T}));
 
   ComPtr<OtherSet> other;

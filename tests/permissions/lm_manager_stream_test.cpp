@@ -35,7 +35,7 @@ const Getter kStreamOrder[] = {
     &PermsLMManager::get_EditSystemConfig,
 };
 
-std::vector<VARIANT_BOOL> Rights(PermsLMManager* set) {
+std::vector<VARIANT_BOOL> RightsInOrder(PermsLMManager* set) {
   std::vector<VARIANT_BOOL> rights;
   for (Getter get : kStreamOrder) {
     VARIANT_BOOL value = 7;
@@ -46,7 +46,7 @@ std::vector<VARIANT_BOOL> Rights(PermsLMManager* set) {
 }
 
 // A record of `version` with `fields` rights, each stored as `stored`.
-std::vector<uint8_t> Record(uint32_t version, size_t fields, uint16_t stored) {
+std::vector<uint8_t> ManagerRecord(uint32_t version, size_t fields, uint16_t stored) {
   Bytes bytes;
   bytes.U32(version).Text(u"Melcor");
   for (size_t i = 0; i < fields; ++i) bytes.U16(stored);
@@ -75,13 +75,13 @@ TEST_F(LMManagerStream, EachVersionReadsItsOwnFieldsAndLeavesTheOthers) {
       ASSERT_EQ(PermsLMManager::CreateObject(&set), S_OK);
       ASSERT_EQ(set->Reset(preset), S_OK);
       ComPtr<IStream> stream =
-          StreamOf(Record(v.version, stored_fields, static_cast<uint16_t>(stored)));
+          StreamOf(ManagerRecord(v.version, stored_fields, static_cast<uint16_t>(stored)));
       ASSERT_EQ(set->Load(stream.Get()), S_OK);
       EXPECT_EQ(StreamPosition(stream.Get()), 4u + 18u + 2u * v.fields);
       const VARIANT_BOOL kept = preset == ertDeleted ? VARIANT_FALSE : VARIANT_TRUE;
       std::vector<VARIANT_BOOL> expected(20, kept);
       for (size_t i = 0; i < v.fields; ++i) expected[i] = stored;
-      EXPECT_EQ(Rights(set.Get()), expected);
+      EXPECT_EQ(RightsInOrder(set.Get()), expected);
       EXPECT_EQ(set->IsLoaded(), S_OK);
     }
   }
@@ -98,11 +98,11 @@ TEST_F(LMManagerStream, AdministratorsAlwaysHoldTheRightsAddedAfterTheFirstVersi
     ASSERT_EQ(PermsLMManager::CreateObject(&set), S_OK);
     ASSERT_EQ(set->Reset(ertDeleted), S_OK);
     ASSERT_EQ(set->Initialize(nullptr, nullptr, static_cast<IZARACPermsSink*>(parent.Get())), S_OK);
-    ComPtr<IStream> stream = StreamOf(Record(version, version == 1 ? 10 : 20, 0));
+    ComPtr<IStream> stream = StreamOf(ManagerRecord(version, version == 1 ? 10 : 20, 0));
     ASSERT_EQ(set->Load(stream.Get()), S_OK);
     std::vector<VARIANT_BOOL> expected(10, VARIANT_FALSE);
     expected.resize(20, VARIANT_TRUE);
-    EXPECT_EQ(Rights(set.Get()), expected);
+    EXPECT_EQ(RightsInOrder(set.Get()), expected);
     set->Shutdown();
   }
 }
@@ -117,7 +117,7 @@ TEST_F(LMManagerStream, AStoredOneInEditEventListBecomesGranted) {
   std::vector<VARIANT_BOOL> expected(9, 1);  // any other right keeps the 1 it stored
   expected.push_back(VARIANT_TRUE);
   expected.resize(20, VARIANT_FALSE);
-  EXPECT_EQ(Rights(set.Get()), expected);
+  EXPECT_EQ(RightsInOrder(set.Get()), expected);
 }
 
 TEST_F(LMManagerStream, SaveWritesTheCurrentVersionAndEveryRight) {
@@ -153,7 +153,7 @@ TEST_F(LMManagerStream, SaveWritesTheCurrentVersionAndEveryRight) {
 }
 
 TEST_F(LMManagerStream, AShortOrDamagedRecordFailsTheLoad) {
-  const std::vector<uint8_t> whole = Record(10, 20, 0xFFFF);
+  const std::vector<uint8_t> whole = ManagerRecord(10, 20, 0xFFFF);
   Bytes odd_name;  // a string byte count that no writer produces
   odd_name.U32(10).U32(3).U16('M').U16(0);
   for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>(whole.begin(), whole.end() - 1),
@@ -168,7 +168,7 @@ TEST_F(LMManagerStream, AShortOrDamagedRecordFailsTheLoad) {
 
 TEST_F(LMManagerStream, AFailedLoadLeavesRightsAndNameAsTheyWere) {
   // Cut inside the third right: the name and two rights could be read, then the stream ends.
-  std::vector<uint8_t> cut = Record(10, 20, 0xFFFF);
+  std::vector<uint8_t> cut = ManagerRecord(10, 20, 0xFFFF);
   cut.resize(4 + 18 + 2 * 2 + 1);
   for (bool administrators : {false, true}) {
     SCOPED_TRACE(administrators);
@@ -181,7 +181,7 @@ TEST_F(LMManagerStream, AFailedLoadLeavesRightsAndNameAsTheyWere) {
     ASSERT_EQ(set->Initialize(nullptr, nullptr, static_cast<IZARACPermsSink*>(parent.Get())), S_OK);
 
     EXPECT_EQ(set->Load(StreamOf(cut).Get()), STG_E_READFAULT);
-    EXPECT_EQ(Rights(set.Get()), std::vector<VARIANT_BOOL>(20, VARIANT_FALSE));
+    EXPECT_EQ(RightsInOrder(set.Get()), std::vector<VARIANT_BOOL>(20, VARIANT_FALSE));
     Bstr name;
     ASSERT_EQ(set->get_Name(name.Out()), S_OK);
     EXPECT_TRUE(name.IsNull());

@@ -90,7 +90,7 @@ class Perms3rdPartyIni : public ExtensionLanguageTest {
 };
 
 // The display name of `id`, or "(none)" when the set gives none.
-std::u16string NameOf(Perms3rdParty* set, DISPID id) {
+std::u16string PropertyName(Perms3rdParty* set, DISPID id) {
   Bstr text;
   LONG given = 7;
   EXPECT_EQ(set->GetCustomPropertyName(nullptr, id, text.Out(), &given), S_OK);
@@ -113,13 +113,13 @@ TEST_F(Perms3rdPartyIni, NamesComeFromTheIniFileOrFallBackToTheKeyName) {
       {0, u"Name"},   {1, u"OCPerms1"},  {7, u"Approve Drawings"}, {8, u"OCPerms8"},
       {50, u"Last"},  {51, u"(none)"},   {-1, u"(none)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(NameOf(set, c.id), c.name) << c.id;
+  for (const auto& c : cases) EXPECT_EQ(PropertyName(set, c.id), c.name) << c.id;
 
   // The file is read at every request: an edit shows at once, a removal too.
   WriteFile(DefaultIni(), "[Permission Names]\nOCPerms7=Check Drawings\n");
-  EXPECT_EQ(NameOf(set, 7), u"Check Drawings");
+  EXPECT_EQ(PropertyName(set, 7), u"Check Drawings");
   std::filesystem::remove(DefaultIni());
-  EXPECT_EQ(NameOf(set, 7), u"OCPerms7");
+  EXPECT_EQ(PropertyName(set, 7), u"OCPerms7");
 }
 
 TEST_F(Perms3rdPartyIni, TheRootFolderComesFromTheRegistryWithItsBackslash) {
@@ -144,7 +144,7 @@ TEST_F(Perms3rdPartyIni, TheRootFolderComesFromTheRegistryWithItsBackslash) {
     }
     EXPECT_EQ(GetRootDir(), c.root);
     WriteFile(c.ini, "[Permission Names]\nOCPerms1=Found\n");
-    EXPECT_EQ(NameOf(AttachedSet(), 1), u"Found");
+    EXPECT_EQ(PropertyName(AttachedSet(), 1), u"Found");
     std::filesystem::remove(c.ini);
   }
 }
@@ -157,7 +157,7 @@ TEST_F(Perms3rdPartyIni, AnIniPathLongerThanAWindowsPathCountsAsNoFile) {
     const std::string root = home_.path() + "/" + std::string(folder, 'r');
     SetRootDir(root);
     WriteFile(root + kIniBelowRoot, "[Permission Names]\nOCPerms1=Found\n");
-    EXPECT_EQ(NameOf(AttachedSet(), 1), length == 259 ? u"Found" : u"OCPerms1");
+    EXPECT_EQ(PropertyName(AttachedSet(), 1), length == 259 ? u"Found" : u"OCPerms1");
   }
 }
 
@@ -169,12 +169,12 @@ TEST_F(Perms3rdPartyIni, TheIniFileIsChosenWhenTheSetIsAttached) {
   SetRootDir("D:\\First");
   Perms3rdParty* first = AttachedSet();
   SetRootDir("D:\\Second");
-  EXPECT_EQ(NameOf(first, 1), u"First");
-  EXPECT_EQ(NameOf(AttachedSet(), 1), u"Second");
+  EXPECT_EQ(PropertyName(first, 1), u"First");
+  EXPECT_EQ(PropertyName(AttachedSet(), 1), u"Second");
   // A set never attached, such as a permission query's clone, has no ini file.
   ComPtr<Perms3rdParty> loose;
   ASSERT_EQ(Perms3rdParty::CreateObject(&loose), S_OK);
-  EXPECT_EQ(NameOf(loose.Get(), 1), u"OCPerms1");
+  EXPECT_EQ(PropertyName(loose.Get(), 1), u"OCPerms1");
 }
 
 using Kind = HelpService::Kind;

@@ -16,19 +16,19 @@
 namespace perms_test {
 namespace {
 
-using I = IZARACPerms3rdParty;
+using IThirdParty = IZARACPerms3rdParty;
 using Levels = std::vector<LONG>;
 constexpr size_t kLevels = 50;
 
 // OCPerms1 to OCPerms50: the stream order is the dispatch order.
-const std::pair<HRESULT (I::*)(LONG*), HRESULT (I::*)(LONG)> kAccessors[] = {
-#define GATRIX_TEST_ACCESSORS(N) {&I::get_OCPerms##N, &I::put_OCPerms##N},
+const std::pair<HRESULT (IThirdParty::*)(LONG*), HRESULT (IThirdParty::*)(LONG)> kAccessors[] = {
+#define GATRIX_TEST_ACCESSORS(N) {&IThirdParty::get_OCPerms##N, &IThirdParty::put_OCPerms##N},
     GATRIX_OC_PERMS(GATRIX_TEST_ACCESSORS)
 #undef GATRIX_TEST_ACCESSORS
 };
 static_assert(std::size(kAccessors) == kLevels);
 
-Levels Read(I* set) {
+Levels ReadLevels(IThirdParty* set) {
   Levels levels;
   for (const auto& [get, put] : kAccessors) {
     LONG value = -77;
@@ -38,7 +38,7 @@ Levels Read(I* set) {
   return levels;
 }
 
-void Write(I* set, const Levels& levels) {
+void WriteLevels(IThirdParty* set, const Levels& levels) {
   for (size_t i = 0; i < levels.size(); ++i) {
     ASSERT_EQ((set->*kAccessors[i].second)(levels[i]), S_OK) << i;
   }
@@ -57,12 +57,6 @@ ComPtr<Perms3rdParty> NewSet() {
   return set;
 }
 
-std::u16string NameOf(Perms3rdParty* set) {
-  Bstr name;
-  EXPECT_EQ(set->get_Name(name.Out()), S_OK);
-  return name.IsNull() ? u"(null)" : std::u16string(name.View());
-}
-
 uint64_t Position(IStream* stream) {
   ULARGE_INTEGER position{};
   stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &position);
@@ -78,7 +72,7 @@ std::vector<uint8_t> Saved(Perms3rdParty* set) {
 }
 
 // A record: version, name (null: the 0 count), then `levels`.
-std::vector<uint8_t> Record(uint32_t version, const char16_t* name, const Levels& levels) {
+std::vector<uint8_t> LevelsRecord(uint32_t version, const char16_t* name, const Levels& levels) {
   Bytes bytes;
   bytes.U32(version);
   if (name == nullptr) {
@@ -94,7 +88,7 @@ class Perms3rdPartyFamily : public ExtensionLanguageTest {};
 
 TEST_F(Perms3rdPartyFamily, ANewSetGrantsLevelOneEverywhereAndIsDirty) {
   ComPtr<Perms3rdParty> set = NewSet();
-  EXPECT_EQ(Read(set.Get()), Levels(kLevels, 1));
+  EXPECT_EQ(ReadLevels(set.Get()), Levels(kLevels, 1));
   EXPECT_EQ(set->IsDirty(), S_OK);
   EXPECT_EQ(set->IsLoaded(), S_FALSE);
   EXPECT_EQ(NameOf(set.Get()), u"(null)");
@@ -121,10 +115,10 @@ TEST_F(Perms3rdPartyFamily, ResetGivesThePresetOrRefusesTheType) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     ComPtr<Perms3rdParty> set = NewSet();
-    Write(set.Get(), start);
+    WriteLevels(set.Get(), start);
     ASSERT_EQ(set->Save(StreamOf({}).Get(), FALSE), S_OK);
     EXPECT_EQ(set->Reset(static_cast<eResetType>(c.type)), c.result);
-    EXPECT_EQ(Read(set.Get()), c.expected);
+    EXPECT_EQ(ReadLevels(set.Get()), c.expected);
     EXPECT_EQ(set->IsDirty(), S_FALSE);  // a reset leaves the flag alone
   }
 }
@@ -149,12 +143,13 @@ TEST_F(Perms3rdPartyFamily, EachStoredVersionIsReadByTheOneVersionRule) {
         ASSERT_EQ(set->Initialize(nullptr, nullptr, static_cast<IZARACPermsSink*>(parent.Get())),
                   S_OK);
 
-        ComPtr<IStream> stream = StreamOf(Record(version, u"Stored", stored));
+        ComPtr<IStream> stream = StreamOf(LevelsRecord(version, u"Stored", stored));
         ASSERT_EQ(set->Load(stream.Get()), S_OK);
         EXPECT_EQ(set->IsLoaded(), S_OK);
         const bool read = version == 1;
         EXPECT_EQ(Position(stream.Get()), read ? 4u + 18u + 200u : 4u);
-        EXPECT_EQ(Read(set.Get()), read ? stored : Levels(kLevels, preset == ertAdmin ? 65535 : 0));
+        EXPECT_EQ(ReadLevels(set.Get()),
+                  read ? stored : Levels(kLevels, preset == ertAdmin ? 65535 : 0));
         EXPECT_EQ(NameOf(set.Get()), read ? u"Stored" : u"Custom Projects");
         EXPECT_EQ(set->IsDirty(), read ? S_FALSE : S_OK);
         set->Shutdown();
@@ -170,7 +165,7 @@ TEST_F(Perms3rdPartyFamily, TheStoredNameReplacesTheHeldOneEvenWhenNullOrEmpty) 
   empty_name.U32(1).U32(2).U16(0);
   for (int i = 0; i < 50; ++i) empty_name.U32(3);
   for (const std::vector<uint8_t>& record :
-       {Record(1, nullptr, Levels(kLevels, 3)), empty_name.get()}) {
+       {LevelsRecord(1, nullptr, Levels(kLevels, 3)), empty_name.get()}) {
     ComPtr<Perms3rdParty> set = NewSet();
     Bstr name(u"Custom Projects");
     ASSERT_EQ(set->put_Name(name.Get()), S_OK);
@@ -178,7 +173,7 @@ TEST_F(Perms3rdPartyFamily, TheStoredNameReplacesTheHeldOneEvenWhenNullOrEmpty) 
               S_OK);
     ASSERT_EQ(set->Load(StreamOf(record).Get()), S_OK);
     EXPECT_EQ(NameOf(set.Get()), u"(null)");
-    EXPECT_EQ(Read(set.Get()), Levels(kLevels, 3));
+    EXPECT_EQ(ReadLevels(set.Get()), Levels(kLevels, 3));
     set->Shutdown();
   }
 }
@@ -193,7 +188,7 @@ TEST_F(Perms3rdPartyFamily, SaveWritesVersionOneTheNameAndTheFiftyLevels) {
   levels[12] = 65535;
   levels[13] = 0x01020304;
   levels[49] = 7;
-  Write(set.Get(), levels);
+  WriteLevels(set.Get(), levels);
 
   std::vector<uint8_t> expected = {
       0x01, 0x00, 0x00, 0x00,                                // version 1
@@ -219,7 +214,7 @@ TEST_F(Perms3rdPartyFamily, SaveWritesVersionOneTheNameAndTheFiftyLevels) {
 TEST_F(Perms3rdPartyFamily, LoadSaveLoadSaveWritesTheSameBytesTwice) {
   for (uint32_t version : {0u, 1u, 2u}) {
     SCOPED_TRACE(version);
-    const std::vector<uint8_t> record = Record(version, u"Stored", Distinct(11));
+    const std::vector<uint8_t> record = LevelsRecord(version, u"Stored", Distinct(11));
     ComPtr<Perms3rdParty> first = NewSet();
     ASSERT_EQ(first->Load(StreamOf(record).Get()), S_OK);
     const std::vector<uint8_t> once = Saved(first.Get());
@@ -233,7 +228,7 @@ TEST_F(Perms3rdPartyFamily, LoadSaveLoadSaveWritesTheSameBytesTwice) {
 }
 
 TEST_F(Perms3rdPartyFamily, AFailedLoadChangesNothing) {
-  const std::vector<uint8_t> whole = Record(1, u"Stored", Distinct(2));
+  const std::vector<uint8_t> whole = LevelsRecord(1, u"Stored", Distinct(2));
   Bytes odd_name;  // a string byte count that no writer produces
   odd_name.U32(1).U32(3).U16('M').U16(0);
   const std::vector<std::vector<uint8_t>> damaged = {
@@ -255,7 +250,7 @@ TEST_F(Perms3rdPartyFamily, AFailedLoadChangesNothing) {
       ASSERT_EQ(set->Initialize(nullptr, nullptr, static_cast<IZARACPermsSink*>(parent.Get())),
                 S_OK);
       EXPECT_TRUE(FAILED(set->Load(StreamOf(bytes).Get())));
-      EXPECT_EQ(Read(set.Get()), Levels(kLevels, 1));
+      EXPECT_EQ(ReadLevels(set.Get()), Levels(kLevels, 1));
       EXPECT_EQ(NameOf(set.Get()), u"Custom Projects");
       EXPECT_EQ(set->IsLoaded(), S_FALSE);
       EXPECT_EQ(set->IsDirty(), S_OK);
@@ -269,19 +264,19 @@ TEST_F(Perms3rdPartyFamily, MergePutsALevelOnlyWhereTheTargetsIsLower) {
   ComPtr<Perms3rdParty> source = NewSet();
   Levels from = Distinct(0);
   from[2] = 2;
-  Write(source.Get(), from);
+  WriteLevels(source.Get(), from);
   for (LONG target_level : {5, 0, 2}) {
     SCOPED_TRACE(target_level);
     ComPtr<Perms3rdParty> target = NewSet();
     Levels to = Distinct(1);  // each one above its counterpart in `from`
     to[2] = target_level;
     to[40] = from[40] - 100;
-    Write(target.Get(), to);
+    WriteLevels(target.Get(), to);
     ASSERT_EQ(source->Merge(target.Get()), S_OK);
     Levels expected = to;
     expected[2] = std::max<LONG>(target_level, 2);
     expected[40] = from[40];
-    EXPECT_EQ(Read(target.Get()), expected);
+    EXPECT_EQ(ReadLevels(target.Get()), expected);
   }
   // A target of another kind is left alone.
   ComPtr<PermsLMManager> other;
@@ -295,14 +290,14 @@ TEST_F(Perms3rdPartyFamily, CloneCopiesNameAndLevelsIntoAnUnattachedSet) {
   ComPtr<Perms3rdParty> set = NewSet();
   Bstr name(u"Custom Projects");
   ASSERT_EQ(set->put_Name(name.Get()), S_OK);
-  Write(set.Get(), Distinct(3));
+  WriteLevels(set.Get(), Distinct(3));
   ASSERT_EQ(set->Initialize(nullptr, nullptr, static_cast<IZARACPermsSink*>(parent.Get())), S_OK);
 
   ComPtr<IZARACPermsObj> copy;
   ASSERT_EQ(set->Clone(copy.GetAddressOf()), S_OK);
-  ComPtr<I> levels;
+  ComPtr<IThirdParty> levels;
   ASSERT_EQ(ComQuery(copy.Get(), &levels), S_OK);
-  EXPECT_EQ(Read(levels.Get()), Distinct(3));
+  EXPECT_EQ(ReadLevels(levels.Get()), Distinct(3));
   Bstr copied;
   ASSERT_EQ(copy->get_Name(copied.Out()), S_OK);
   EXPECT_EQ(copied.View(), u"Custom Projects");
@@ -325,9 +320,9 @@ TEST_F(Perms3rdPartyFamily, TheObjectMapLetsAnotherObjectAggregateTheSet) {
   ASSERT_EQ(factory->CreateInstance(outer_unknown, IidOf<IUnknown>(),
                                     inner.ReleaseAndGetVoidAddress()),
             S_OK);
-  ComPtr<I> levels;
+  ComPtr<IThirdParty> levels;
   ASSERT_EQ(ComQuery(inner.Get(), &levels), S_OK);
-  EXPECT_EQ(Read(levels.Get()), Levels(kLevels, 1));
+  EXPECT_EQ(ReadLevels(levels.Get()), Levels(kLevels, 1));
   // The set's interfaces answer for the outer object.
   ComPtr<IUnknown> identity;
   ASSERT_EQ(ComQuery(levels.Get(), &identity), S_OK);

@@ -35,6 +35,10 @@ namespace perms_test {
 
 using LanguageLibrary = ExtensionLanguage;
 
+// Boolean rights as a set's getters give them, in the set's order.
+using Rights = std::vector<VARIANT_BOOL>;
+inline constexpr VARIANT_BOOL T = VARIANT_TRUE;
+
 // The permission-set node a set is attached to. It notes the resources current when it is
 // asked, which are the set's own while the set runs.
 class TestParent : public ComObject<TestParent, IZARACPermsSink> {

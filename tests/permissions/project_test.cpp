@@ -12,8 +12,6 @@
 namespace perms_test {
 namespace {
 
-constexpr VARIANT_BOOL T = VARIANT_TRUE;
-
 // In stream order: EditVariables, EditIO, EditDocumentation, OnlineDataChanges, OnlineForces,
 // Download, EditTargets, Upload, then EditProject.
 struct ProjectRights {
@@ -28,22 +26,22 @@ std::ostream& operator<<(std::ostream& out, const ProjectRights& r) {
   return out << r.edit_project << "}";
 }
 
-using Getter = HRESULT (IZARACPermsProject::*)(VARIANT_BOOL*);
-using Setter = HRESULT (IZARACPermsProject::*)(VARIANT_BOOL);
-using I = IZARACPermsProject;
+using ProjectGetter = HRESULT (IZARACPermsProject::*)(VARIANT_BOOL*);
+using ProjectSetter = HRESULT (IZARACPermsProject::*)(VARIANT_BOOL);
+using IProject = IZARACPermsProject;
 
-const std::pair<Getter, Setter> kBooleans[] = {
-    {&I::get_EditVariables, &I::put_EditVariables},
-    {&I::get_EditIO, &I::put_EditIO},
-    {&I::get_EditDocumentation, &I::put_EditDocumentation},
-    {&I::get_OnlineDataChanges, &I::put_OnlineDataChanges},
-    {&I::get_OnlineForces, &I::put_OnlineForces},
-    {&I::get_Download, &I::put_Download},
-    {&I::get_EditTargets, &I::put_EditTargets},
-    {&I::get_Upload, &I::put_Upload},
+const std::pair<ProjectGetter, ProjectSetter> kBooleans[] = {
+    {&IProject::get_EditVariables, &IProject::put_EditVariables},
+    {&IProject::get_EditIO, &IProject::put_EditIO},
+    {&IProject::get_EditDocumentation, &IProject::put_EditDocumentation},
+    {&IProject::get_OnlineDataChanges, &IProject::put_OnlineDataChanges},
+    {&IProject::get_OnlineForces, &IProject::put_OnlineForces},
+    {&IProject::get_Download, &IProject::put_Download},
+    {&IProject::get_EditTargets, &IProject::put_EditTargets},
+    {&IProject::get_Upload, &IProject::put_Upload},
 };
 
-ProjectRights Read(IZARACPermsProject* set) {
+ProjectRights ReadProject(IZARACPermsProject* set) {
   ProjectRights r{{}, -7};
   for (const auto& [get, put] : kBooleans) {
     VARIANT_BOOL value = 7;
@@ -54,7 +52,7 @@ ProjectRights Read(IZARACPermsProject* set) {
   return r;
 }
 
-void Write(IZARACPermsProject* set, const ProjectRights& r) {
+void WriteProject(IZARACPermsProject* set, const ProjectRights& r) {
   for (size_t i = 0; i < r.booleans.size(); ++i) {
     ASSERT_EQ((set->*kBooleans[i].second)(r.booleans[i]), S_OK) << i;
   }
@@ -63,7 +61,7 @@ void Write(IZARACPermsProject* set, const ProjectRights& r) {
 
 // A project record named "Melcor" holding, as far as its version goes, the booleans 1 to 8 in
 // stream order and EditProject 42; later versions carry one more field that is not read.
-std::vector<uint8_t> Record(uint32_t version) {
+std::vector<uint8_t> ProjectRecord(uint32_t version) {
   Bytes bytes;
   bytes.U32(version);
   if (version == 0) return bytes.get();
@@ -103,7 +101,7 @@ TEST_F(ProjectStream, EachVersionReadsItsFieldsAndDerivesTheEditingLevel) {
                                         << (admin ? "adm." : "other") << " preset " << preset);
         ComPtr<PermsProject> set = NewSet(group);
         ASSERT_EQ(set->Reset(preset), S_OK);
-        ComPtr<IStream> stream = StreamOf(Record(v.version));
+        ComPtr<IStream> stream = StreamOf(ProjectRecord(v.version));
         ASSERT_EQ(set->Load(stream.Get()), S_OK);
         EXPECT_EQ(StreamPosition(stream.Get()), v.consumed);
 
@@ -117,7 +115,7 @@ TEST_F(ProjectStream, EachVersionReadsItsFieldsAndDerivesTheEditingLevel) {
           expected.edit_project = admin ? 99 : expected.booleans[2] != 0 ? 1 : 0;
         }
         expected.booleans[2] = expected.booleans[3] = expected.booleans[4] = 0;
-        EXPECT_EQ(Read(set.Get()), expected);
+        EXPECT_EQ(ReadProject(set.Get()), expected);
 
         Bstr name;
         ASSERT_EQ(set->get_Name(name.Out()), S_OK);
@@ -132,7 +130,7 @@ TEST_F(ProjectStream, EachVersionReadsItsFieldsAndDerivesTheEditingLevel) {
 TEST_F(ProjectStream, TheStoredNameIsNeverShown) {
   ComPtr<PermsProject> set;
   ASSERT_EQ(PermsProject::CreateObject(&set), S_OK);
-  ComPtr<IStream> stream = StreamOf(Record(5));
+  ComPtr<IStream> stream = StreamOf(ProjectRecord(5));
   ASSERT_EQ(set->Load(stream.Get()), S_OK);
   Bstr name;
   ASSERT_EQ(set->get_Name(name.Out()), S_OK);
@@ -140,14 +138,14 @@ TEST_F(ProjectStream, TheStoredNameIsNeverShown) {
 }
 
 TEST_F(ProjectStream, ACutRecordChangesNothing) {
-  const std::vector<uint8_t> full = Record(5);
+  const std::vector<uint8_t> full = ProjectRecord(5);
   for (size_t length : {size_t{3}, size_t{12}, size_t{23}, full.size() - 1}) {
     SCOPED_TRACE(length);
     ComPtr<PermsProject> set = NewSet(u"Engineers");
     ASSERT_EQ(set->Reset(ertAdmin), S_OK);
     ComPtr<IStream> stream = StreamOf(std::vector<uint8_t>(full.begin(), full.begin() + length));
     EXPECT_TRUE(FAILED(set->Load(stream.Get())));
-    EXPECT_EQ(Read(set.Get()), (ProjectRights{std::vector<VARIANT_BOOL>(8, T), 99}));
+    EXPECT_EQ(ReadProject(set.Get()), (ProjectRights{std::vector<VARIANT_BOOL>(8, T), 99}));
     EXPECT_EQ(set->IsLoaded(), S_FALSE);
     EXPECT_EQ(set->IsDirty(), S_OK);
   }
@@ -158,7 +156,7 @@ TEST_F(ProjectStream, SaveWritesVersionFiveInStreamOrder) {
   ASSERT_EQ(PermsProject::CreateObject(&set), S_OK);
   Bstr name(u"Melcor");
   ASSERT_EQ(set->put_Name(name.Get()), S_OK);
-  Write(set.Get(), {{T, 0, T, 1, 0, T, 2, 0}, 99});
+  WriteProject(set.Get(), {{T, 0, T, 1, 0, T, 2, 0}, 99});
   const std::vector<uint8_t> expected = {
       0x05, 0x00, 0x00, 0x00,                                                      // version
       0x0E, 0x00, 0x00, 0x00, 'M', 0, 'e', 0, 'l', 0, 'c', 0, 'o', 0, 'r', 0, 0, 0,  // name
@@ -183,7 +181,7 @@ TEST_F(ProjectStream, LoadSaveLoadSaveWritesTheSameBytesTwice) {
   for (uint32_t version : {0u, 1u, 2u, 3u, 4u, 5u, 6u}) {
     for (std::u16string_view group : {u"Administrators", u"Engineers"}) {
       SCOPED_TRACE(testing::Message() << version << (group[0] == u'A' ? " adm." : " other"));
-      sets_.ExpectStableRoundTrip(group, ertAdmin, Record(version), 5, u"Kept");
+      sets_.ExpectStableRoundTrip(group, ertAdmin, ProjectRecord(version), 5, u"Kept");
     }
   }
 }
@@ -193,7 +191,7 @@ class ProjectFamily : public testing::Test {
   static ComPtr<PermsProject> NewSet(const ProjectRights& rights) {
     ComPtr<PermsProject> set;
     EXPECT_EQ(PermsProject::CreateObject(&set), S_OK);
-    Write(set.Get(), rights);
+    WriteProject(set.Get(), rights);
     return set;
   }
   LanguageLibrary language_;
@@ -219,12 +217,12 @@ TEST_F(ProjectFamily, ResetGivesThePresetOrRefusesTheType) {
     SCOPED_TRACE(c.type);
     ComPtr<PermsProject> set = NewSet(start);
     EXPECT_EQ(set->Reset(static_cast<eResetType>(c.type)), c.result);
-    EXPECT_EQ(Read(set.Get()), c.expected);
+    EXPECT_EQ(ReadProject(set.Get()), c.expected);
   }
 
   ComPtr<PermsProject> fresh;
   ASSERT_EQ(PermsProject::CreateObject(&fresh), S_OK);
-  EXPECT_EQ(Read(fresh.Get()), everyone);
+  EXPECT_EQ(ReadProject(fresh.Get()), everyone);
   EXPECT_EQ(fresh->IsDirty(), S_OK);
   EXPECT_EQ(fresh->IsLoaded(), S_FALSE);
   CLSID clsid{};
@@ -246,7 +244,7 @@ TEST_F(ProjectFamily, MergeRaisesTheLevelAndNeverClearsABoolean) {
     ComPtr<PermsProject> source = NewSet(c.source);
     ComPtr<PermsProject> target = NewSet(c.target);
     ASSERT_EQ(source->Merge(static_cast<IZARACPermsObj*>(target.Get())), S_OK);
-    EXPECT_EQ(Read(target.Get()), c.expected);
+    EXPECT_EQ(ReadProject(target.Get()), c.expected);
   }
 }
 

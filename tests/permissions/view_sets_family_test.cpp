@@ -8,8 +8,6 @@
 namespace perms_test {
 namespace {
 
-const VARIANT_BOOL T = VARIANT_TRUE;
-
 class ViewSetFamily : public testing::TestWithParam<ViewSetShape> {
  protected:
   LanguageLibrary language_;

@@ -8,8 +8,6 @@
 namespace perms_test {
 namespace {
 
-const VARIANT_BOOL T = VARIANT_TRUE;
-
 class ViewSetStream : public testing::TestWithParam<ViewSetShape> {
  protected:
   void SetUp() override { ASSERT_TRUE(language_.loaded()); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/com/com_object.h"
+#include "tests/platform/live_objects.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ ULONG RefCount(IUnknown* p) {
   p->AddRef();
   return p->Release();
 }
-
-long LiveObjects() { return ThisModule().objects.load(); }
 
 class Plain : public ComObject<Plain, IWidget> {
  public:

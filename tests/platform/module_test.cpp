@@ -11,20 +11,21 @@
 #include "platform/modules/file_version.h"
 #include "platform/modules/module.h"
 #include "platform/resources/resource_types.h"
+#include "tests/support/bin_path.h"
 
 namespace {
 
-std::string BinPath(const char* name) {
-  const char* bin = std::getenv("GATRIX_BIN");
+// BinPath resolved, as the module functions answer paths.
+std::string RealBinPath(const char* name) {
   char resolved[PATH_MAX];
-  const std::string path = std::string(bin != nullptr ? bin : ".") + "/" + name;
+  const std::string path = BinPath(name);
   return realpath(path.c_str(), resolved) != nullptr ? resolved : path;
 }
 
 void FunctionInThisExecutable() {}
 
 TEST(Module, LoadsByPathAndCountsLoads) {
-  const std::string path = BinPath("Gatrix.ENU");
+  const std::string path = RealBinPath("Gatrix.ENU");
   HMODULE first = LoadLibrary(path.c_str());
   ASSERT_NE(first, nullptr);
   HMODULE second = LoadLibrary(path.c_str());
@@ -50,7 +51,7 @@ TEST(Module, LoadsByPathAndCountsLoads) {
 TEST(Module, RefusesWhatCannotBeLoaded) {
   EXPECT_EQ(LoadLibrary(nullptr), nullptr);
   EXPECT_EQ(LoadLibrary(""), nullptr);
-  EXPECT_EQ(LoadLibrary(BinPath("NoSuchLibrary.ENU").c_str()), nullptr);
+  EXPECT_EQ(LoadLibrary(RealBinPath("NoSuchLibrary.ENU").c_str()), nullptr);
   EXPECT_FALSE(FreeLibrary(nullptr));
   EXPECT_EQ(GetProcAddress(nullptr, "x"), nullptr);
 }
@@ -58,13 +59,13 @@ TEST(Module, RefusesWhatCannotBeLoaded) {
 TEST(Module, FindsTheModuleOfAnAddress) {
   HMODULE platform = GetModuleHandleFromAddress(reinterpret_cast<const void*>(&LoadLibrary));
   ASSERT_NE(platform, nullptr);
-  EXPECT_EQ(GetModuleFilePath(platform), BinPath("libgatrix_platform.so"));
+  EXPECT_EQ(GetModuleFilePath(platform), RealBinPath("libgatrix_platform.so"));
   EXPECT_EQ(GetModuleHandleFromAddress(reinterpret_cast<const void*>(&FreeLibrary)), platform);
 
   HMODULE self = GetModuleHandleFromAddress(reinterpret_cast<const void*>(&FunctionInThisExecutable));
   ASSERT_NE(self, nullptr);
   EXPECT_EQ(GetModuleFilePath(self), GetModuleFilePath(nullptr));
-  EXPECT_EQ(GetModuleFilePath(nullptr), BinPath("platform_tests"));
+  EXPECT_EQ(GetModuleFilePath(nullptr), RealBinPath("platform_tests"));
 
   EXPECT_EQ(GetModuleHandleFromAddress(nullptr), nullptr);
 }
@@ -88,8 +89,8 @@ TEST(Module, FileNameIsCutToTheBuffer) {
 TEST(FileVersion, ExtensionAndLanguageLibraryCarryTheSameVersion) {
   char extension[80];
   char language[80];
-  ASSERT_TRUE(GetFileVersionString(BinPath("Gatrix.so"), "FileVersion", extension, sizeof extension));
-  HMODULE module = LoadLibrary(BinPath("Gatrix.ENU").c_str());
+  ASSERT_TRUE(GetFileVersionString(RealBinPath("Gatrix.so"), "FileVersion", extension, sizeof extension));
+  HMODULE module = LoadLibrary(RealBinPath("Gatrix.ENU").c_str());
   ASSERT_NE(module, nullptr);
   ASSERT_TRUE(GetFileVersionString(module, "FileVersion", language, sizeof language));
   FreeLibrary(module);
@@ -100,21 +101,21 @@ TEST(FileVersion, ExtensionAndLanguageLibraryCarryTheSameVersion) {
 TEST(FileVersion, MissingNoteOrFileIsAnEmptyVersion) {
   char buffer[80] = "stale";
   // The platform library is built without a version note.
-  EXPECT_FALSE(GetFileVersionString(BinPath("libgatrix_platform.so"), "FileVersion", buffer, sizeof buffer));
+  EXPECT_FALSE(GetFileVersionString(RealBinPath("libgatrix_platform.so"), "FileVersion", buffer, sizeof buffer));
   EXPECT_STREQ(buffer, "");
   std::strcpy(buffer, "stale");
-  EXPECT_FALSE(GetFileVersionString(BinPath("NoSuchFile.so"), "FileVersion", buffer, sizeof buffer));
+  EXPECT_FALSE(GetFileVersionString(RealBinPath("NoSuchFile.so"), "FileVersion", buffer, sizeof buffer));
   EXPECT_STREQ(buffer, "");
-  EXPECT_FALSE(GetFileVersionString(BinPath(""), "FileVersion", buffer, sizeof buffer));  // a folder
-  EXPECT_FALSE(GetFileVersionString(BinPath("Gatrix.so"), "ProductName", buffer, sizeof buffer));
-  EXPECT_FALSE(GetFileVersionString(BinPath("Gatrix.so"), "FileVersion", buffer, 0));
+  EXPECT_FALSE(GetFileVersionString(RealBinPath(""), "FileVersion", buffer, sizeof buffer));  // a folder
+  EXPECT_FALSE(GetFileVersionString(RealBinPath("Gatrix.so"), "ProductName", buffer, sizeof buffer));
+  EXPECT_FALSE(GetFileVersionString(RealBinPath("Gatrix.so"), "FileVersion", buffer, 0));
 }
 
 TEST(FileVersion, ValueIsCutToTheBuffer) {
   std::string full;
-  ASSERT_TRUE(ReadFileVersionValue(BinPath("Gatrix.so"), "FileVersion", &full));
+  ASSERT_TRUE(ReadFileVersionValue(RealBinPath("Gatrix.so"), "FileVersion", &full));
   char buffer[4];
-  EXPECT_TRUE(GetFileVersionString(BinPath("Gatrix.so"), "FileVersion", buffer, sizeof buffer));
+  EXPECT_TRUE(GetFileVersionString(RealBinPath("Gatrix.so"), "FileVersion", buffer, sizeof buffer));
   EXPECT_EQ(std::string(buffer), full.substr(0, 3));
 }
 

@@ -253,7 +253,7 @@ struct IOuterMarker : IUnknown {
 };
 
 // An object that aggregates the fixture's class: the runtime hands the outer unknown through.
-class Outer : public ComObject<Outer, IOuterMarker> {
+class AggregatingOuter : public ComObject<AggregatingOuter, IOuterMarker> {
  public:
   IUnknown* QueryExtraInterface(REFIID riid) {
     void* found = nullptr;
@@ -266,8 +266,8 @@ class Outer : public ComObject<Outer, IOuterMarker> {
 };
 
 TEST_F(RuntimeTest, CreationPassesTheOuterObjectOn) {
-  ComPtr<Outer> outer;
-  ASSERT_EQ(Outer::CreateObject(&outer), S_OK);
+  ComPtr<AggregatingOuter> outer;
+  ASSERT_EQ(AggregatingOuter::CreateObject(&outer), S_OK);
   IUnknown* outer_unknown = static_cast<IOuterMarker*>(outer.Get());
   ComPtr<IFixtureProbe> probe;
   EXPECT_EQ(CoCreateInstance(kFixtureClassOne, outer_unknown, CLSCTX_INPROC_SERVER,

@@ -13,7 +13,7 @@ namespace {
 
 constexpr UINT kCount = 10;
 constexpr UINT kLevel = 11;
-constexpr UINT kName = 12;
+constexpr UINT kNameEdit = 12;
 
 // Members exchanged with an integer edit, a slider of 0 to 4 and a text of at most 5 characters.
 class FormDialog : public Dialog {
@@ -23,7 +23,7 @@ class FormDialog : public Dialog {
     SetWindowText("Form");
     AddControl(kCount, ControlKind::kEdit);
     AddControl(kLevel, ControlKind::kSlider);
-    AddControl(kName, ControlKind::kEdit);
+    AddControl(kNameEdit, ControlKind::kEdit);
     AddControl(IDOK, ControlKind::kButton, "OK");
     AddControl(IDCANCEL, ControlKind::kButton, "Cancel");
   }
@@ -40,8 +40,8 @@ class FormDialog : public Dialog {
   void DoDataExchange(DataExchange& exchange) override {
     ExchangeText(exchange, kCount, count);
     ExchangeSlider(exchange, kLevel, level);
-    ExchangeText(exchange, kName, name);
-    ValidateMaxChars(exchange, kName, name, 5);
+    ExchangeText(exchange, kNameEdit, name);
+    ValidateMaxChars(exchange, kNameEdit, name, 5);
   }
   void OnScroll(UINT) override { ++scrolls; }
 };
@@ -68,11 +68,11 @@ TEST_F(DataExchangeTest, MembersAreShownAndTakenBackOnOk) {
       .Inspect([](Dialog& d) {
         EXPECT_EQ(d.GetDlgItemText(kCount), "7");
         EXPECT_EQ(d.GetPos(kLevel), 4);
-        EXPECT_EQ(d.GetDlgItemText(kName), "abc");
+        EXPECT_EQ(d.GetDlgItemText(kNameEdit), "abc");
       })
       .Type(kCount, " -12 ")
       .Slide(kLevel, 1)
-      .Type(kName, "àbcdefg")  // the limit the exchange set cuts at a character boundary
+      .Type(kNameEdit, "àbcdefg")  // the limit the exchange set cuts at a character boundary
       .OK();
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(dialog.count, -12);
@@ -94,8 +94,8 @@ TEST_F(DataExchangeTest, EachRefusalShowsOneBoxAndKeepsTheDialogOpen) {
       .OK()
       .Type(kCount, "3")
       .OK()
-      .Inspect([](Dialog& d) { EXPECT_EQ(d.GetFocusId(), kName); })
-      .Type(kName, "short")
+      .Inspect([](Dialog& d) { EXPECT_EQ(d.GetFocusId(), kNameEdit); })
+      .Type(kNameEdit, "short")
       .OK();
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{NotAnIntegerMessage(), NotAnIntegerMessage(),

@@ -7,20 +7,9 @@
 #include "platform/ui/presenter.h"
 #include "platform/ui/scripted_presenter.h"
 #include "platform/ui/ui_trace.h"
+#include "tests/platform/ui_trace_capture.h"
 
 namespace {
-
-std::vector<std::string> g_traced;
-void Capture(std::string_view line) { g_traced.emplace_back(line); }
-
-class TraceCapture {
- public:
-  TraceCapture() : previous_(SetUiTraceWriter(Capture)) { g_traced.clear(); }
-  ~TraceCapture() { SetUiTraceWriter(previous_); }
-
- private:
-  UiTraceWriter previous_;
-};
 
 TEST(MessageBoxNone, AnswersWithoutConfirmingAndTracesOneLine) {
   ASSERT_EQ(SetPresenter(nullptr), nullptr) << "a test left a presenter installed";

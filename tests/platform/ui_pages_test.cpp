@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/module_counts.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/presenter.h"
 #include "platform/ui/scripted_presenter.h"
 #include "platform/ui/terminal_presenter.h"
 #include "tests/platform/counted_object.h"
+#include "tests/platform/live_objects.h"
 
 namespace {
 
@@ -32,8 +32,6 @@ const ControlResource kPageControls[] = {
     {kEdit, ControlKind::kEdit, 0, "", 0},
 };
 const DialogResource kPageTemplate = {710, "", kPageControls, std::size(kPageControls)};
-
-long LiveObjects() { return ThisModule().objects.load(); }
 
 // A page that holds a counted reference, so that releasing it shows, and logs what reaches it.
 class NamePage : public Dialog {

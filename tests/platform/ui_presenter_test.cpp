@@ -24,11 +24,9 @@
 #include "platform/ui/terminal_presenter.h"
 #include "platform/ui/ui_trace.h"
 #include "platform/ui/wait_cursor.h"
+#include "tests/platform/ui_trace_capture.h"
 
 namespace {
-
-std::vector<std::string> g_traced;
-void Capture(std::string_view line) { g_traced.emplace_back(line); }
 
 // Records which of its handlers ran; a confirmation box in OnInitDialog shows how boxes raised
 // before anything is shown are answered.

@@ -23,8 +23,6 @@
 namespace settings_test {
 namespace {
 
-std::string T(int id) { return LoadResourceString(id); }
-
 class HelpRecorder : public ComObject<HelpRecorder, IZARHelp> {
  public:
   std::vector<std::pair<std::u16string, LONG>> topics;

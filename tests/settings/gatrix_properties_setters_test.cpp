@@ -20,8 +20,6 @@
 namespace settings_test {
 namespace {
 
-std::string T(int id) { return LoadResourceString(id); }
-
 bool IsDirty(IUnknown* settings) {
   ComPtr<IPersistStream> persist;
   EXPECT_EQ(ComQuery(settings, &persist), S_OK);

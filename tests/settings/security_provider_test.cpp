@@ -17,8 +17,6 @@
 namespace settings_test {
 namespace {
 
-std::string T(int id) { return LoadResourceString(id); }
-
 class SecurityProviderTest : public SettingsTest {
  protected:
   void SetUp() override {

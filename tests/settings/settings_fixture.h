@@ -18,6 +18,7 @@
 #include "idl/zar_ac_user_obj.h"
 #include "idl/zar_gatrix_properties.h"
 #include "module/create_in_process.h"
+#include "module/resource_strings.h"
 #include "platform/automation/utf.h"
 #include "platform/com/com_object.h"
 #include "platform/registry/registry.h"
@@ -31,6 +32,9 @@
 #include "tests/support/memory_streams.h"
 
 namespace settings_test {
+
+// A string of the language library, as the settings write it.
+inline std::string T(int id) { return LoadResourceString(id); }
 
 // The manager as the settings ask it who is logged in.
 class FakeManager : public ComObject<FakeManager, ZARGatrixStubs, ZARGatrixPrivStubs> {

@@ -12,8 +12,10 @@
 namespace group_list_test {
 namespace {
 
-constexpr GUID kOps = {0x0A0B0C0D, 0x0E0F, 0x1011, {0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19}};
-constexpr GUID kDev = {0x1A1B1C1D, 0x1E1F, 0x2021, {0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29}};
+constexpr GUID kOpsGuid = {
+    0x0A0B0C0D, 0x0E0F, 0x1011, {0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19}};
+constexpr GUID kDevGuid = {
+    0x1A1B1C1D, 0x1E1F, 0x2021, {0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29}};
 
 // A set's own stream as a group's set of the row's class writes it: named after its product
 // area, with the preset's rights, in the form a load and save keep.
@@ -76,7 +78,7 @@ class RealGroupsTest : public GroupListTest {
     Bytes out;
     out.U32(1);
     // Some rights stay with the administrators group alone: only it keeps all of them.
-    return Group(out, kOps, u"Administrators", ertAdmin).bytes;
+    return Group(out, kOpsGuid, u"Administrators", ertAdmin).bytes;
   }
   HRESULT Load(const std::vector<uint8_t>& bytes) {
     ComPtr<IStream> in = StreamOf(bytes);
@@ -125,15 +127,15 @@ TEST_F(RealGroupsTest, EveryTruncationStopsTheLoadAndMarksTheDataSet) {
 TEST_F(RealGroupsTest, DamageAndStops) {
   auto with_group_version = [](uint32_t version) {
     Bytes out;
-    out.U32(1).Guid(kOps).U32(version);
+    out.U32(1).Guid(kOpsGuid).U32(version);
     return out.bytes;
   };
   // A second group whose Permissions list carries a set record two bytes longer than its payload.
   auto with_long_record = [] {
     Bytes out;
     out.U32(2);
-    Group(out, kOps, u"Ops", ertAdmin);
-    out.Record(kDev, u"Dev");
+    Group(out, kOpsGuid, u"Ops", ertAdmin);
+    out.Record(kDevGuid, u"Dev");
     const CLSID& clsid = GetPermTypeEntry(0).clsid;
     const auto payload = SetPayload(GetPermTypeEntry(0), ertEveryone);
     out.U32(1).U32(1).Guid(clsid).U32(static_cast<uint32_t>(16 + payload.size() + 2)).Raw(payload);
@@ -143,13 +145,13 @@ TEST_F(RealGroupsTest, DamageAndStops) {
   };
   auto with_list_version = [](uint32_t version) {
     Bytes out;
-    out.U32(1).Record(kOps, u"Ops").U32(version).U32(0);
+    out.U32(1).Record(kOpsGuid, u"Ops").U32(version).U32(0);
     return out.bytes;
   };
   // A group whose Permissions list holds one record of an area whose class is not registered.
   auto with_record_without_set = [] {
     Bytes out;
-    out.U32(1).Record(kOps, u"Ops").U32(1).U32(1);
+    out.U32(1).Record(kOpsGuid, u"Ops").U32(1).U32(1);
     for (int i = 0; i < GetPermTypeCount(); ++i) {
       ComPtr<IUnknown> probe;
       if (SUCCEEDED(CreateInProcess(GetPermTypeEntry(i).clsid, &probe))) continue;
@@ -215,8 +217,8 @@ TEST_F(RealGroupsTest, AStaleGroupIsDeletedAndAnnounced) {
   Attach();
   Bytes two;
   two.U32(2);
-  Group(two, kOps, u"Ops", ertAdmin);
-  Group(two, kDev, u"Dev", ertEveryone);
+  Group(two, kOpsGuid, u"Ops", ertAdmin);
+  Group(two, kDevGuid, u"Dev", ertEveryone);
   ASSERT_EQ(Load(two.bytes), S_OK);
   host_->log.clear();
   ASSERT_EQ(Load(OneGroup()), S_OK);

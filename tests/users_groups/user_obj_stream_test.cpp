@@ -20,9 +20,6 @@ namespace users_groups_test {
 namespace {
 
 constexpr DATE kNow = 46000.5;
-// kIdentity = {01020304-0506-0708-090A-0B0C0D0E0F10} as it is stored.
-const std::vector<uint8_t> kIdentityBytes = {0x04, 0x03, 0x02, 0x01, 0x06, 0x05, 0x08, 0x07,
-                                             0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10};
 
 // Enciphered forms are known only for the cipher's default salt.
 bool BuiltWithDefaultSalt() { return CipherSalt == "KRDMPTX739-wbzf"; }
