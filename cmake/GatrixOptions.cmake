@@ -8,7 +8,7 @@ endif()
 # Off, every test file is compiled on its own, which shows a file that compiles only thanks to
 # what an earlier file of its batch included.
 option(GATRIX_TEST_UNITY_BUILD "Compile each test executable's files in batches" ON)
-set(GATRIX_TEST_UNITY_BATCH 8 CACHE STRING "Files per batch of a test executable's unity build")
+set(GATRIX_TEST_UNITY_BATCH 16 CACHE STRING "Files per batch of a test executable's unity build")
 
 if(GATRIX_SANITIZE)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

@@ -9,18 +9,36 @@ function(gatrix_add_library name)
   target_link_libraries(${name} PUBLIC gatrix_platform ${ARGN})
 endfunction()
 
-# Test code is compiled without optimisation: it runs for seconds, and most of its compile time
-# went into optimising code that runs once (the last -O on a command line wins). Test programs
-# link with lld where it is installed, several times faster than the default linker on their
-# debug information. The product keeps the build type's flags and the default linker.
+# Test and fuzz programs link with lld where it is installed: several times faster than the
+# default linker on their debug information. The product keeps the default linker, except in
+# the sanitizer tree, which ships nothing.
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld GATRIX_HAVE_LLD)
-function(gatrix_test_build target)
-  target_compile_options(${target} PRIVATE -O0)
+if(GATRIX_SANITIZE AND GATRIX_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+function(gatrix_fast_link target)
   get_target_property(type ${target} TYPE)
   if(GATRIX_HAVE_LLD AND NOT type STREQUAL "STATIC_LIBRARY")
     target_link_options(${target} PRIVATE -fuse-ld=lld)
   endif()
+endfunction()
+
+# The fuzz tree's coverage counters and comparison hooks serve only code a fuzz target links;
+# elsewhere (test code, the command-line host) they only slow the build and the suite.
+function(gatrix_no_fuzz_coverage target)
+  if(GATRIX_FUZZ)
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
+# Test code is compiled without optimisation: it runs for seconds, and most of its compile time
+# went into optimising code that runs once (the last -O on a command line wins). The product
+# keeps the build type's flags.
+function(gatrix_test_build target)
+  target_compile_options(${target} PRIVATE -O0)
+  gatrix_no_fuzz_coverage(${target})
+  gatrix_fast_link(${target})
 endfunction()
 
 # One GoogleTest executable per tested folder keeps links fast; ctest lists each test case.
