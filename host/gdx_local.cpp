@@ -259,6 +259,19 @@ HRESULT GdxLocal::UndoCheckOutEx(BSTR folder, BSTR name, LONG flags, BSTR* undon
   return S_OK;
 }
 
+HRESULT GdxLocal::BeginOneStepChange(BSTR folder, BSTR name) {
+  std::string folder_text, name_text;
+  if (HRESULT hr = FolderAndName(folder, name, &folder_text, &name_text); FAILED(hr)) return hr;
+  return store_->BeginOneStepChange(folder_text, name_text);
+}
+
+HRESULT GdxLocal::EndOneStepChange(BSTR folder, BSTR name) {
+  std::string folder_text, name_text;
+  if (HRESULT hr = FolderAndName(folder, name, &folder_text, &name_text); FAILED(hr)) return hr;
+  store_->EndOneStepChange(folder_text, name_text);
+  return S_OK;
+}
+
 HRESULT GdxLocal::FindGdxExtension(REFCLSID clsid, IUnknown** extension) {
   if (extension == nullptr) return E_POINTER;
   *extension = nullptr;

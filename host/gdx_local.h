@@ -11,6 +11,7 @@
 #include "host/audit_log.h"
 #include "host/gdx_projects.h"
 #include "host/gdx_local_options.h"
+#include "host/one_step_change.h"
 #include "host/store_project.h"
 #include "hostapi/gdx_audit.h"
 #include "hostapi/gdx_connect.h"
@@ -22,7 +23,7 @@ class GdxLocal final
     : public ComObject<GdxLocal, IGdxConnect, IGdxConnectSettings, IGdxLibraryStorage,
                        Also<IGdxLibraryStorage, IGdxStorage>, IGdxSourceControl,
                        IGdxSourceControl2, IGdxExtensions,
-                       IGdxExtPropNotify, IGdxAuditLog> {
+                       IGdxExtPropNotify, IGdxAuditLog, IGdxOneStepChange> {
  public:
   static constexpr bool kAggregatable = false;
 
@@ -77,6 +78,9 @@ class GdxLocal final
   // IGdxAuditLog
   HRESULT PostRecord(IAuditRecord* record) override;
   HRESULT GetSettingsObject(BSTR clsid_text, IUnknown** object) override;
+  // IGdxOneStepChange
+  HRESULT BeginOneStepChange(BSTR folder, BSTR name) override;
+  HRESULT EndOneStepChange(BSTR folder, BSTR name) override;
 
  private:
   template <typename Call>

@@ -18,10 +18,11 @@ namespace {
 
 // "GdxS": marks a file as this host's store; any other application id is a foreign file.
 constexpr int64_t kApplicationId = 0x47647853;
-constexpr int64_t kSchemaVersion = 3;
+constexpr int64_t kSchemaVersion = 4;
 
-// Folder and item names compare without regard to ASCII case. `version` counts commits of the
-// document (0: none yet); `checked_in_version` is the version the last check-in recorded.
+// Folder and item names compare without regard to ASCII case. `version` is the version of the
+// checked-in document, whose streams are in `streams` (0: none yet); `checked_in_version` is the
+// version the last check-in recorded.
 constexpr const char* kSchema[] = {
     "CREATE TABLE items ("
     " id INTEGER PRIMARY KEY,"
@@ -77,6 +78,29 @@ constexpr const char* kUpgradeToVersion3[] = {
     " library_guid TEXT NOT NULL UNIQUE COLLATE NOCASE,"
     " part_guid TEXT NOT NULL)",
 };
+// The holder's working document of an item, beside its checked-in one: only the holder on the
+// holding machine reads and commits it, check-in makes it the checked-in document, undo drops
+// it. A store of version 3 kept one document per item, which everyone read: it becomes the
+// checked-in document, and a held item's working document too.
+constexpr const char* kUpgradeToVersion4[] = {
+    "CREATE TABLE working_documents ("
+    " item_id INTEGER PRIMARY KEY REFERENCES items(id) ON DELETE CASCADE,"
+    " version INTEGER NOT NULL,"
+    " modified REAL,"
+    " modified_by TEXT)",
+    "CREATE TABLE working_streams ("
+    " item_id INTEGER NOT NULL REFERENCES working_documents(item_id) ON DELETE CASCADE,"
+    " name TEXT NOT NULL COLLATE NOCASE,"
+    " position INTEGER NOT NULL,"
+    " data BLOB NOT NULL,"
+    " PRIMARY KEY (item_id, name)) WITHOUT ROWID",
+    "INSERT INTO working_documents (item_id, version, modified, modified_by)"
+    " SELECT id, version, modified, modified_by FROM items"
+    " WHERE holder_user IS NOT NULL AND version > 0",
+    "INSERT INTO working_streams (item_id, name, position, data)"
+    " SELECT s.item_id, s.name, s.position, s.data FROM streams s"
+    " JOIN working_documents w ON w.item_id = s.item_id",
+};
 struct SchemaUpgrade {
   const char* const* statements;
   size_t count;
@@ -84,6 +108,7 @@ struct SchemaUpgrade {
 constexpr SchemaUpgrade kUpgrades[] = {
     {kUpgradeToVersion2, std::size(kUpgradeToVersion2)},
     {kUpgradeToVersion3, std::size(kUpgradeToVersion3)},
+    {kUpgradeToVersion4, std::size(kUpgradeToVersion4)},
 };
 static_assert(static_cast<int64_t>(std::size(kUpgrades)) == kSchemaVersion - 1);
 
@@ -267,8 +292,11 @@ HRESULT StoreDatabase::ApplyUpgrades(int64_t from_version, bool temporary) {
   for (int64_t version = from_version; version < kSchemaVersion; ++version) {
     const SchemaUpgrade& upgrade = kUpgrades[version - 1];
     for (size_t i = 0; i < upgrade.count; ++i) {
-      // Every step is a "CREATE TABLE"; a reader makes it a temporary table of its own.
+      // A reader makes each new table a temporary one of its own, and leaves what the upgrade
+      // would carry into them: it reads the store as the older version kept it.
       std::string statement = upgrade.statements[i];
+      const bool creates = statement.rfind("CREATE ", 0) == 0;
+      if (temporary && !creates) continue;
       if (temporary) statement.insert(std::strlen("CREATE "), "TEMP ");
       if (HRESULT hr = Execute(statement.c_str()); FAILED(hr)) return hr;
     }

@@ -44,7 +44,7 @@ HRESULT StoreItem::GetVersion(LONG* version) {
   if (version == nullptr) return E_POINTER;
   StoreItemRecord item;
   if (HRESULT hr = Read(&item); FAILED(hr)) return hr;
-  *version = ClampVersion(item.version);
+  *version = ClampVersion(store_->VersionSeenBy(item));
   return S_OK;
 }
 
@@ -52,7 +52,7 @@ HRESULT StoreItem::GetModified(DATE* when) {
   if (when == nullptr) return E_POINTER;
   StoreItemRecord item;
   if (HRESULT hr = Read(&item); FAILED(hr)) return hr;
-  *when = item.modified;
+  *when = store_->ModifiedSeenBy(item);
   return S_OK;
 }
 
@@ -61,7 +61,7 @@ HRESULT StoreItem::GetModifiedBy(BSTR* user) {
   *user = nullptr;
   StoreItemRecord item;
   if (HRESULT hr = Read(&item); FAILED(hr)) return hr;
-  return BstrOutFromUtf8(item.modified_by, user);
+  return BstrOutFromUtf8(store_->ModifiedBySeenBy(item), user);
 }
 
 HRESULT StoreItem::GetCheckedInVersion(LONG* version) {

@@ -6,7 +6,8 @@
 
 // GATRIX_TEST_KILL_AFTER_STREAM_WRITES=N: the process raises SIGKILL after the N-th stream
 // write of a document (counted from the document's creation): each write into one of its
-// streams, and each stream the commit writes into the store file.
+// streams, and each stream the commit writes into the store file. A check-in and an undo count
+// from their start, each statement that moves or drops a document's streams.
 inline constexpr const char* kKillAfterStreamWritesVariable = "GATRIX_TEST_KILL_AFTER_STREAM_WRITES";
 
 #if defined(GATRIX_TEST_HOOKS)

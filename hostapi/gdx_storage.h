@@ -14,15 +14,17 @@ inline constexpr HRESULT GDX_E_ITEMNOTFOUND = MakeHresult(0x80040227);
 // Check-out states of an item, as GetCheckOutState reports them.
 inline constexpr LONG kGdxNotCheckedOut = 0;
 inline constexpr LONG kGdxCheckedOutByMe = 1;           // the current user, on this machine
-inline constexpr LONG kGdxCheckedOutByOther = 2;        // another user
-inline constexpr LONG kGdxCheckedOutByMeElsewhere = 4;  // the current user, on another machine
+inline constexpr LONG kGdxCheckedOutByMeElsewhere = 2;  // the current user, on another machine
+inline constexpr LONG kGdxCheckedOutByOther = 4;        // another user
 
-// Check-out modes of OpenDocument: read the committed document, optionally taking the check-out
-// in the same transaction.
+// Check-out modes of OpenDocument: read the document the current user sees (the holder on the
+// holding machine the working one, everyone else the checked-in one), optionally taking the
+// check-out in the same transaction.
 inline constexpr LONG kGdxOpenRead = 0x01;
 inline constexpr LONG kGdxOpenCheckOut = 0x40;
 
-// Arguments of UndoCheckOut: release the check-out, keeping the last committed document.
+// Arguments of UndoCheckOut: release the check-out; keep the checked-in document and drop the
+// holder's working document, with every change committed since the check-out.
 inline constexpr LONG kGdxUndoRelease = 0x001;
 inline constexpr LONG kGdxUndoKeepDocument = 0x100;
 
@@ -30,7 +32,8 @@ struct IGdxStorageItem : IUnknown {
   GATRIX_IID(0x196EBF15, 0xD31E, 0x45E9, 0xAA, 0x9F, 0xE9, 0x21, 0x7D, 0x57, 0xB8, 0x34);
   virtual HRESULT GetFolder(BSTR* folder) = 0;
   virtual HRESULT GetName(BSTR* name) = 0;
-  // Number of commits of the item's document; 0 while it has none.
+  // The version of the document the current user opens (the working one for the holder on the
+  // holding machine, else the checked-in one); 0 while it has none.
   virtual HRESULT GetVersion(LONG* version) = 0;
   virtual HRESULT GetModified(DATE* when) = 0;
   virtual HRESULT GetModifiedBy(BSTR* user) = 0;
@@ -61,7 +64,8 @@ struct IGdxStorageDocument : IUnknown {
   // STG_E_FILENOTFOUND when the document has no such stream.
   virtual HRESULT OpenStream(BSTR name, DWORD mode, IStream** stream) = 0;
   virtual HRESULT CreateStream(BSTR name, DWORD mode, IStream** stream) = 0;
-  // Writes every stream of the document in one transaction; until then nothing is stored.
+  // Writes every stream of the document in one transaction; until then nothing is stored. The
+  // holder's commits go into the working document: others see them once checked in.
   virtual HRESULT Commit(DWORD flags) = 0;
   // Forgets the changes since the last commit (or since the document was opened).
   virtual HRESULT Revert() = 0;
@@ -69,7 +73,7 @@ struct IGdxStorageDocument : IUnknown {
 
 struct IGdxStorage : IUnknown {
   GATRIX_IID(0xE6B36527, 0xD956, 0x4468, 0xAB, 0xA3, 0xD0, 0x10, 0xE6, 0xA3, 0xAF, 0x2E);
-  // S_OK, or S_FALSE when the committed document is the one this process last read or wrote;
+  // S_OK, or S_FALSE when the document is the one this process last read or wrote;
   // GDX_E_ITEMNOTFOUND for a missing item; STG_E_FILENOTFOUND for an item without a document.
   virtual HRESULT OpenDocument(BSTR folder, BSTR name, DWORD mode, LONG checkout_mode,
                                IGdxStorageDocument** document) = 0;
@@ -97,10 +101,13 @@ struct IGdxLibraryStorage : IGdxStorage {
 
 struct IGdxSourceControl : IUnknown {
   GATRIX_IID(0xCA4CE230, 0x4FBE, 0x11D1, 0xA7, 0x06, 0x00, 0xC0, 0xF0, 0x14, 0x84, 0x54);
-  // Records the committed document as the checked-in version and, unless keep_checked_out,
-  // releases the item. Only the holder on this machine may check in (else STG_E_ACCESSDENIED).
+  // Makes the holder's working document the checked-in one, records its version when asked and,
+  // unless keep_checked_out, releases the item. Only the holder on this machine may check in
+  // (else STG_E_ACCESSDENIED).
   virtual HRESULT CheckIn(BSTR folder, BSTR name, LONG keep_checked_out, LONG record_version) = 0;
-  // Releases the holder's check-out (flags: kGdxUndoRelease | kGdxUndoKeepDocument).
+  // Releases the item's check-out, whoever holds it, dropping the holder's working document
+  // (flags: kGdxUndoRelease | kGdxUndoKeepDocument). Who may give up whose check-out is the
+  // caller's decision; STG_E_ACCESSDENIED when nobody holds the item.
   virtual HRESULT UndoCheckOut(BSTR folder, BSTR name, LONG flags) = 0;
 };
 

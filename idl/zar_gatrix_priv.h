@@ -10,6 +10,11 @@ struct IZARACUserObj;
 
 // Check-out states of the data set as the manager reports them.
 inline constexpr LONG kCheckOutByCurrentUser = 1;
+// The states of a hold elsewhere, by the manager's own numbers, never by the host's names for
+// them: state 2 is the one a user may give up without the right to override a check-out.
+inline constexpr LONG kCheckOutState2 = 2;
+inline constexpr LONG kCheckOutState3 = 3;
+inline constexpr LONG kCheckOutState4 = 4;
 inline constexpr LONG kCheckOutNoState = 5;
 
 // GetSecurityProvider2's answers: users of the own list, or Windows accounts.

@@ -28,8 +28,6 @@ constexpr LONG kShowTopicCommand = 2;
 constexpr LONG kCheckInOutHelpTopic = 1005;
 constexpr LONG kHelpContentsTopic = 1000;
 
-constexpr LONG kCheckOutOtherState3 = 3;
-
 bool HasCommandText(LONG command) {
   return command == kCheckIn || command == kCheckOut || command == kUndoCheckOut;
 }
@@ -41,13 +39,13 @@ bool HasCommandState(LONG command) {
 
 // States after which the user no longer holds the check-out that his changes were made under.
 bool CheckOutLost(LONG state) {
-  return state == kGdxNotCheckedOut || state == kGdxCheckedOutByOther ||
-         state == kCheckOutOtherState3 || state == kGdxCheckedOutByMeElsewhere;
+  return state == kGdxNotCheckedOut || state == kCheckOutState2 ||
+         state == kCheckOutState3 || state == kCheckOutState4;
 }
 
 bool HeldElsewhere(LONG state) {
-  return state == kGdxCheckedOutByOther || state == kCheckOutOtherState3 ||
-         state == kGdxCheckedOutByMeElsewhere;
+  return state == kCheckOutState2 || state == kCheckOutState3 ||
+         state == kCheckOutState4;
 }
 
 // Raises the in-undo flag for its scope: the lists then drop and rebuild their nodes without
@@ -109,7 +107,7 @@ bool ZARGatrix::RootCommandEnabled(LONG command, const RootNodeRights& rights) {
              rights.edit_gatrix;
     case kUndoCheckOut:
       return connected && !bad_file_ &&
-             (checked_out_by_me_ || cached_check_out_state_ == kGdxCheckedOutByOther ||
+             (checked_out_by_me_ || cached_check_out_state_ == kCheckOutState2 ||
               (rights.override_checkout && held_elsewhere));
     default:
       return false;

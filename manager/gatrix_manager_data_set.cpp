@@ -32,8 +32,6 @@ constexpr LONG kUndoFlags = kGdxUndoRelease | kGdxUndoKeepDocument;
 constexpr LONG kCheckInRelease = 0;
 constexpr LONG kCheckInRecordVersion = 1;
 
-constexpr LONG kCheckOutOtherState3 = 3;
-
 // The streams in the order they are written and read; older data sets lack the last ones.
 enum class DataSetStream { kGroups, kUsers, kSettings, kWorkstations };
 struct StreamEntry {
@@ -79,7 +77,7 @@ HRESULT ZARGatrix::LoadDataSetNow() {
   if (loaded_ && opened == S_FALSE) return S_OK;
   bad_file_ = false;
   if ((opened == STG_E_FILENOTFOUND || opened == STG_E_PATHNOTFOUND) &&
-      (state == kCheckOutByCurrentUser || state == kCheckOutOtherState3)) {
+      (state == kCheckOutByCurrentUser || state == kCheckOutState3)) {
     if (sink_) {
       MessageBox(owner_window_, LoadResourceString(IDS_DATA_SET_MISSING), nullptr,
                  MB_OK | MB_ICONWARNING);
@@ -258,10 +256,10 @@ LONG ZARGatrix::QueryCheckOutState() {
     }
   }
   if (state == kCheckOutByCurrentUser) checked_out_by_me_ = true;
-  if (state == kGdxCheckedOutByOther || state == kGdxCheckedOutByMeElsewhere) {
+  if (state == kCheckOutState2 || state == kCheckOutState4) {
     other_check_out_ = true;
   }
-  if (state == kCheckOutOtherState3) other_check_out_state3_ = true;
+  if (state == kCheckOutState3) other_check_out_state3_ = true;
   cached_check_out_state_ = state;
   return state;
 }

@@ -90,8 +90,9 @@ int RunExportCommand(const HostOptions& options, const CommandArgs& args) {
   }
   std::vector<StoredStream> streams;
   int64_t version = 0;
+  // What everyone reads: a holder's changes are exported once they are checked in.
   const HRESULT hr =
-      local->store().OpenDocument(kDataSetFolder, kDataSetDocument, false, &streams, &version);
+      local->store().ReadCheckedInDocument(kDataSetFolder, kDataSetDocument, &streams, &version);
   local->Shutdown();
   if (hr == GDX_E_ITEMNOTFOUND || hr == STG_E_FILENOTFOUND) {
     std::fputs("gatrix-host: the store holds no access-control data set\n", stderr);

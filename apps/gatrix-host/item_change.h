@@ -1,11 +1,13 @@
-// The check-out rules of the commands that change a host item through an extension object: the
-// item's check-out is taken when it is free (a missing item is created held) and given back
-// once the change is committed, or undone after a failure; an item held here stays held; one
-// held by another user or on another machine refuses the change, naming the holder.
+// The check-out rules of the commands that change a host item through an extension object: an
+// item nobody holds (or a missing one) is changed in one step, so that each commit is checked
+// in as it is made and a crash never leaves it held; an item held here stays held and the change
+// goes into the holder's working document; one held by another user or on another machine
+// refuses the change, naming the holder.
 #pragma once
 
 #include <string>
 
+#include "host/one_step_change.h"
 #include "hostapi/gdx_storage.h"
 #include "platform/automation/bstr.h"
 #include "platform/com/com_ptr.h"
@@ -14,20 +16,20 @@ class ItemChange {
  public:
   // `gdx_local` is the host's login object whose store holds the item.
   ItemChange(IUnknown* gdx_local, std::u16string_view folder, std::u16string_view name);
+  ~ItemChange();
+  ItemChange(const ItemChange&) = delete;
+  ItemChange& operator=(const ItemChange&) = delete;
 
-  // True once the current user holds the item here; false after a message under `command`
-  // naming `what` (the object the item keeps, as the message shows it).
+  // True once the change may be made; false after a message under `command` naming `what` (the
+  // object the item keeps, as the message shows it).
   bool Begin(const char* command, const std::string& what);
-  // Checks the item in after a change that was `done`, or undoes the check-out, when Begin took
-  // it; false after a message when that fails.
-  bool End(const char* command, bool done);
+  // Ends a one-step change that Begin started (its commits are checked in already).
+  void End();
 
  private:
-  HRESULT CreateHeld();
-
   ComPtr<IGdxStorage> storage_;
-  ComPtr<IGdxSourceControl> source_control_;
+  ComPtr<IGdxOneStepChange> one_step_;
   Bstr folder_;
   Bstr name_;
-  bool taken_ = false;
+  bool one_step_taken_ = false;
 };

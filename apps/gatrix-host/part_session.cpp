@@ -94,7 +94,7 @@ int RunWithPart(const HostOptions& options, const char* command, const std::stri
     } else {
       exit_code = RunOpenedPart(command, record, *site.Get(), job);
     }
-    if (change && !item.End(command, exit_code == kExitDone)) return kExitFailed;
+    item.End();
     return exit_code;
   });
 }

@@ -74,7 +74,7 @@ class GroupsEvents final : public ComObject<GroupsEvents, IZARACGroupNodeMgrEven
 struct ProjectItem {
   bool committed = false;  // a document is there to load
   LONG state = kGdxNotCheckedOut;
-  bool taken = false;  // this command took the check-out and gives it back
+  bool one_step = false;  // this command changes the item in one step and ends that step
   int64_t base_version = 0;
   std::vector<StoredStream> streams;
 };
@@ -98,10 +98,18 @@ void Fail(const ProjectCommand& command, const std::string& what, HRESULT hr) {
                ResultText(hr).c_str());
 }
 
-// Reads the item, and for a change takes its check-out when nobody holds it; false after a
-// message.
+// Reads the item, and for a change of an item nobody holds starts a one-step change, so that
+// the commit is checked in with it; false after a message.
 bool AcquireItem(ProjectStore& store, const ProjectCommand& command, const HostProject& project,
                  ProjectItem* item) {
+  if (command.changes) {
+    const HRESULT begun = store.BeginOneStepChange(kProjectsFolder, project.key);
+    if (FAILED(begun) && begun != STG_E_ACCESSDENIED) {
+      Fail(command, "the project's check-out cannot be taken", begun);
+      return false;
+    }
+    item->one_step = begun == S_OK;
+  }
   StoreItemRecord record;
   const HRESULT found = store.FindItem(kProjectsFolder, project.key, &record);
   if (FAILED(found) && found != GDX_E_ITEMNOTFOUND) {
@@ -110,8 +118,8 @@ bool AcquireItem(ProjectStore& store, const ProjectCommand& command, const HostP
   }
   const bool exists = SUCCEEDED(found);
   item->state = exists ? store.CheckOutStateOf(record) : kGdxNotCheckedOut;
-  item->committed = exists && record.version != 0;
-  if (command.changes && item->state != kGdxNotCheckedOut && item->state != kGdxCheckedOutByMe) {
+  item->committed = exists && store.VersionSeenBy(record) != 0;
+  if (command.changes && item->state != kGdxCheckedOutByMe) {
     std::fprintf(stderr, "gatrix-host: %s: refused: the project %s is checked out by %s on %s\n",
                  command.name, EscapeField(project.key).c_str(),
                  EscapeField(record.holder_user.value_or("?")).c_str(),
@@ -119,29 +127,18 @@ bool AcquireItem(ProjectStore& store, const ProjectCommand& command, const HostP
     return false;
   }
   if (item->committed) {
-    const bool take = command.changes && item->state == kGdxNotCheckedOut;
     int64_t version = 0;
-    const HRESULT hr = store.OpenDocument(kProjectsFolder, project.key, take, &item->streams,
-                                          &version);
-    if (FAILED(hr)) {
-      Fail(command, take ? "the project's check-out cannot be taken"
-                         : "the project's data cannot be read",
-           hr);
+    if (HRESULT hr = store.OpenDocument(kProjectsFolder, project.key, false, &item->streams,
+                                        &version);
+        FAILED(hr)) {
+      Fail(command, "the project's data cannot be read", hr);
       return false;
     }
-    item->taken = take;
-  } else if (command.changes) {
-    // The commit records a missing item held by this user.
-    item->taken = item->state == kGdxNotCheckedOut;
   }
   if (!command.changes) return true;
-  item->state = kGdxCheckedOutByMe;
   if (HRESULT hr = store.CreateDocument(kProjectsFolder, project.key, false, &item->base_version);
       FAILED(hr)) {
     Fail(command, "the project's data cannot be written", hr);
-    if (item->taken && item->committed) {
-      store.UndoCheckOut(kProjectsFolder, project.key, kGdxUndoRelease | kGdxUndoKeepDocument);
-    }
     return false;
   }
   return true;
@@ -264,7 +261,8 @@ class OpenProject {
   LONG groups_node_ = 0;
 };
 
-// Commits the saved groups into the item and gives a check-out this command took back.
+// Commits the saved groups into the item: checked in at once in a one-step change, into the
+// working document of a check-out the user held before.
 int Commit(ProjectStore& store, const ProjectCommand& command, const HostProject& project,
            ProjectItem& item, const std::vector<uint8_t>& bytes) {
   // The item's other streams are kept as they were.
@@ -282,20 +280,16 @@ int Commit(ProjectStore& store, const ProjectCommand& command, const HostProject
     return kExitFailed;
   }
   item.committed = true;
-  if (!item.taken) return kExitDone;
-  if (HRESULT hr = store.CheckIn(kProjectsFolder, project.key, false, true); FAILED(hr)) {
-    Fail(command, "the project was committed but not checked in", hr);
-    item.taken = false;  // what was committed stays held rather than undone
-    return kExitFailed;
-  }
-  item.taken = false;
   return kExitDone;
 }
 
 int RunOpened(FrameworkView& framework_view, ProjectStore& store, const ProjectCommand& command,
               const HostProject& project, const ProjectJob& job) {
   ProjectItem item;
-  if (!AcquireItem(store, command, project, &item)) return kExitFailed;
+  if (!AcquireItem(store, command, project, &item)) {
+    if (item.one_step) store.EndOneStepChange(kProjectsFolder, project.key);
+    return kExitFailed;
+  }
   int exit_code = kExitFailed;
   std::vector<uint8_t> bytes;
   {
@@ -316,13 +310,7 @@ int RunOpened(FrameworkView& framework_view, ProjectStore& store, const ProjectC
   if (command.changes && exit_code == kExitDone) {
     exit_code = Commit(store, command, project, item, bytes);
   }
-  if (item.taken && item.committed) {
-    if (HRESULT hr = store.UndoCheckOut(kProjectsFolder, project.key,
-                                        kGdxUndoRelease | kGdxUndoKeepDocument);
-        FAILED(hr)) {
-      Fail(command, "the project's check-out was not undone", hr);
-    }
-  }
+  if (item.one_step) store.EndOneStepChange(kProjectsFolder, project.key);
   return exit_code;
 }
 

@@ -37,7 +37,10 @@ TEST(RootCommandLine, PicksWhatTheMenuOffersAndPrintsTheState) {
       {"reload", 0, "check-out state: 0\n", ""},
       // For the node the built-in administrator's rights count as granted.
       {"checkout", 0, "check-out state: 1\n", ""},
-      {"--user bob checkout", 1, "check-out state: 2\n", "checkout is not available"},
+      {"--user bob checkout", 1, "check-out state: 4\n", "checkout is not available"},
+      // Without the right to override a check-out, another user's hold is not bob's to undo.
+      {"--user bob --answers '" + yes + "' undo-checkout", 1, "check-out state: 4\n",
+       "undo-checkout is not available"},
       {"reload", 0, "check-out state: 1\n", ""},
       // Nobody can confirm the undo: the box is answered No.
       {"undo-checkout", 1, "check-out state: 1\n", "undo-checkout was not done"},

@@ -33,8 +33,9 @@ class UserCommands : public InProcessCommands {
     const Outcome run = Run(RunCheckOutCommand, {});
     ASSERT_EQ(run.exit_code, 0) << run.err;
   }
-  // The stored password as the manager's own checks read it (the record's vtable get).
-  std::u16string PasswordOf(const std::string& name) {
+  // The stored password as the manager's own checks read it (the record's vtable get), read by
+  // the holder of the check-out, whose working copy the commands saved into.
+  std::u16string PasswordOf(const std::string& name, const std::string& holder = "Administrator") {
     std::u16string password;
     const auto read = [&](IUnknown* manager, bool) {
       ComPtr<IZARGatrix> gatrix;
@@ -54,7 +55,7 @@ class UserCommands : public InProcessCommands {
       }
       return 0;
     };
-    RunAs(kBuiltInAdministrator, [&](const HostOptions& options, const std::vector<std::string>&) {
+    RunAs(holder, [&](const HostOptions& options, const std::vector<std::string>&) {
       return RunWithManager(options, read);
     }, {});
     return password;
@@ -199,7 +200,7 @@ TEST_F(UserCommands, AddUserNeedsTheRightToSetOtherUsersPasswords) {
             0);
   run = Run(RunAddUserCommand, {"carl"}, "Secret2\nSecret2\n", "alice");
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(PasswordOf("carl"), u"Secret2");
+  EXPECT_EQ(PasswordOf("carl", "alice"), u"Secret2");
 }
 
 TEST_F(UserCommands, EditsNeedTheCheckOut) {

@@ -83,13 +83,24 @@ class DataSetCommands : public testing::Test {
   void SetUp() override {
     ASSERT_FALSE(home_.path().empty());
     dir_ = home_.path() + "/files";
+    WriteCheckedIn(kStored);  // and held by alice here
+  }
+
+  // Commits `streams` as alice's working document and checks it in; alice keeps the hold.
+  void WriteCheckedIn(const Streams& streams) {
     ComPtr<GdxLocal> local = MakeLocal(home_.path(), "alice", Machine());
-    ASSERT_EQ(WriteDocument(local.Get(), kStored), S_OK);  // held by alice here
+    ASSERT_EQ(WriteDocument(local.Get(), streams), S_OK);
+    ASSERT_EQ(CheckInKeepingTheCheckOut(local.Get()), S_OK);
     local->Shutdown();
   }
 
-  Streams Stored() {
-    ComPtr<GdxLocal> reader = MakeLocal(home_.path(), "reader", "m9");
+  // The checked-in data set, which everyone but the holder reads.
+  Streams Stored() { return ReadAs("reader", "m9"); }
+  // The holder's working copy.
+  Streams HoldersCopy() { return ReadAs("alice", Machine()); }
+
+  Streams ReadAs(const std::string& user, const std::string& machine) {
+    ComPtr<GdxLocal> reader = MakeLocal(home_.path(), user, machine);
     Streams streams;
     EXPECT_EQ(ReadDocument(reader.Get(), &streams), S_OK);
     reader->Shutdown();
@@ -149,13 +160,9 @@ TEST_F(DataSetCommands, ExportNeverWritesThroughASymbolicLink) {
 }
 
 TEST_F(DataSetCommands, ExportOfAnOlderDataSetLeavesNoWorkstationsFile) {
-  {
-    ComPtr<GdxLocal> local = MakeLocal(home_.path(), "alice", Machine());
-    Streams three = kStored;
-    three.pop_back();
-    ASSERT_EQ(WriteDocument(local.Get(), three), S_OK);
-    local->Shutdown();
-  }
+  Streams three = kStored;
+  three.pop_back();
+  WriteCheckedIn(three);
   ASSERT_EQ(mkdir(dir_.c_str(), 0700), 0);
   WriteFile(dir_ + "/Workstations", "stale");
   int status = -1;
@@ -168,14 +175,10 @@ TEST_F(DataSetCommands, ExportOfAnOlderDataSetLeavesNoWorkstationsFile) {
 // A failure before every stream is written leaves the folder as it was: the old files whole and
 // no temporary file behind.
 TEST_F(DataSetCommands, AFailedExportLeavesTheOldFilesUntouched) {
-  {
-    // Users large enough to pass the file size limit set below.
-    ComPtr<GdxLocal> local = MakeLocal(home_.path(), "alice", Machine());
-    Streams large = kStored;
-    large[1].second = std::string(256 * 1024, 'u');
-    ASSERT_EQ(WriteDocument(local.Get(), large), S_OK);
-    local->Shutdown();
-  }
+  // Users large enough to pass the file size limit set below.
+  Streams large = kStored;
+  large[1].second = std::string(256 * 1024, 'u');
+  WriteCheckedIn(large);
   const struct {
     const char* what;
     const char* shell_prefix;  // run before gatrix-host in the same shell
@@ -269,7 +272,9 @@ TEST_F(DataSetCommands, ImportCommitsTheFourFilesForTheHolderOnly) {
   EXPECT_EQ(out,
             "Groups       2 bytes\nUsers        3 bytes\nACProperties 8 bytes\n"
             "Workstations 0 bytes\ncommitted version 2\n");
-  EXPECT_EQ(Stored(), imported);
+  // Into the holder's working copy: everyone else reads it once it is checked in.
+  EXPECT_EQ(HoldersCopy(), imported);
+  EXPECT_EQ(Stored(), kStored);
 
   // Checked in: nobody holds the data set, not even the one who imported before.
   {
@@ -277,6 +282,7 @@ TEST_F(DataSetCommands, ImportCommitsTheFourFilesForTheHolderOnly) {
     ASSERT_EQ(CheckIn(local.Get()), S_OK);
     local->Shutdown();
   }
+  EXPECT_EQ(Stored(), imported);
   WriteFile(dir_ + "/Groups", "g2");
   Host("alice", "import " + dir_, &status);
   EXPECT_NE(status, 0);

@@ -137,12 +137,15 @@ TEST(GdxProjectsTest, AProjectHandsOutTheManagersGroupsInItsOrderSkippingMissing
 // Commits `bytes` as the project's groups stream (none: a document without that stream).
 void CommitGroups(GdxLocal* local, const std::string& key,
                   const std::optional<std::vector<uint8_t>>& bytes) {
+  // Checked in as it is committed, as the command line's project commands do it.
   ProjectStore& store = local->store();
   int64_t base = 0, version = 0;
+  ASSERT_EQ(store.BeginOneStepChange(kProjectsFolder, key), S_OK);
   ASSERT_EQ(store.CreateDocument(kProjectsFolder, key, false, &base), S_OK);
   std::vector<StoredStream> streams;
   streams.push_back({bytes ? kProjectGroupsStream : "Other", bytes.value_or(std::vector<uint8_t>{})});
   ASSERT_EQ(store.CommitDocument(kProjectsFolder, key, base, streams, &version), S_OK);
+  store.EndOneStepChange(kProjectsFolder, key);
 }
 
 TEST(GdxProjectsTest, AProjectsGroupsAreItsCommittedGroupsStream) {
@@ -228,7 +231,7 @@ TEST(GdxProjectsTest, AnEarlierStoreIsUpgradedByAWriterAndReadAsItIsByAReader) {
 
   ComPtr<GdxLocal> writer = MakeLocal(home.path(), "alice", "m1");
   EXPECT_EQ(writer->projects().AddProject({"P1", "Plant one"}), S_OK);
-  EXPECT_EQ(StoreVersion(home.store()), 3);
+  EXPECT_EQ(StoreVersion(home.store()), 4);
   EXPECT_EQ(ProviderOf(writer.Get()), "kept");
   EXPECT_EQ(Keys(writer->projects()), std::vector<std::string>{"P1=Plant one"});
 }
@@ -244,7 +247,7 @@ TEST(GdxProjectsTest, AnUpgradeThatFailsHalfWayLeavesTheEarlierStore) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(home.store().c_str(), &db), SQLITE_OK);
   EXPECT_NE(sqlite3_exec(db, "SELECT * FROM projects", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 4", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 5", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
   ComPtr<GdxLocal> later = MakeLocal(home.path(), "alice", "m1");
   EXPECT_EQ(later->projects().ListProjects(&listed), STG_E_DOCFILECORRUPT)

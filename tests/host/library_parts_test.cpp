@@ -81,7 +81,8 @@ TEST(LibraryPartsTest, ALibraryGuidWhoseItemNameIsTakenIsNotGivenOut) {
   EXPECT_EQ(second.part, PartGuid(91));
 }
 
-// The store as the workstations' schema left it: version 2, without the parts table.
+// The store as the workstations' schema left it: version 2, without the parts table and the
+// working documents.
 void MakeVersion2Store(const std::string& home) {
   {
     ComPtr<GdxLocal> local = MakeLocal(home, "alice", "m1");
@@ -89,7 +90,8 @@ void MakeVersion2Store(const std::string& home) {
   }
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((home + "/store.db").c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "DROP TABLE library_parts; PRAGMA user_version = 2", nullptr,
+  EXPECT_EQ(sqlite3_exec(db, "DROP TABLE library_parts; DROP TABLE working_streams;"
+                         " DROP TABLE working_documents; PRAGMA user_version = 2", nullptr,
                          nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
@@ -219,7 +221,9 @@ TEST_F(PartSiteTest, DataIsCopiedWithinItsCountAndCommittedForOtherProcesses) {
   ComPtr<GdxLocal> bob = MakeLocal(home_.path(), "bob", "m2");
   EXPECT_EQ(Stored(bob.Get()), Block(0, {})) << "nothing published: an empty list";
   EXPECT_EQ(Offer(Block(0, {}), part_.part), STG_E_ACCESSDENIED) << "no item held";
-  MakeItem(alice_.Get());
+  // Changed in one step, as the command line changes a part: each commit is checked in.
+  MakeItem(nullptr);
+  ASSERT_EQ(alice_->BeginOneStepChange(Folder().Get(), Item().Get()), S_OK);
 
   EXPECT_EQ(Offer(Block(2, {PartGuid(1)}), part_.part), E_INVALIDARG) << "count past the block";
   EXPECT_EQ(Offer({1, 0, 0}, part_.part), E_INVALIDARG) << "shorter than its header";
@@ -232,6 +236,8 @@ TEST_F(PartSiteTest, DataIsCopiedWithinItsCountAndCommittedForOtherProcesses) {
   EXPECT_EQ(Stored(bob.Get()), Block(1, {PartGuid(1)})) << "the block without what follows it";
   EXPECT_EQ(Offer(Block(0xFFFFFFFF, {}), part_.part), E_INVALIDARG);
   EXPECT_EQ(Stored(bob.Get()), Block(1, {PartGuid(1)}));
+  ASSERT_EQ(alice_->EndOneStepChange(Folder().Get(), Item().Get()), S_OK);
+  EXPECT_EQ(Offer(Block(0, {}), part_.part), STG_E_ACCESSDENIED) << "the step is over";
 }
 
 TEST_F(PartSiteTest, TheContainerNumbersItsItemsAndRemovesThemByNodeId) {

@@ -38,7 +38,7 @@ class StoreCheckOutTest : public testing::Test {
 // Columns: alice@m1, alice@m2, bob@m1, bob@m2. User and machine names ignore ASCII case.
 TEST_F(StoreCheckOutTest, StatesAsEachUserOnEachMachineSeesThem) {
   ASSERT_EQ(WriteDocument(alice_m1(), DataSet("a")), S_OK);  // creates the item, held by alice@m1
-  EXPECT_EQ(States(), (std::vector<LONG>{1, 4, 2, 2}));
+  EXPECT_EQ(States(), (std::vector<LONG>{1, 2, 4, 4}));
 
   ComPtr<GdxLocal> shouting = MakeLocal(home_.path(), "ALICE", "M1");
   EXPECT_EQ(StateOf(shouting.Get()), 1);
@@ -48,18 +48,18 @@ TEST_F(StoreCheckOutTest, StatesAsEachUserOnEachMachineSeesThem) {
 
   Streams streams;
   ASSERT_TRUE(SUCCEEDED(ReadDocument(bob_m2(), &streams, kCheckOut)));
-  EXPECT_EQ(States(), (std::vector<LONG>{2, 2, 4, 1}));
+  EXPECT_EQ(States(), (std::vector<LONG>{4, 4, 2, 1}));
   EXPECT_EQ(streams, DataSet("a"));
 }
 
-TEST_F(StoreCheckOutTest, OnlyTheHolderHereMayCheckOutWriteCheckInOrUndo) {
+TEST_F(StoreCheckOutTest, OnlyTheHolderHereMayCheckOutWriteOrCheckIn) {
   ASSERT_EQ(WriteDocument(alice_m1(), DataSet("a")), S_OK);
+  ASSERT_EQ(CheckInKeepingTheCheckOut(alice_m1()), S_OK);
   Streams streams;
   for (GdxLocal* other : {alice_m2(), bob_m1()}) {
     EXPECT_EQ(ReadDocument(other, &streams, kCheckOut), STG_E_ACCESSDENIED);
     EXPECT_EQ(WriteDocument(other, DataSet("b")), STG_E_ACCESSDENIED);
     EXPECT_EQ(CheckIn(other), STG_E_ACCESSDENIED);
-    EXPECT_EQ(Undo(other), STG_E_ACCESSDENIED);
   }
   // The refused check-out took nothing: the holder is unchanged.
   EXPECT_EQ(StateOf(alice_m1()), 1);
@@ -68,49 +68,83 @@ TEST_F(StoreCheckOutTest, OnlyTheHolderHereMayCheckOutWriteCheckInOrUndo) {
   EXPECT_EQ(StateOf(alice_m1()), 1);
 }
 
-TEST_F(StoreCheckOutTest, UndoReleasesAndKeepsTheLastCommittedDocument) {
+// The holder's commits go into a working document of their own: everyone else, the holder on
+// another machine too, reads the checked-in one until the check-in.
+TEST_F(StoreCheckOutTest, OthersReadTheCheckedInDocumentUntilTheCheckIn) {
   ASSERT_EQ(WriteDocument(alice_m1(), DataSet("a")), S_OK);
+  ASSERT_EQ(CheckInKeepingTheCheckOut(alice_m1()), S_OK);
   ASSERT_EQ(WriteDocument(alice_m1(), DataSet("b")), S_OK);
-
-  ComPtr<IGdxStorageItem> item;
-  Bstr folder(kFolder), name(kName);
-  ASSERT_EQ(bob_m1()->GetItem(folder.Get(), name.Get(), item.GetAddressOf()), S_OK);
-  Bstr holder, machine;
-  ASSERT_EQ(item->GetCheckOutUser(holder.Out()), S_OK);
-  ASSERT_EQ(item->GetCheckOutMachine(machine.Out()), S_OK);
-  EXPECT_EQ(holder.View(), u"alice");
-  EXPECT_EQ(machine.View(), u"m1");
-
-  EXPECT_EQ(alice_m1()->UndoCheckOut(folder.Get(), name.Get(), 1), STG_E_INVALIDFLAG);
-  ASSERT_EQ(Undo(alice_m1()), S_OK);
-  ASSERT_EQ(item->GetCheckOutUser(holder.Out()), S_OK);
-  EXPECT_TRUE(holder.IsNull());
-  EXPECT_EQ(StateOf(bob_m1()), 0);
-
   Streams streams;
-  ASSERT_TRUE(SUCCEEDED(ReadDocument(bob_m1(), &streams)));
-  EXPECT_EQ(streams, DataSet("b"));
-  // Nobody holds it now, so nobody may write it until a check-out.
-  EXPECT_EQ(WriteDocument(alice_m1(), DataSet("c")), STG_E_ACCESSDENIED);
+  for (GdxLocal* reader : {alice_m2(), bob_m1(), bob_m2()}) {
+    ASSERT_EQ(ReadDocument(reader, &streams), S_OK);
+    EXPECT_EQ(streams, DataSet("a"));
+  }
+  ComPtr<GdxLocal> holder_again = MakeLocal(home_.path(), "alice", "m1");
+  ASSERT_EQ(ReadDocument(holder_again.Get(), &streams), S_OK);
+  EXPECT_EQ(streams, DataSet("b")) << "a new process of the holder reads the working document";
+
+  ASSERT_EQ(CheckIn(alice_m1()), S_OK);
+  for (GdxLocal* reader : {alice_m2(), bob_m1(), bob_m2(), holder_again.Get()}) {
+    ASSERT_TRUE(SUCCEEDED(ReadDocument(reader, &streams)));
+    EXPECT_EQ(streams, DataSet("b"));
+  }
+  holder_again->Shutdown();
+}
+
+// Undo drops the working document with every commit since the check-out, whoever gives the hold
+// up (who may is the manager's decision), and keeps the checked-in document.
+TEST_F(StoreCheckOutTest, UndoDropsTheWorkingDocumentAndKeepsTheCheckedInOne) {
+  struct Case {
+    const char* name;
+    size_t undoer;  // alice@m1, alice@m2, bob@m1
+  } cases[] = {
+      {"the holder here", 0},
+      {"the holder on another machine", 1},
+      {"another user", 2},
+  };
+  ASSERT_EQ(WriteDocument(alice_m1(), DataSet("a")), S_OK);
+  ASSERT_EQ(CheckIn(alice_m1()), S_OK);
+  Bstr folder(kFolder), name(kName);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Streams streams;
+    ASSERT_TRUE(SUCCEEDED(ReadDocument(alice_m1(), &streams, kCheckOut)));
+    ASSERT_EQ(WriteDocument(alice_m1(), DataSet("b")), S_OK);
+    ASSERT_EQ(WriteDocument(alice_m1(), DataSet("c")), S_OK);
+
+    EXPECT_EQ(alice_m1()->UndoCheckOut(folder.Get(), name.Get(), 1), STG_E_INVALIDFLAG);
+    ASSERT_EQ(Undo(locals_[c.undoer].Get()), S_OK);
+    EXPECT_EQ(States(), (std::vector<LONG>{0, 0, 0, 0}));
+    ASSERT_EQ(ReadDocument(alice_m1(), &streams), S_OK) << "the holder reads it afresh";
+    EXPECT_EQ(streams, DataSet("a"));
+    ASSERT_TRUE(SUCCEEDED(ReadDocument(bob_m2(), &streams)));
+    EXPECT_EQ(streams, DataSet("a"));
+    // Nobody holds it now, so nobody may write it until a check-out.
+    EXPECT_EQ(WriteDocument(alice_m1(), DataSet("d")), STG_E_ACCESSDENIED);
+    EXPECT_EQ(Undo(alice_m1()), STG_E_ACCESSDENIED) << "nothing left to undo";
+  }
 }
 
 // The undo that names what it released: the holder as stored, read in the undo's own
 // transaction; nothing when the undo is refused.
 TEST_F(StoreCheckOutTest, UndoNamingTheHolderGivesTheReleasedHolderOrNothing) {
-  ComPtr<GdxLocal> spelled = MakeLocal(home_.path(), "ALICE", "M1");
-  ASSERT_EQ(WriteDocument(spelled.Get(), DataSet("a")), S_OK);
   Bstr folder(kFolder), name(kName);
   struct Case {
     GdxLocal* local;
+    bool take_first;  // ALICE@M1 takes the check-out before the undo
     HRESULT result;
     const char16_t* holder;  // null: none given
   } cases[] = {
-      {bob_m1(), STG_E_ACCESSDENIED, nullptr},
-      {alice_m2(), STG_E_ACCESSDENIED, nullptr},
-      {alice_m1(), S_OK, u"ALICE"},
-      {alice_m1(), STG_E_ACCESSDENIED, nullptr},  // already released
+      {bob_m1(), true, S_OK, u"ALICE"},
+      {alice_m1(), true, S_OK, u"ALICE"},
+      {alice_m1(), false, STG_E_ACCESSDENIED, nullptr},  // already released
   };
   for (const Case& c : cases) {
+    if (c.take_first) {
+      ComPtr<GdxLocal> spelled = MakeLocal(home_.path(), "ALICE", "M1");
+      ASSERT_EQ(WriteDocument(spelled.Get(), DataSet("a")), S_OK);
+      spelled->Shutdown();
+    }
     Bstr holder(u"stale");
     EXPECT_EQ(c.local->UndoCheckOutEx(folder.Get(), name.Get(), 0x101, holder.Out()), c.result);
     if (c.holder == nullptr) {
@@ -120,7 +154,6 @@ TEST_F(StoreCheckOutTest, UndoNamingTheHolderGivesTheReleasedHolderOrNothing) {
     }
   }
   EXPECT_EQ(alice_m1()->UndoCheckOutEx(folder.Get(), name.Get(), 0x101, nullptr), E_POINTER);
-  spelled->Shutdown();
 }
 
 TEST_F(StoreCheckOutTest, CheckInRecordsTheVersionAndCanKeepTheCheckOut) {
@@ -150,7 +183,7 @@ TEST_F(StoreCheckOutTest, LibraryStorageReachesTheSameItems) {
   ASSERT_EQ(library->GetItem(folder.Get(), name.Get(), item.GetAddressOf()), S_OK);
   LONG state = -1;
   ASSERT_EQ(item->GetCheckOutState(&state), S_OK);
-  EXPECT_EQ(state, 2);
+  EXPECT_EQ(state, 4);
   EXPECT_EQ(library->GetItem(folder.Get(), other.Get(), item.ReleaseAndGetAddressOf()),
             MakeHresult(0x80040227));
   EXPECT_EQ(library->ItemExists(folder.Get(), name.Get()), S_OK);

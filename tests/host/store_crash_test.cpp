@@ -75,10 +75,11 @@ TEST(StoreCrash, AKillAtAnyStreamWriteLeavesTheLastCommittedDataSet) {
     if (child == 0) SaveInChild(home.path(), n);
     int exit_code = -1;
     const int signal = ChildEnd(child, &exit_code);
-    ComPtr<GdxLocal> reader = MakeLocal(home.path(), "bob", "m2");
+    // The holder's next process reads the working document the save commits into.
+    ComPtr<GdxLocal> reader = MakeLocal(home.path(), "alice", "m1");
     Streams stored;
     ASSERT_EQ(ReadDocument(reader.Get(), &stored), S_OK) << "after write " << n;
-    EXPECT_EQ(StateOf(reader.Get()), kGdxCheckedOutByOther) << "after write " << n;
+    EXPECT_EQ(StateOf(reader.Get()), kGdxCheckedOutByMe) << "after write " << n;
     reader->Shutdown();
     if (signal == SIGKILL) {
       ++kills;
@@ -92,6 +93,79 @@ TEST(StoreCrash, AKillAtAnyStreamWriteLeavesTheLastCommittedDataSet) {
     break;
   }
   EXPECT_EQ(kills, kWrites);
+}
+
+// What everyone reads and what the holder reads, and who holds the data set.
+struct TwoDocuments {
+  Streams checked_in;
+  Streams holders;
+  LONG state_for_others = -1;
+  bool operator==(const TwoDocuments&) const = default;
+};
+
+TwoDocuments ReadBoth(const std::string& home) {
+  TwoDocuments seen;
+  ComPtr<GdxLocal> other = MakeLocal(home, "bob", "m2");
+  ComPtr<GdxLocal> holder = MakeLocal(home, "alice", "m1");
+  EXPECT_TRUE(SUCCEEDED(ReadDocument(other.Get(), &seen.checked_in)));
+  EXPECT_TRUE(SUCCEEDED(ReadDocument(holder.Get(), &seen.holders)));
+  seen.state_for_others = StateOf(other.Get());
+  other->Shutdown();
+  holder->Shutdown();
+  return seen;
+}
+
+// A kill at any statement of a check-in or an undo leaves the state before it or the state
+// after it, never a mix: a released hold whose working document stayed, or a checked-in
+// document half replaced.
+TEST(StoreCrash, AKillDuringCheckInOrUndoLeavesOneOfTheTwoWholeStates) {
+  const TwoDocuments held{kCommitted, kSaved, kGdxCheckedOutByOther};
+  struct Case {
+    const char* name;
+    bool check_in;
+    TwoDocuments after;
+  } cases[] = {
+      {"check-in", true, {kSaved, kSaved, kGdxNotCheckedOut}},
+      {"undo", false, {kCommitted, kCommitted, kGdxNotCheckedOut}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HomeFolder home;
+    {
+      ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
+      ASSERT_EQ(WriteDocument(local.Get(), kCommitted), S_OK);
+      ASSERT_EQ(CheckInKeepingTheCheckOut(local.Get()), S_OK);
+      ASSERT_EQ(WriteDocument(local.Get(), kSaved), S_OK);
+      local->Shutdown();
+    }
+    ASSERT_EQ(ReadBoth(home.path()), held);
+    int kills = 0;
+    for (int n = 1;; ++n) {
+      // Copied with the store's journal, so that every kill starts from the held state.
+      HomeFolder attempt;
+      ASSERT_EQ(std::system(("cp " + home.store() + " " + attempt.store()).c_str()), 0);
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        setenv(kKillAfterStreamWritesVariable, std::to_string(n).c_str(), 1);
+        ComPtr<GdxLocal> local = MakeLocal(attempt.path(), "alice", "m1");
+        _exit(SUCCEEDED(c.check_in ? CheckIn(local.Get()) : Undo(local.Get())) ? 0 : 1);
+      }
+      int exit_code = -1;
+      const int signal = ChildEnd(child, &exit_code);
+      const TwoDocuments seen = ReadBoth(attempt.path());
+      if (signal == SIGKILL) {
+        ++kills;
+        EXPECT_EQ(seen, held) << "killed after statement " << n;
+        continue;
+      }
+      EXPECT_EQ(signal, 0);
+      EXPECT_EQ(exit_code, 0);
+      EXPECT_EQ(seen, c.after);
+      break;
+    }
+    EXPECT_GT(kills, 0);
+  }
 }
 
 }  // namespace

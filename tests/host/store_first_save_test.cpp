@@ -22,7 +22,7 @@ void Sql(const std::string& store, const char* statement) {
 }
 
 constexpr const char* kRefuseStreams =
-    "CREATE TRIGGER refuse BEFORE INSERT ON streams BEGIN SELECT RAISE(ABORT, 'full'); END";
+    "CREATE TRIGGER refuse BEFORE INSERT ON working_streams BEGIN SELECT RAISE(ABORT, 'full'); END";
 
 // Makes the store file and its schema, as any host's first call does.
 void MakeStore(const std::string& home) {

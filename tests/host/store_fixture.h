@@ -132,6 +132,12 @@ inline HRESULT CheckIn(GdxLocal* local) {
   return local->CheckIn(folder.Get(), name.Get(), 0, 1);
 }
 
+// Checks the holder's working document in and keeps the check-out.
+inline HRESULT CheckInKeepingTheCheckOut(GdxLocal* local) {
+  Bstr folder(kFolder), name(kName);
+  return local->CheckIn(folder.Get(), name.Get(), 1, 1);
+}
+
 inline HRESULT Undo(GdxLocal* local) {
   Bstr folder(kFolder), name(kName);
   return local->UndoCheckOut(folder.Get(), name.Get(), 257);

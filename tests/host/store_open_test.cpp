@@ -40,10 +40,15 @@ TEST(StoreOpenTest, ResultsFollowTheItemAndWhatThisProcessLastRead) {
   EXPECT_EQ(Open(alice.Get(), kCheckOut), STG_E_FILENOTFOUND);
 
   ASSERT_EQ(WriteDocument(alice.Get(), DataSet("a")), S_OK);
-  EXPECT_EQ(Open(alice.Get()), S_FALSE);  // what alice wrote
+  EXPECT_EQ(Open(alice.Get()), S_FALSE);            // what alice wrote
+  EXPECT_EQ(Open(bob.Get()), STG_E_FILENOTFOUND);  // nothing checked in yet
+  ASSERT_EQ(CheckInKeepingTheCheckOut(alice.Get()), S_OK);
+  EXPECT_EQ(Open(alice.Get()), S_FALSE);  // checked in as it was
   EXPECT_EQ(Open(bob.Get()), S_OK);       // new to bob
   EXPECT_EQ(Open(bob.Get()), S_FALSE);    // unchanged since
   ASSERT_EQ(WriteDocument(alice.Get(), DataSet("b")), S_OK);
+  EXPECT_EQ(Open(bob.Get()), S_FALSE);  // alice's working document is hers alone
+  ASSERT_EQ(CheckInKeepingTheCheckOut(alice.Get()), S_OK);
   EXPECT_EQ(Open(bob.Get()), S_OK);                  // changed by another
   EXPECT_EQ(Open(alice.Get(), kCheckOut), S_FALSE);  // holder checks out again
 }
@@ -62,6 +67,7 @@ TEST(StoreOpenTest, LockedStoreAnswersLockViolation) {
   HomeFolder home;
   ComPtr<GdxLocal> alice = MakeLocal(home.path(), "alice", "m1");
   ASSERT_EQ(WriteDocument(alice.Get(), DataSet("a")), S_OK);
+  ASSERT_EQ(CheckInKeepingTheCheckOut(alice.Get()), S_OK);
 
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(home.store().c_str(), &db), SQLITE_OK);

@@ -35,6 +35,7 @@ TEST(StoreReadOnlyTest, AHomeThatMayOnlyBeReadIsReadAndNeverChanged) {
   {
     ComPtr<GdxLocal> alice = MakeLocal(home.path(), "alice", "m1");
     ASSERT_EQ(WriteDocument(alice.Get(), DataSet("a")), S_OK);  // alice holds it
+    ASSERT_EQ(CheckInKeepingTheCheckOut(alice.Get()), S_OK);
     AuditEntry entry;
     entry.message = "posted";
     ASSERT_EQ(alice->audit_log().Post(entry), S_OK);
@@ -59,7 +60,7 @@ TEST(StoreReadOnlyTest, AHomeThatMayOnlyBeReadIsReadAndNeverChanged) {
     EXPECT_EQ(local->GetLoginOptions(provider.Out(), &auto_login, &clear), S_OK);
     EXPECT_EQ(provider.View(), u"own");
     EXPECT_EQ(auto_login, 1);
-    EXPECT_EQ(StateOf(local.Get()), std::string(user) == "alice" ? 1 : 2);
+    EXPECT_EQ(StateOf(local.Get()), std::string(user) == "alice" ? 1 : 4);
     ExpectEveryWriteRefused(local.Get());
     local->Shutdown();
   }

@@ -16,8 +16,9 @@ class StoreTransactionTest : public testing::Test {
   }
   void TearDown() override { local_->Shutdown(); }
 
+  // What the holder's next process reads: the working document its commits go into.
   Streams Stored() {
-    ComPtr<GdxLocal> reader = MakeLocal(home_.path(), "bob", "m2");
+    ComPtr<GdxLocal> reader = MakeLocal(home_.path(), "alice", "m1");
     Streams streams;
     EXPECT_EQ(ReadDocument(reader.Get(), &streams), S_OK);
     return streams;
@@ -44,7 +45,7 @@ TEST_F(StoreTransactionTest, AFailingCommitLeavesAllFourOldStreams) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(home_.store().c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db,
-                         "CREATE TRIGGER refuse BEFORE INSERT ON streams"
+                         "CREATE TRIGGER refuse BEFORE INSERT ON working_streams"
                          " WHEN NEW.name = 'ACProperties' BEGIN SELECT RAISE(ABORT, 'no'); END",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);

@@ -97,12 +97,21 @@ ComPtr<GdxLocal> LocalFor(const std::string& home, const std::string& user) {
   return local;
 }
 
-// The committed data set, read by a fresh login object as another process would.
+// The data set as last committed, read by a fresh login object as another process would: the
+// holder's (on WS1) working document while there is a holder, else the checked-in one.
 Stored ReadStored(const std::string& home) {
   Stored stored;
-  ComPtr<GdxLocal> local = LocalFor(home, "observer");
   Bstr folder = BstrFromUtf8("Access Control Settings");
   Bstr name = BstrFromUtf8("Settings");
+  Bstr holder;
+  {
+    ComPtr<GdxLocal> observer = LocalFor(home, "observer");
+    ComPtr<IGdxStorageItem> item;
+    if (SUCCEEDED(observer->GetItem(folder.Get(), name.Get(), item.GetAddressOf()))) {
+      item->GetCheckOutUser(holder.Out());
+    }
+  }
+  ComPtr<GdxLocal> local = LocalFor(home, holder.IsNull() ? "observer" : Utf8FromBstr(holder.Get()));
   ComPtr<IGdxStorageItem> item;
   if (SUCCEEDED(local->GetItem(folder.Get(), name.Get(), item.GetAddressOf()))) {
     item->GetVersion(&stored.version);
@@ -128,7 +137,8 @@ Stored ReadStored(const std::string& home) {
   return stored;
 }
 
-// Commits `streams` as `user`, who holds the item afterwards (a new item is created held).
+// Commits `streams` as `user` and checks them in for everyone to read; `user` holds the item
+// afterwards (a new item is created held).
 void Commit(const std::string& home, const std::string& user, const Streams& streams) {
   ComPtr<GdxLocal> local = LocalFor(home, user);
   ComPtr<IGdxStorageDocument> document;
@@ -147,6 +157,9 @@ void Commit(const std::string& home, const std::string& user, const Streams& str
         S_OK);
   }
   ASSERT_EQ(document->Commit(0), S_OK);
+  ASSERT_EQ(local->CheckIn(BstrFromUtf8("Access Control Settings").Get(),
+                           BstrFromUtf8("Settings").Get(), 1, 1),
+            S_OK);
 }
 
 // What the "Users" stream says of one user.
@@ -684,9 +697,9 @@ TEST_F(DataSetTest, AnotherUsersHostSeesTheCheckOutAndChangesNothing) {
   ASSERT_EQ(before.opened, S_OK);
 
   EXPECT_EQ(run("--user _Administrator status", &out), 0);
-  EXPECT_EQ(out, "mode: framework\nlogin state: 2\nactive: yes\ncheck-out state: 2\n");
+  EXPECT_EQ(out, "mode: framework\nlogin state: 2\nactive: yes\ncheck-out state: 4\n");
   EXPECT_EQ(run("--user _Administrator checkout", &out), 1);
-  EXPECT_EQ(out, "check-out state: 2\n");
+  EXPECT_EQ(out, "check-out state: 4\n");
   {
     ComPtr<GdxLocal> other = LocalFor(store, "_Administrator");
     ComPtr<IGdxStorageDocument> document;
@@ -698,13 +711,16 @@ TEST_F(DataSetTest, AnotherUsersHostSeesTheCheckOutAndChangesNothing) {
   EXPECT_EQ(after.version, before.version);
   EXPECT_EQ(after.streams, before.streams);
 
-  // Only the holder ends the check-out, by check-in or undo.
+  // The holder ends the check-out by check-in or undo; a user with the right to override a
+  // check-out may undo another user's.
   const struct {
     const char* arguments;
     int exit_code;
     const char* out;
   } steps[] = {
-      {"--user _Administrator --answers '{yes}' undo-checkout", 1, "check-out state: 2\n"},
+      {"--user _Administrator --answers '{yes}' undo-checkout", 0, "check-out state: 0\n"},
+      {"--user Administrator checkin", 1, "check-out state: 0\n"},
+      {"--user Administrator checkout", 0, "check-out state: 1\n"},
       {"--user Administrator checkin", 0, "check-out state: 0\n"},
       {"--user _Administrator checkout", 0, "check-out state: 1\n"},
       {"--user _Administrator --answers '{yes}' undo-checkout", 0, "check-out state: 0\n"},

@@ -159,6 +159,12 @@ class RootCommandsTest : public ManagerTest {
     storage_->save_result = S_OK;
   }
 
+  // A change that is saved: committed into the holder's working copy, not checked in.
+  void AddSavedGroup(const std::string& name) {
+    ComPtr<IUnknown> created;
+    ASSERT_EQ(manager_->AddGroupInternal(BstrFromUtf8(name).Get(), created.GetAddressOf()), S_OK);
+  }
+
   size_t HelpMessages() {
     size_t count = 0;
     for (const auto& request : framework_->help()->requests()) {
@@ -195,9 +201,10 @@ TEST_F(RootCommandsTest, TheMenuEnablesByStateRightsAndLoginAndTheCommandsKeepTo
       {"offline", "Administrator", 3, Holder::kNobody, false, {0, 0, 0, 0, 0}},
       {"no rights, free", "alice", 2, Holder::kNobody, false, {1, 1, 0, 0, 0}},
       {"no rights, held by me", "alice", 2, Holder::kMe, false, {1, 1, 1, 0, 1}},
-      {"no rights, held by bob", "alice", 2, Holder::kBob, false, {1, 1, 0, 0, 1}},
+      // Only one's own hold on another machine is given up without the override right.
+      {"no rights, held by bob", "alice", 2, Holder::kBob, false, {1, 1, 0, 0, 0}},
       {"no rights, held by me elsewhere", "alice", 2, Holder::kMeElsewhere, false,
-       {1, 1, 0, 0, 0}},
+       {1, 1, 0, 0, 1}},
   };
   CreateDataSet();
   for (const Case& c : cases) {
@@ -359,7 +366,8 @@ TEST_F(RootCommandsTest, UndoCheckOut) {
     size_t groups_after;
   } cases[] = {
       {"answered No: nothing changes", IDNO, S_OK, S_FALSE, kCheckOutByCurrentUser, 3},
-      {"answered Yes: the stored data set comes back", IDYES, S_OK, S_OK, kGdxNotCheckedOut, 2},
+      {"answered Yes: the checked-in data set comes back", IDYES, S_OK, S_OK, kGdxNotCheckedOut,
+       2},
       {"the store refuses the undo", IDYES, STG_E_ACCESSDENIED, STG_E_ACCESSDENIED,
        kCheckOutByCurrentUser, 3},
   };
@@ -368,7 +376,7 @@ TEST_F(RootCommandsTest, UndoCheckOut) {
     SCOPED_TRACE(c.name);
     Start("Administrator");
     ASSERT_EQ(manager_->CheckOut(), S_OK);
-    AddUnsavedGroup("Operators");
+    AddSavedGroup("Operators");
     storage_->undo_result = c.undo_result;
     storage_->in_undo_at_open.clear();
     presenter_.AnswerBox(c.answer, kUndoConfirm);
@@ -390,6 +398,10 @@ TEST_F(RootCommandsTest, UndoCheckOut) {
     }
     storage_->undo_result = S_OK;
     if (State() == kCheckOutByCurrentUser) manager_->UndoCheckOut();
+    Stop();
+    // The saved change was never checked in: once undone, nobody reads it.
+    Start("Administrator");
+    EXPECT_EQ(GroupNames().size(), 2u);
     Stop();
   }
   EXPECT_TRUE(presenter_.Problems().empty());
@@ -430,9 +442,12 @@ TEST_F(RootCommandsTest, AFailingCheckInIsAnsweredAfterTheSavedDataSetIsReadAgai
   EXPECT_EQ(State(), kCheckOutByCurrentUser);
   EXPECT_EQ(GroupNames().back(), "Operators");
   storage_->check_in_result = S_OK;
-  manager_->UndoCheckOut();
   Stop();
+  // Committed into the holder's working copy: the holder's next session reads it, nobody else.
   Start("bob");
+  EXPECT_EQ(GroupNames().back(), "Everyone");
+  Stop();
+  Start("Administrator");
   EXPECT_EQ(GroupNames().back(), "Operators") << "the save was committed";
 }
 
