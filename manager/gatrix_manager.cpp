@@ -237,6 +237,7 @@ HRESULT ZARGatrix::Initialize2() {
 
 HRESULT ZARGatrix::Shutdown() {
   ModuleStateScope scope(ExtensionModuleState());
+  // The save's result stays for the host, which asks once the manager is shut down.
   if (!no_ui_) SaveDataSet();
   RemoveRootNode();
   ReleaseServices();

@@ -27,6 +27,7 @@
 #include "idl/zar_ac_workstation_list.h"
 #include "idl/zar_esignature_audit_properties.h"
 #include "idl/zar_gatrix.h"
+#include "idl/zar_gatrix_host_status.h"
 #include "idl/zar_gatrix_priv.h"
 #include "idl/zar_gatrix_properties.h"
 #include "idl/zar_gatrix_sane.h"
@@ -44,7 +45,7 @@ class ZARGatrix final
                        Also<IZARGatrix6, IZARGatrix2>, Also<IZARGatrix6, IZARGatrix>,
                        IZARGatrix_Priv, IZARGatrix_Sane, IConnectionPointContainer, IZARCommand,
                        IZARNavigatorNode, IZARNavigatorNodeEvents, IGdxExtPropNotify, IGdxExtension,
-                       IGdxExtensionNoTQ, IZARUserLookup> {
+                       IGdxExtensionNoTQ, IZARUserLookup, IZARGatrixHostStatus> {
  public:
   static constexpr bool kAggregatable = false;
 
@@ -201,6 +202,10 @@ class ZARGatrix final
   HRESULT FindUserByGuid(const GUID* guid, IZARACUserObj** user) override;
   HRESULT FindUserByAccount(BSTR domain, BSTR account, IZARACUserObj** user) override;
   HRESULT GetUserCount(LONG* count) override;
+
+  // IZARGatrixHostStatus: kept through Shutdown for the host that asks afterwards.
+  HRESULT GetLastSaveResult(HRESULT* result) override;
+  HRESULT GetDamageFound(LONG* found) override;
 
  private:
   // The tests reach the data-set operations that only the manager's own commands call.
@@ -376,6 +381,10 @@ class ZARGatrix final
   bool no_ui_ = true;
   bool read_only_ = false;
   bool bad_file_ = false;
+  // Set with bad_file_ and never cleared: a reload that reads the data set whole again does not
+  // make what was shown before it complete.
+  bool damage_found_ = false;
+  HRESULT last_save_result_ = S_OK;
   bool loaded_ = false;
   bool checked_out_by_me_ = false;
   // The last query found the item held elsewhere: states 2 and 4, and state 3.

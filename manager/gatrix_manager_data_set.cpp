@@ -1,6 +1,7 @@
 // ZARGatrix's data set: reading it from the host's store into the lists, writing it back,
 // creating it when there is none, and the check-out, check-in and undo through the host's
-// source control, with the check-out state cached between queries.
+// source control, with the check-out state cached between queries; and what the host asks
+// afterwards: the last save's result and whether damaged data was met.
 #include <exception>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "module/extension_module.h"
 #include "module/resource_strings.h"
 #include "platform/automation/utf.h"
+#include "platform/com/out_value.h"
 #include "platform/com/runtime.h"
 #include "platform/resources/module_state.h"
 #include "platform/text/checked_format.h"
@@ -165,11 +167,14 @@ void ZARGatrix::ReadStreams(IGdxStorageDocument* document) {
 // ---- Save ----
 
 HRESULT ZARGatrix::SaveDataSet() {
+  HRESULT saved = E_FAIL;
   try {
-    return SaveDataSetNow();
+    saved = SaveDataSetNow();
   } catch (...) {
-    return E_FAIL;
+    saved = E_FAIL;
   }
+  last_save_result_ = saved;
+  return saved;
 }
 
 HRESULT ZARGatrix::SaveDataSetNow() {
@@ -273,6 +278,7 @@ HRESULT ZARGatrix::IsCheckedOut(LONG* state) {
 
 HRESULT ZARGatrix::SetBadFile() {
   ModuleStateScope scope(ExtensionModuleState());
+  damage_found_ = true;
   if (bad_file_) return S_OK;
   // Damaged data must not be written back over what is stored until it is read again. Saves
   // happen in either mode, so stand-alone the flag is set as well, only without a message.
@@ -282,6 +288,16 @@ HRESULT ZARGatrix::SetBadFile() {
   }
   bad_file_ = true;
   return S_OK;
+}
+
+HRESULT ZARGatrix::GetLastSaveResult(HRESULT* result) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return AnswerOut(result, last_save_result_);
+}
+
+HRESULT ZARGatrix::GetDamageFound(LONG* found) {
+  ModuleStateScope scope(ExtensionModuleState());
+  return AnswerOut<LONG>(found, damage_found_ ? 1 : 0);
 }
 
 // ---- Check-out, check-in, undo ----

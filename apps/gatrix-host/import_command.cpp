@@ -1,7 +1,8 @@
 // gatrix-host import DIR: commits the four stream files of DIR as a new version of the data set
-// in one transaction, without loading the extension. Only the user who holds the check-out on
-// this machine may do so. The files are outside input: each must be a regular file within the
-// store's stream size limit, and nothing is written unless all four are read whole.
+// in one transaction. Only the user who holds the check-out on this machine may do so. The files
+// are outside input: each must be a regular file within the store's stream size limit, the
+// extension's own readers must read them whole (import_check.h), and nothing is written unless
+// all of that holds.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/data_set_files.h"
 #include "apps/gatrix-host/host_store.h"
+#include "apps/gatrix-host/import_check.h"
 #include "apps/gatrix-host/outside_files.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
@@ -94,6 +96,23 @@ int Import(const HostOptions& options, const std::string& dir) {
                  EscapeField(options.user).c_str(), EscapeField(store.machine()).c_str(),
                  HolderText(item).c_str());
     return kExitFailed;
+  }
+  // Bytes the extension cannot read would become a data set that nobody can log in to.
+  if (SUCCEEDED(hr)) {
+    std::string unreadable;
+    if (!FindUnreadableStream(options, streams, &unreadable, &error)) {
+      local->Shutdown();
+      std::fprintf(stderr, "gatrix-host: the import was not checked: %s\n", error.c_str());
+      return kExitFailed;
+    }
+    if (!unreadable.empty()) {
+      local->Shutdown();
+      std::fprintf(stderr,
+                   "gatrix-host: refused: the stream %s cannot be read by the extension; the"
+                   " data set was left as it was\n",
+                   unreadable.c_str());
+      return kExitFailed;
+    }
   }
   // The commit checks the holder again in its own transaction, so a check-in between the check
   // above and the commit refuses the import rather than slipping past it.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/gatrix-host/host_store.h"
+#include "apps/gatrix-host/manager_status.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/verify_outcome.h"
 #include "apps/gatrix-host/result_text.h"
@@ -174,6 +175,7 @@ int RunManager(const HostOptions& options, const ManagerJob& job) {
 
   int exit_code = 0;
   {
+    bool job_ran = false;
     ComPtr<IUnknown> manager;
     HRESULT hr = CoCreateInstance(CLSID_ZARGatrix, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                   manager.ReleaseAndGetVoidAddress());
@@ -191,10 +193,14 @@ int RunManager(const HostOptions& options, const ManagerJob& job) {
         exit_code = 1;
       } else {
         exit_code = job(manager.Get(), active);
+        job_ran = true;
       }
     }
     // Shuts the manager down (also after a failed start) and lets go of it.
     local->Shutdown();
+    // The shut-down saved last; the manager, still held here, answers for every save and for
+    // damage met while the job ran. A failed start has said why already.
+    if (job_ran) exit_code = ExitCodeAfterManager(manager.Get(), exit_code);
   }
   framework->Shutdown();
   SetCurrentFramework(nullptr);

@@ -1,6 +1,6 @@
-// The host-only commands of gatrix-host that reach the store without the extension: `audit`
-// lists the log one escaped record per line; `export` and `import` move the data set's four
-// streams between the store and files, and `import` only for the user who holds the check-out.
+// The host-only data-set commands of gatrix-host: `audit` lists the log one escaped record per
+// line; `export` and `import` move the data set's four streams between the store and files, and
+// `import` only for the user who holds the check-out and only what the extension can read.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -110,6 +110,34 @@ class DataSetCommands : public testing::Test {
   std::string Host(const std::string& user, const std::string& command, int* status) {
     return RunHost("--home " + home_.path() + " --user " + user + " " + command, status);
   }
+
+  // The four files of a new data set as the extension makes it, exported into `dir` (outside
+  // the home); answers their bytes as streams.
+  Streams ExportANewDataSet(const std::string& dir) {
+    HomeFolder other;
+    EXPECT_EQ(RunHostBinary("--home " + other.path() + " --password-stdin status", AdminLogin())
+                  .exit_code,
+              0);
+    EXPECT_EQ(RunHostBinary("--home " + other.path() + " export " + dir).exit_code, 0);
+    Streams streams;
+    for (const char* name : kStreamFileNames) {
+      const std::string file(name);
+      streams.emplace_back(std::u16string(file.begin(), file.end()),
+                           ReadFile(dir + "/" + file));
+    }
+    return streams;
+  }
+
+  // Writes `streams` into the files of `dir`, which is created when missing.
+  static void WriteStreamFiles(const std::string& dir, const Streams& streams) {
+    std::filesystem::create_directories(dir);
+    for (const auto& [name, bytes] : streams) {
+      WriteFile(dir + "/" + std::string(name.begin(), name.end()), bytes);
+    }
+  }
+
+  static constexpr const char* kStreamFileNames[] = {"Groups", "Users", "ACProperties",
+                                                     "Workstations"};
 
   const Streams kStored = {{u"Groups", std::string("\x01\x00\x00\x00G\x00", 6)},
                            {u"Users", "U"},
@@ -252,15 +280,14 @@ TEST(DataSetCommandsWithoutDataSet, ExportFails) {
 }
 
 TEST_F(DataSetCommands, ImportCommitsTheFourFilesForTheHolderOnly) {
-  ASSERT_EQ(mkdir(dir_.c_str(), 0700), 0);
-  const Streams imported = {{u"Groups", "g1"},
-                            {u"Users", std::string("u\x00u", 3)},
-                            {u"ACProperties", "settings"},
-                            {u"Workstations", ""}};
-  WriteFile(dir_ + "/Groups", "g1");
-  WriteFile(dir_ + "/Users", std::string("u\x00u", 3));
-  WriteFile(dir_ + "/ACProperties", "settings");
-  WriteFile(dir_ + "/Workstations", "");
+  const Streams imported = ExportANewDataSet(dir_);
+  std::string listing;
+  for (const auto& [name, bytes] : imported) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%-12s %zu bytes\n",
+                  std::string(name.begin(), name.end()).c_str(), bytes.size());
+    listing += line;
+  }
 
   int status = -1;
   Host("bob", "import " + dir_, &status);  // another user holds nothing
@@ -269,9 +296,7 @@ TEST_F(DataSetCommands, ImportCommitsTheFourFilesForTheHolderOnly) {
 
   const std::string out = Host("alice", "import " + dir_, &status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(out,
-            "Groups       2 bytes\nUsers        3 bytes\nACProperties 8 bytes\n"
-            "Workstations 0 bytes\ncommitted version 2\n");
+  EXPECT_EQ(out, listing + "committed version 2\n");
   // Into the holder's working copy: everyone else reads it once it is checked in.
   EXPECT_EQ(HoldersCopy(), imported);
   EXPECT_EQ(Stored(), kStored);
@@ -283,32 +308,33 @@ TEST_F(DataSetCommands, ImportCommitsTheFourFilesForTheHolderOnly) {
     local->Shutdown();
   }
   EXPECT_EQ(Stored(), imported);
-  WriteFile(dir_ + "/Groups", "g2");
   Host("alice", "import " + dir_, &status);
   EXPECT_NE(status, 0);
   EXPECT_EQ(Stored(), imported);
 }
 
-// A data set imported with bytes the extension cannot read survives check-in, another user's
-// check-out cycle and the failed logins of both.
-TEST_F(DataSetCommands, AnUnreadableImportKeepsEveryByteThroughCheckOutCycles) {
-  ASSERT_EQ(mkdir(dir_.c_str(), 0700), 0);
-  const std::string bytes[] = {std::string("\x02\x00\x00\x00groups\x00\xFF", 12),
-                               std::string("\x01\x00\x00\x00users\r\n", 11),
-                               std::string("\x0B\x00\x00\x00\x00props", 10),
-                               std::string("\x01\x00\x00\x00\x03\x00\x00\x00ws", 10)};
-  const char* names[] = {"Groups", "Users", "ACProperties", "Workstations"};
-  for (int i = 0; i < 4; ++i) WriteFile(dir_ + "/" + names[i], bytes[i]);
+// A data set holding bytes the extension cannot read (an older host's import did not check
+// them) survives check-in, another user's check-out cycle and the failed logins of both.
+TEST_F(DataSetCommands, AnUnreadableDataSetKeepsEveryByteThroughCheckOutCycles) {
+  const Streams unreadable = {
+      {u"Groups", std::string("\x02\x00\x00\x00groups\x00\xFF", 12)},
+      {u"Users", std::string("\x01\x00\x00\x00users\r\n", 11)},
+      {u"ACProperties", std::string("\x0B\x00\x00\x00\x00props", 10)},
+      {u"Workstations", std::string("\x01\x00\x00\x00\x03\x00\x00\x00ws", 10)}};
+  {
+    ComPtr<GdxLocal> local = MakeLocal(home_.path(), "alice", Machine());
+    ASSERT_EQ(WriteDocument(local.Get(), unreadable), S_OK);  // alice still holds it
+    local->Shutdown();
+  }
 
   // The store takes the check-ins and check-outs directly between the hosts' runs. Nobody is
   // known in a data set whose users cannot be read, so every login fails with that answer and
   // writes nothing, whoever holds the data set.
-  const char* steps[][2] = {{"alice", "import "},        {"_Administrator", "status"},
-                            {"alice", "checkin"},        {"bob", "checkout"},
-                            {"bob", "status"},           {"bob", "checkin"},
-                            {"_Administrator", "--standalone status"}};
+  const char* steps[][2] = {{"_Administrator", "status"}, {"alice", "checkin"},
+                            {"bob", "checkout"},          {"bob", "status"},
+                            {"bob", "checkin"},           {"_Administrator", "--standalone status"}};
   for (const auto& step : steps) {
-    std::string command = step[1];
+    const std::string command = step[1];
     if (command == "checkout") {
       ASSERT_EQ(TakeCheckOutInStore(home_.path(), step[0]), S_OK) << step[0];
       continue;
@@ -319,22 +345,69 @@ TEST_F(DataSetCommands, AnUnreadableImportKeepsEveryByteThroughCheckOutCycles) {
       local->Shutdown();
       continue;
     }
-    const bool import = command == "import ";
-    if (import) command += dir_;
     const HostRun run = RunHostBinary(
         "--home " + home_.path() + " --password-stdin --user " + step[0] + " " + command,
         AdminLogin());
-    if (import) {
-      ASSERT_EQ(run.exit_code, 0) << run.err;
-    } else {
-      EXPECT_EQ(run.exit_code, 3) << step[0] << " " << command;
-      EXPECT_EQ(run.err, "gatrix-host: login failed: unknown user\n") << step[0] << " " << command;
-    }
+    EXPECT_EQ(run.exit_code, 3) << step[0] << " " << command;
+    EXPECT_EQ(run.err, "gatrix-host: login failed: unknown user\n") << step[0] << " " << command;
   }
   const std::string exported = home_.path() + "/exported";
   const HostRun run = RunHostBinary("--home " + home_.path() + " export " + exported);
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(ReadFile(exported + "/" + names[i]), bytes[i]) << names[i];
+  for (const auto& [name, bytes] : unreadable) {
+    const std::string file(name.begin(), name.end());
+    EXPECT_EQ(ReadFile(exported + "/" + file), bytes) << file;
+  }
+}
+
+// Bytes the extension's readers cannot read are never committed: the import names the first
+// stream whose loading met damage and leaves the store as it was. Its check runs in a temporary
+// folder of its own, which it removes, and writes nothing into the home.
+TEST_F(DataSetCommands, ImportRefusesStreamsTheExtensionCannotRead) {
+  HomeFolder outside;
+  const std::string temporary = outside.path() + "/tmp";
+  ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
+  const Streams whole = ExportANewDataSet(outside.path() + "/whole");
+  ASSERT_EQ(whole.size(), 4u);
+  // Bytes that differ from one offset to the next; as a count they ask for more than is there.
+  std::string noise(64, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 131 + 7) & 0xFF);
+  const auto cut_in_half = [](std::string bytes) { return bytes.substr(0, bytes.size() / 2); };
+
+  const struct {
+    const char* what;
+    size_t damaged;  // the first stream changed
+    bool all_noise;  // every stream noise, else the damaged one cut in half
+  } cases[] = {
+      {"noise in all four", 0, true},
+      {"Groups cut in half", 0, false},
+      {"Users cut in half", 1, false},
+      {"ACProperties cut in half", 2, false},
+      {"Workstations cut in half", 3, false},
+  };
+  const std::vector<std::string> home_entries = Entries(home_.path());
+  for (const auto& c : cases) {
+    Streams files = whole;
+    if (c.all_noise) {
+      for (auto& file : files) file.second = noise;
+    } else {
+      files[c.damaged].second = cut_in_half(files[c.damaged].second);
+    }
+    const std::string files_dir = outside.path() + "/files";
+    std::filesystem::remove_all(files_dir);
+    WriteStreamFiles(files_dir, files);
+    const HostRun run =
+        RunHostBinary("--home " + home_.path() + " --user alice import " + files_dir, "",
+                      "TMPDIR='" + temporary + "' ");
+    EXPECT_EQ(run.exit_code, 1) << c.what;
+    EXPECT_EQ(run.err, "gatrix-host: refused: the stream " + std::string(kStreamFileNames[c.damaged]) +
+                           " cannot be read by the extension; the data set was left as it was\n")
+        << c.what;
+    EXPECT_EQ(run.out, "") << c.what;
+    EXPECT_EQ(Stored(), kStored) << c.what;
+    EXPECT_EQ(Entries(home_.path()), home_entries) << c.what;
+    EXPECT_TRUE(Entries(temporary).empty()) << c.what << ": the check's folder was left behind";
+  }
 }
 
 TEST_F(DataSetCommands, ImportRefusesUnfitFilesAndWritesNothing) {

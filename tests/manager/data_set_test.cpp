@@ -26,6 +26,7 @@
 #include "idl/gatrix_classes.h"
 #include "idl/zar_ac_group_obj.h"
 #include "idl/zar_ac_user_obj.h"
+#include "idl/zar_gatrix_host_status.h"
 #include "idl/zar_guid_identification.h"
 #include "manager/gatrix_manager.h"
 #include "tests/manager/workstation_list_double.h"
@@ -1126,6 +1127,77 @@ TEST_F(DataSetTest, TheBadFileMessageIsNotShownStandAlone) {
   const Stored stored = ReadStored(home_);
   EXPECT_EQ(stored.version, 1);
   EXPECT_EQ(stored.streams, earlier_);
+}
+
+// What the host reads from the manager once it is shut down.
+struct HostStatusAnswer {
+  HRESULT last_save = E_UNEXPECTED;
+  LONG damage = -1;
+};
+
+HostStatusAnswer AskHostStatus(ZARGatrix* manager) {
+  HostStatusAnswer answer;
+  ComPtr<IZARGatrixHostStatus> status;
+  EXPECT_EQ(ComQuery(static_cast<IZARGatrix*>(manager), &status), S_OK);
+  if (!status) return answer;
+  EXPECT_EQ(status->GetLastSaveResult(&answer.last_save), S_OK);
+  EXPECT_EQ(status->GetDamageFound(&answer.damage), S_OK);
+  return answer;
+}
+
+TEST_F(DataSetTest, AfterTheShutDownTheHostLearnsWhetherTheLastSaveFailed) {
+  const struct {
+    const char* what;
+    const char* user;
+    bool stand_alone;
+    bool save_in_session;  // a save of the session's own before the shut-down's
+    bool store_mends;      // the commit works again before the shut-down
+    HRESULT expected;
+  } cases[] = {
+      {"the shut-down's save fails", "alice", false, false, false, STG_E_WRITEFAULT},
+      {"a failed save, then the shut-down's succeeds", "alice", false, true, true, S_OK},
+      // Stand-alone the shut-down saves nothing, so the session's failure is the last word.
+      {"stand-alone, the session's save fails", "alice", true, true, true, STG_E_WRITEFAULT},
+      {"another user holds the data set: nothing to save", "bob", false, true, false, S_OK},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(home_ + "/store.db");
+    Commit(home_, "alice", earlier_);
+    ASSERT_EQ(RecordingStorage::CreateObject(&recording_), S_OK);
+    recording_->log.fail = "commit";
+    ASSERT_EQ(Start(c.user, c.stand_alone), S_OK);
+    EXPECT_EQ(AskHostStatus(manager_.Get()).last_save, S_OK) << "before any save";
+    CheckOutState();
+    if (c.save_in_session) ZARGatrixTestAccess::Save(manager_.Get());
+    if (c.store_mends) recording_->log.fail.clear();
+    ASSERT_EQ(manager_->Shutdown(), S_OK);
+    const HostStatusAnswer answer = AskHostStatus(manager_.Get());
+    EXPECT_EQ(answer.last_save, c.expected);
+    EXPECT_EQ(answer.damage, 0);
+    Stop();
+    recording_.Reset();
+  }
+}
+
+TEST_F(DataSetTest, DamageMetOnceStaysKnownThroughAReloadAndTheShutDown) {
+  Commit(home_, "alice", earlier_);
+  ASSERT_EQ(RecordingStorage::CreateObject(&recording_), S_OK);
+  recording_->log.cut_short = "Users";
+  ASSERT_EQ(Start(), S_OK);
+  EXPECT_EQ(AskHostStatus(manager_.Get()).damage, 1);
+  // Another process of alice's commits; the reload reads that whole and clears the bad mark,
+  // so the data set is saved again.
+  recording_->log.cut_short.clear();
+  Commit(home_, "alice", earlier_);
+  ASSERT_EQ(ZARGatrixTestAccess::Load(manager_.Get()), S_OK);
+  ASSERT_EQ(CheckOutState(), kCheckOutByCurrentUser);
+  ASSERT_EQ(ZARGatrixTestAccess::Save(manager_.Get()), S_OK);
+  ASSERT_EQ(ReadStored(home_).version, 3) << "the reload cleared the bad mark";
+  ASSERT_EQ(manager_->Shutdown(), S_OK);
+  const HostStatusAnswer answer = AskHostStatus(manager_.Get());
+  EXPECT_EQ(answer.damage, 1) << "what the session showed before the reload was incomplete";
+  EXPECT_EQ(answer.last_save, S_OK);
 }
 
 TEST_F(DataSetTest, CheckOutCheckInAndUndoAreAuditedAndAskTheHostAgain) {
