@@ -29,9 +29,10 @@ class DamagedDataSetCommandLine : public testing::Test {
                          "\n");
   }
 
-  // The committed data set, read as another process would.
+  // The holder's working copy, read as another process of the holder would.
   host_test::Streams Stored() {
-    ComPtr<GdxLocal> local = host_test::MakeLocal(home_, "reader", "elsewhere");
+    ComPtr<GdxLocal> local =
+        host_test::MakeLocal(home_, "Administrator", host_test::ThisMachine());
     host_test::Streams streams;
     EXPECT_EQ(host_test::ReadDocument(local.Get(), &streams), S_OK);
     local->Shutdown();

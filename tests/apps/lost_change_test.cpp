@@ -16,8 +16,10 @@ constexpr UINT kPlantAreasEdit = 1108;
 
 class LostChangeCommands : public InProcessCommands {
  protected:
+  // The holder's working copy, which the commands' saves go into.
   host_test::Streams Stored() {
-    ComPtr<GdxLocal> reader = host_test::MakeLocal(options_.home, "reader", "elsewhere");
+    ComPtr<GdxLocal> reader =
+        host_test::MakeLocal(options_.home, "Administrator", host_test::ThisMachine());
     host_test::Streams streams;
     EXPECT_EQ(host_test::ReadDocument(reader.Get(), &streams), S_OK);
     reader->Shutdown();
