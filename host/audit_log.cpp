@@ -1,5 +1,8 @@
 #include "host/audit_log.h"
 
+#include <new>
+
+#include "host/data_set_item.h"
 #include "platform/system/clock.h"
 
 namespace {
@@ -25,13 +28,61 @@ AuditLog::AuditLog(std::shared_ptr<StoreDatabase> database, std::string login_us
       login_user_(std::move(login_user)),
       machine_(std::move(machine)) {}
 
-HRESULT AuditLog::Post(const AuditEntry& entry) {
+HRESULT AuditLog::Post(const AuditEntry& entry) { return Insert(entry, CurrentLocalTime()); }
+
+HRESULT AuditLog::Defer(const AuditEntry& entry) {
+  if (HRESULT hr = database_->Open(); FAILED(hr)) return hr;
+  if (database_->read_only()) return STG_E_ACCESSDENIED;
+  try {
+    deferred_.emplace_back(entry, CurrentLocalTime());
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  return S_OK;
+}
+
+HRESULT AuditLog::WriteInCommit(std::string_view folder, std::string_view name) {
+  if (FoldStoreName(folder) != FoldStoreName(kDataSetItemFolder) ||
+      FoldStoreName(name) != FoldStoreName(kDataSetItemName)) {
+    return S_OK;
+  }
+  for (const auto& [entry, posted] : deferred_) {
+    if (HRESULT hr = Insert(entry, posted); FAILED(hr)) return hr;
+  }
+  return S_OK;
+}
+
+void AuditLog::CommitEnded(std::string_view folder, std::string_view name, bool stored) {
+  if (FoldStoreName(folder) != FoldStoreName(kDataSetItemFolder) ||
+      FoldStoreName(name) != FoldStoreName(kDataSetItemName) || deferred_.empty()) {
+    return;
+  }
+  // A later commit that is stored takes the records with it; only the last one decides.
+  deferred_commit_failed_ = !stored;
+  if (stored) deferred_.clear();
+}
+
+HRESULT AuditLog::FlushDeferred() {
+  std::vector<std::pair<AuditEntry, DATE>> deferred = std::move(deferred_);
+  deferred_.clear();
+  const bool dropped = deferred_commit_failed_;
+  deferred_commit_failed_ = false;
+  if (dropped || deferred.empty()) return S_OK;
+  StoreTransaction transaction(*database_);
+  if (FAILED(transaction.result())) return transaction.result();
+  for (const auto& [entry, posted] : deferred) {
+    if (HRESULT hr = Insert(entry, posted); FAILED(hr)) return hr;
+  }
+  return transaction.Commit();
+}
+
+HRESULT AuditLog::Insert(const AuditEntry& entry, DATE posted) {
   if (HRESULT hr = database_->Open(); FAILED(hr)) return hr;
   if (database_->read_only()) return STG_E_ACCESSDENIED;
   StoreStatement insert(*database_,
                         "INSERT INTO audit (posted, login_user, machine, kind, title, message,"
                         " source, object_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-  insert.Bind(CurrentLocalTime()).Bind(login_user_).Bind(machine_).Bind(int64_t{entry.kind});
+  insert.Bind(posted).Bind(login_user_).Bind(machine_).Bind(int64_t{entry.kind});
   BindOptional(insert, entry.title);
   BindOptional(insert, entry.message);
   BindOptional(insert, entry.source);

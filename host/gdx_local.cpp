@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "host/data_set_item.h"
 #include "host/gdx_manager_extension.h"
 #include "host/gdx_projects.h"
 #include "host/store_document.h"
@@ -53,6 +54,7 @@ HRESULT GdxLocal::Create(const GdxLocalOptions& options, ComPtr<GdxLocal>* local
         std::make_shared<ProjectStore>(created->database_, options.user, options.machine);
     created->audit_log_ =
         std::make_unique<AuditLog>(created->database_, options.user, options.machine);
+    created->store_->SetCommitCompanion(created->audit_log_.get());
     created->extensions_.emplace_back(
         CLSID_GdxManagerExtension,
         ComPtr<IUnknown>(static_cast<IGdxManagerExtension*>(manager_extension.Get())));
@@ -67,6 +69,9 @@ HRESULT GdxLocal::Create(const GdxLocalOptions& options, ComPtr<GdxLocal>* local
 
 GdxLocal::~GdxLocal() {
   if (projects_) projects_->SetExtensions(nullptr);
+  // Documents may outlive this object and commit through the store: not into a gone log.
+  if (store_) store_->SetCommitCompanion(nullptr);
+  if (audit_log_) audit_log_->FlushDeferred();
 }
 
 HRESULT GdxLocal::AddExtension(REFCLSID clsid, IUnknown* extension) {
@@ -93,6 +98,8 @@ void GdxLocal::Shutdown() {
       stand_alone->Shutdown();
     }
   }
+  // The extensions' last saves are done: what waited for a commit that never came is written.
+  audit_log_->FlushDeferred();
 }
 
 HRESULT GdxLocal::GetLoginState(LONG* state, BSTR* user, BSTR* server, BSTR* server_alias) {
@@ -321,6 +328,14 @@ HRESULT GdxLocal::PostRecord(IAuditRecord* record) {
     Bstr value;
     if (HRESULT hr = (record->*field.get)(value.Out()); FAILED(hr)) return hr;
     *field.slot = Utf8FromOptionalBstr(value.Get());
+  }
+  // A change the holder made here is stored by a later commit of the data set; its record goes
+  // into that commit. A check-out of this very command is stored already.
+  StoreItemRecord data_set;
+  if (SUCCEEDED(store_->FindItem(kDataSetItemFolder, kDataSetItemName, &data_set)) &&
+      store_->CheckOutStateOf(data_set) == kGdxCheckedOutByMe &&
+      !store_->HoldFreshHere(kDataSetItemFolder, kDataSetItemName)) {
+    return audit_log_->Defer(entry);
   }
   return audit_log_->Post(entry);
 }

@@ -216,7 +216,8 @@ HRESULT ProjectStore::OpenDocument(std::string_view folder, std::string_view nam
     Remember(key, SeenNow(item));
     return STG_E_FILENOTFOUND;
   }
-  if (check_out && state == kGdxNotCheckedOut) {
+  const bool taking = check_out && state == kGdxNotCheckedOut;
+  if (taking) {
     if (HRESULT hr = TakeHold(item); FAILED(hr)) return hr;
     if (HRESULT hr = FindItemNow(folder, name, &item); FAILED(hr)) return hr;
   }
@@ -229,11 +230,16 @@ HRESULT ProjectStore::OpenDocument(std::string_view folder, std::string_view nam
     streams->clear();
     return hr;
   }
+  if (taking) fresh_holds_.insert(key);
   const SeenDocument now = SeenNow(item);
   const bool unchanged = Unchanged(key, now);
   Remember(key, now);
   *version = now.version;
   return unchanged ? S_FALSE : S_OK;
+}
+
+bool ProjectStore::HoldFreshHere(std::string_view folder, std::string_view name) const {
+  return fresh_holds_.count(Key(folder, name)) != 0;
 }
 
 HRESULT ProjectStore::ReadCheckedInDocument(std::string_view folder, std::string_view name,
@@ -317,6 +323,15 @@ HRESULT ProjectStore::CommitCheckedIn(const StoreItemRecord& item,
 HRESULT ProjectStore::CommitDocument(std::string_view folder, std::string_view name,
                                      int64_t base_version, const std::vector<StoredStream>& streams,
                                      int64_t* new_version) {
+  const HRESULT hr = CommitDocumentNow(folder, name, base_version, streams, new_version);
+  if (companion_ != nullptr) companion_->CommitEnded(folder, name, SUCCEEDED(hr));
+  return hr;
+}
+
+HRESULT ProjectStore::CommitDocumentNow(std::string_view folder, std::string_view name,
+                                        int64_t base_version,
+                                        const std::vector<StoredStream>& streams,
+                                        int64_t* new_version) {
   if (HRESULT hr = database_->Open(); FAILED(hr)) return hr;
   StoreTransaction transaction(*database_);
   if (FAILED(transaction.result())) return transaction.result();
@@ -350,7 +365,11 @@ HRESULT ProjectStore::CommitDocument(std::string_view folder, std::string_view n
   hr = InOneStepChange(item) ? CommitCheckedIn(item, streams, new_version)
                              : CommitWorking(item, streams, new_version);
   if (FAILED(hr)) return hr;
+  if (companion_ != nullptr) {
+    if (hr = companion_->WriteInCommit(folder, name); FAILED(hr)) return hr;
+  }
   if (hr = transaction.Commit(); FAILED(hr)) return hr;
+  fresh_holds_.erase(key);
   if (HRESULT reread = FindItemNow(folder, name, &item); SUCCEEDED(reread)) {
     Remember(key, SeenNow(item));
   }
@@ -405,6 +424,7 @@ HRESULT ProjectStore::CheckIn(std::string_view folder, std::string_view name, bo
     if (HRESULT hr = ReleaseHold(item.id); FAILED(hr)) return hr;
   }
   if (HRESULT hr = transaction.Commit(); FAILED(hr)) return hr;
+  if (!keep_checked_out) fresh_holds_.erase(key);
   // What this process saw is now what everyone reads.
   if (SUCCEEDED(FindItemNow(folder, name, &item))) Remember(key, SeenNow(item));
   return S_OK;
@@ -435,6 +455,7 @@ HRESULT ProjectStore::UndoCheckOut(std::string_view folder, std::string_view nam
   }
   if (HRESULT hr = ReleaseHold(item.id); FAILED(hr)) return hr;
   if (HRESULT hr = transaction.Commit(); FAILED(hr)) return hr;
+  fresh_holds_.erase(key);
   if (undone_holder != nullptr) *undone_holder = item.holder_user.value_or("");
   return S_OK;
 }

@@ -41,6 +41,17 @@ struct StoredStream {
   std::vector<uint8_t> data;
 };
 
+// What else a commit writes in its transaction: told before the commit of an item's document
+// and after it, whether it was stored or not.
+class StoreCommitCompanion {
+ public:
+  virtual HRESULT WriteInCommit(std::string_view folder, std::string_view name) = 0;
+  virtual void CommitEnded(std::string_view folder, std::string_view name, bool stored) = 0;
+
+ protected:
+  ~StoreCommitCompanion() = default;
+};
+
 class ProjectStore {
  public:
   ProjectStore(std::shared_ptr<StoreDatabase> database, std::string user, std::string machine);
@@ -105,10 +116,18 @@ class ProjectStore {
   HRESULT BeginOneStepChange(std::string_view folder, std::string_view name);
   void EndOneStepChange(std::string_view folder, std::string_view name);
 
+  // Whether this process took the current user's hold of the item and has committed nothing
+  // into it since: a check-out of this very command.
+  bool HoldFreshHere(std::string_view folder, std::string_view name) const;
+
+  void SetCommitCompanion(StoreCommitCompanion* companion) { companion_ = companion; }
+
   static constexpr int64_t kMissingItem = -1;
 
  private:
   HRESULT FindItemNow(std::string_view folder, std::string_view name, StoreItemRecord* item);
+  HRESULT CommitDocumentNow(std::string_view folder, std::string_view name, int64_t base_version,
+                            const std::vector<StoredStream>& streams, int64_t* new_version);
   HRESULT FindHeldItem(std::string_view folder, std::string_view name, StoreItemRecord* item);
   HRESULT RequireHeldByMe(const StoreItemRecord& item) const;
   HRESULT RequireSeenVersion(const std::string& key, const StoreItemRecord& item) const;
@@ -147,4 +166,6 @@ class ProjectStore {
   std::string machine_;
   std::map<std::string, SeenDocument> seen_;
   std::set<std::string> one_step_changes_;
+  std::set<std::string> fresh_holds_;
+  StoreCommitCompanion* companion_ = nullptr;
 };

@@ -2,7 +2,9 @@
 // their order, which are also the names of their files outside the store (export, import).
 #pragma once
 
-inline constexpr const char* kDataSetFolder = "Access Control Settings";
-inline constexpr const char* kDataSetDocument = "Settings";
+#include "host/data_set_item.h"
+
+inline constexpr const char* kDataSetFolder = kDataSetItemFolder;
+inline constexpr const char* kDataSetDocument = kDataSetItemName;
 inline constexpr const char* kDataSetStreams[] = {"Groups", "Users", "ACProperties",
                                                   "Workstations"};
