@@ -202,17 +202,6 @@ void WriteVersion1Store(const std::string& path, const char* extra_sql = "") {
   sqlite3_close(db);
 }
 
-int64_t StoreVersion(const std::string& path) {
-  sqlite3* db = nullptr;
-  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  sqlite3_stmt* query = nullptr;
-  sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &query, nullptr);
-  const int64_t version = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : -1;
-  sqlite3_finalize(query);
-  sqlite3_close(db);
-  return version;
-}
-
 std::string ProviderOf(GdxLocal* local) {
   Bstr provider;
   LONG auto_login = 0, clear = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -157,6 +158,18 @@ inline HRESULT TakeCheckOutInStore(const std::string& home, const std::string& u
   const HRESULT hr = ReadDocument(local.Get(), &ignored, kCheckOut);
   local->Shutdown();
   return hr;
+}
+
+// The store file's schema version, read without the host.
+inline int64_t StoreVersion(const std::string& path) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &query, nullptr);
+  const int64_t version = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : -1;
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  return version;
 }
 
 // The four results the manager takes for "no data set, create defaults".
