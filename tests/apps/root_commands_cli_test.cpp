@@ -45,6 +45,12 @@ TEST(RootCommandLine, PicksWhatTheMenuOffersAndPrintsTheState) {
       // Nobody can confirm the undo: the box is answered No.
       {"undo-checkout", 1, "check-out state: 1\n", "undo-checkout was not done"},
       {"--answers '" + yes + "' undo-checkout", 0, "check-out state: 0\n", ""},
+      // An undo gives up every change saved since the check-out.
+      {"--user Administrator checkout", 0, "check-out state: 1\n", ""},
+      {"--user Administrator add-group Temp", 0, "", ""},
+      {"--user Administrator --answers '" + yes + "' undo-checkout", 0, "check-out state: 0\n",
+       ""},
+      {"--user Administrator groups", 0, "Administrators\nEveryone\n", ""},
       {"--user Administrator checkout", 0, "check-out state: 1\n", ""},
       {"--user Administrator checkin", 0, "check-out state: 0\n", ""},
   };
