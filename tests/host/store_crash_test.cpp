@@ -168,5 +168,65 @@ TEST(StoreCrash, AKillDuringCheckInOrUndoLeavesOneOfTheTwoWholeStates) {
   }
 }
 
+// A change in one step (the command line's changes of a project's or a part's item) killed at
+// any stream write leaves the old or the new checked-in document, and never a hold that no
+// command would give back.
+TEST(StoreCrash, AKillDuringAOneStepChangeNeverLeavesTheItemHeld) {
+  HomeFolder home;
+  const std::vector<StoredStream> before = {{"Groups", {1, 2, 3}}};
+  const std::vector<StoredStream> after = {{"Groups", {4, 5}}, {"Other", {6}}};
+  const auto commit = [](GdxLocal* local, const std::vector<StoredStream>& streams) {
+    ProjectStore& store = local->store();
+    int64_t base = 0, version = 0;
+    HRESULT hr = store.BeginOneStepChange("Projects", "P1");
+    if (SUCCEEDED(hr)) hr = store.CreateDocument("Projects", "P1", false, &base);
+    if (SUCCEEDED(hr)) hr = store.CommitDocument("Projects", "P1", base, streams, &version);
+    store.EndOneStepChange("Projects", "P1");
+    return hr;
+  };
+  {
+    ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
+    ASSERT_EQ(commit(local.Get(), before), S_OK);
+    local->Shutdown();
+  }
+  int kills = 0;
+  for (int n = 1;; ++n) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setenv(kKillAfterStreamWritesVariable, std::to_string(n).c_str(), 1);
+      StartStreamWriteCountForTests();
+      ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
+      _exit(SUCCEEDED(commit(local.Get(), after)) ? 0 : 1);
+    }
+    int exit_code = -1;
+    const int signal = ChildEnd(child, &exit_code);
+    ComPtr<GdxLocal> reader = MakeLocal(home.path(), "bob", "m2");
+    StoreItemRecord item;
+    ASSERT_EQ(reader->store().FindItem("Projects", "P1", &item), S_OK);
+    EXPECT_FALSE(item.holder_user.has_value()) << "after write " << n;
+    std::vector<StoredStream> stored;
+    int64_t version = 0;
+    ASSERT_EQ(reader->store().ReadCheckedInDocument("Projects", "P1", &stored, &version), S_OK);
+    reader->Shutdown();
+    const auto same = [](const std::vector<StoredStream>& a, const std::vector<StoredStream>& b) {
+      if (a.size() != b.size()) return false;
+      for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].name != b[i].name || a[i].data != b[i].data) return false;
+      }
+      return true;
+    };
+    if (signal == SIGKILL) {
+      ++kills;
+      EXPECT_TRUE(same(stored, before)) << "killed after write " << n;
+      continue;
+    }
+    EXPECT_EQ(exit_code, 0);
+    EXPECT_TRUE(same(stored, after));
+    break;
+  }
+  EXPECT_EQ(kills, 2) << "one kill for each stream the commit writes";
+}
+
 }  // namespace
 }  // namespace host_test
