@@ -1,7 +1,8 @@
 // The one SQLite file behind the host's store, source control, login options and audit log:
-// opening it (created with mode 0600 when missing), recognising it as ours, the busy timeout
-// that lets several host processes share it, and small helpers for bound statements and
-// transactions. A file that is not a store is refused and never written.
+// opening it (created with mode 0600 when missing, complete before it has its name),
+// recognising it as ours, the busy timeout that lets several host processes share it, and small
+// helpers for bound statements and transactions. A file that is not a store, an empty one
+// included, is refused and never written.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,8 @@ struct sqlite3_stmt;
 
 class StoreDatabase {
  public:
-  // `read_only`: the file is opened read-only and never created or changed; a missing or empty
-  // file reads as an empty store, and every write answers STG_E_ACCESSDENIED.
+  // `read_only`: the file is opened read-only and never created or changed; a missing file reads
+  // as an empty store, and every write answers STG_E_ACCESSDENIED.
   StoreDatabase(std::string path, int busy_timeout_ms, bool read_only = false);
   ~StoreDatabase();
   StoreDatabase(const StoreDatabase&) = delete;
@@ -43,8 +44,11 @@ class StoreDatabase {
   HRESULT WriteSetting(std::string_view key, std::string_view value);
 
  private:
-  // S_FALSE, read-only, for a database without tables (which a writer would make a store).
-  HRESULT CheckOrCreateSchema();
+  // `create`: the file is this process's new one, which becomes a store; any other file without
+  // the store's mark is refused.
+  HRESULT CheckOrCreateSchema(bool create);
+  // Makes the missing store file: complete in a file of its own, then linked to `path_`.
+  HRESULT CreateStoreFile();
   // Brings a store of an earlier schema version to the current one in one transaction.
   HRESULT UpgradeSchema();
   // The tables the versions after `from_version` added; `temporary`: for this connection only.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "apps/gatrix-host/result_text.h"
+#include "host/store_database.h"
 
 std::string HostMachineName() {
   char name[256] = {};
@@ -20,6 +21,16 @@ bool OpenHostStore(const HostOptions& options, StoreUse use, ComPtr<GdxLocal>* l
   local_options.read_only = use == StoreUse::kRead;
   if (HRESULT hr = GdxLocal::Create(local_options, local); FAILED(hr)) {
     *error = "cannot create the login object: " + ResultText(hr);
+    return false;
+  }
+  // Opened here so that a file that is no usable store is named with its own reason; any other
+  // failure (a store locked for a moment) is left to the command's first call, which reports it.
+  StoreDatabase& database = (*local)->store().database();
+  const HRESULT hr = database.Open();
+  if (FAILED(hr) && !database.open_error().empty()) {
+    *error = database.open_error();
+    (*local)->Shutdown();
+    local->Reset();
     return false;
   }
   return true;

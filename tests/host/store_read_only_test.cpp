@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 
 #include "tests/host/file_bytes.h"
 #include "tests/host/store_fixture.h"
@@ -68,27 +67,19 @@ TEST(StoreReadOnlyTest, AHomeThatMayOnlyBeReadIsReadAndNeverChanged) {
   ASSERT_EQ(chmod(home.path().c_str(), 0700), 0);
 }
 
-// Missing or empty, the store reads as one without items or records, and nothing is created.
-TEST(StoreReadOnlyTest, AMissingOrEmptyStoreReadsAsEmptyAndStaysAsItWas) {
-  for (bool file_exists : {false, true}) {
-    HomeFolder home;
-    if (file_exists) {
-      std::ofstream(home.store()).flush();
-    }
-    ComPtr<GdxLocal> local = ReadOnlyLocal(home.path(), "alice");
-    Streams streams;
-    EXPECT_EQ(ReadDocument(local.Get(), &streams), MakeHresult(0x80040227)) << file_exists;
-    std::vector<AuditEntry> entries;
-    EXPECT_EQ(local->audit_log().ReadAll(&entries), S_OK);
-    EXPECT_TRUE(entries.empty());
-    ExpectEveryWriteRefused(local.Get());
-    local->Shutdown();
-    struct stat st = {};
-    EXPECT_EQ(stat(home.store().c_str(), &st) == 0, file_exists);
-    if (file_exists) {
-      EXPECT_EQ(st.st_size, 0);
-    }
-  }
+// Missing, the store reads as one without items or records, and nothing is created. (An empty
+// file is a damaged store: see StoreOpenTest.)
+TEST(StoreReadOnlyTest, AMissingStoreReadsAsEmptyAndIsNotCreated) {
+  HomeFolder home;
+  ComPtr<GdxLocal> local = ReadOnlyLocal(home.path(), "alice");
+  Streams streams;
+  EXPECT_EQ(ReadDocument(local.Get(), &streams), MakeHresult(0x80040227));
+  std::vector<AuditEntry> entries;
+  EXPECT_EQ(local->audit_log().ReadAll(&entries), S_OK);
+  EXPECT_TRUE(entries.empty());
+  ExpectEveryWriteRefused(local.Get());
+  local->Shutdown();
+  EXPECT_NE(access(home.store().c_str(), F_OK), 0);
 }
 
 }  // namespace
