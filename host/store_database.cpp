@@ -125,6 +125,7 @@ StoreDatabase::~StoreDatabase() { sqlite3_close_v2(db_); }
 HRESULT StoreDatabase::Open() {
   if (db_ != nullptr) return S_OK;
   open_error_.clear();
+  interrupted_change_ = false;
   // Checked to be a regular file before anything reads it: SQLite would wait for ever on a FIFO
   // in its place.
   int fd = -1;
@@ -175,7 +176,13 @@ HRESULT StoreDatabase::Open() {
   if (SUCCEEDED(hr)) hr = CheckOrCreateSchema(/*create=*/false);
   if (SUCCEEDED(hr) && read_only_) hr = Execute("PRAGMA query_only = ON");
   if (FAILED(hr)) {
-    if (hr == STG_E_DOCFILECORRUPT && open_error_.empty()) {
+    // Only a connection that may write rolls back what a killed writer left in the journal.
+    if (read_only_ && db_ != nullptr &&
+        sqlite3_extended_errcode(db_) == SQLITE_READONLY_ROLLBACK) {
+      interrupted_change_ = true;
+      open_error_ = path_ + " has an unfinished change left by an interrupted command; a"
+                            " command run by a user who may write the home finishes it";
+    } else if (hr == STG_E_DOCFILECORRUPT && open_error_.empty()) {
       open_error_ = path_ + " is damaged or not a store of this host";
     }
     Close();
@@ -215,6 +222,22 @@ HRESULT StoreDatabase::CreateStoreFile() {
       ::close(dir);
     }
   }
+  return hr;
+}
+
+HRESULT StoreDatabase::FinishInterruptedChange() {
+  StoreDatabase writer(path_, busy_timeout_ms_);
+  int fd = -1;
+  if (OpenHostFile(path_, O_RDWR, 0, &fd) != HostFileOpen::kOpened) return STG_E_ACCESSDENIED;
+  bool empty = false;
+  const HRESULT header = CheckFileHeader(fd, &empty);
+  ::close(fd);
+  if (FAILED(header) || empty) return STG_E_DOCFILECORRUPT;
+  // The first read of a connection that may write rolls the journal back; with nothing to roll
+  // back it only reads.
+  HRESULT hr = writer.Connect(path_.c_str(), SQLITE_OPEN_READWRITE);
+  int64_t objects = 0;
+  if (SUCCEEDED(hr)) hr = ReadPragma(writer, "SELECT count(*) FROM sqlite_master", &objects);
   return hr;
 }
 

@@ -34,6 +34,13 @@ class StoreDatabase {
   // Why the last Open failed when the file itself was the reason ("... is not a regular file");
   // empty otherwise.
   const std::string& open_error() const { return open_error_; }
+  // Whether the last Open, read-only, failed on a change that a killed writer left in SQLite's
+  // journal: only a connection that may write rolls it back (FinishInterruptedChange).
+  bool interrupted_change() const { return interrupted_change_; }
+  // Opens the file read-write once, so that SQLite rolls back such a change, and closes it
+  // again; the caller has the home to itself meanwhile. Fails where the home may not be
+  // written; with nothing to roll back it only reads.
+  HRESULT FinishInterruptedChange();
   sqlite3* handle() const { return db_; }
 
   // Runs SQL without parameters (transaction control only).
@@ -61,6 +68,7 @@ class StoreDatabase {
   int busy_timeout_ms_;
   bool read_only_;
   std::string open_error_;
+  bool interrupted_change_ = false;
   sqlite3* db_ = nullptr;
 };
 

@@ -11,6 +11,22 @@ std::string HostMachineName() {
   return name;
 }
 
+namespace {
+
+// Rolls back, through a connection that may write, the change a killed command left in the
+// store's journal, with the home's lock exclusive for that moment: a reader holds it shared.
+void FinishInterruptedChange(const HostOptions& options, StoreDatabase& database) {
+  HomeLock* lock = options.home_lock;
+  const bool shared = lock != nullptr && lock->kind() == HomeLockKind::kShared;
+  std::string ignored;
+  if (shared && !lock->Change(HomeLockKind::kExclusive, &ignored)) return;
+  // A failure is told by the read-only open that follows.
+  database.FinishInterruptedChange();
+  if (shared) lock->Change(HomeLockKind::kShared, &ignored);
+}
+
+}  // namespace
+
 bool OpenHostStore(const HostOptions& options, StoreUse use, ComPtr<GdxLocal>* local,
                    std::string* error) {
   if (!EnsureHomeFolder(options, error)) return false;
@@ -26,7 +42,11 @@ bool OpenHostStore(const HostOptions& options, StoreUse use, ComPtr<GdxLocal>* l
   // Opened here so that a file that is no usable store is named with its own reason; any other
   // failure (a store locked for a moment) is left to the command's first call, which reports it.
   StoreDatabase& database = (*local)->store().database();
-  const HRESULT hr = database.Open();
+  HRESULT hr = database.Open();
+  if (FAILED(hr) && database.interrupted_change()) {
+    FinishInterruptedChange(options, database);
+    hr = database.Open();
+  }
   if (FAILED(hr) && !database.open_error().empty()) {
     *error = database.open_error();
     (*local)->Shutdown();

@@ -119,6 +119,7 @@ TEST(StoreOpenTest, DamagedOrForeignFileIsRefusedAndLeftAsItWas) {
       ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1", 2000, read_only);
       EXPECT_EQ(Open(local.Get()), STG_E_DOCFILECORRUPT) << c.what;
       EXPECT_EQ(local->store().database().open_error(), home.store() + c.reason) << c.what;
+      EXPECT_FALSE(local->store().database().interrupted_change()) << c.what;
       if (!read_only) {
         EXPECT_EQ(WriteDocument(local.Get(), DataSet("b")), STG_E_DOCFILECORRUPT) << c.what;
       }
