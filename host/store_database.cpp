@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -149,16 +150,23 @@ StoreDatabase::~StoreDatabase() { sqlite3_close_v2(db_); }
 HRESULT StoreDatabase::Open() {
   if (db_ != nullptr) return S_OK;
   open_error_.clear();
-  // Created here rather than by SQLite so that the mode is 0600 from the first byte (SQLite
-  // gives its journal the mode of the database file), and checked to be a regular file before
-  // anything reads it: SQLite would wait for ever on a FIFO in its place.
+  interrupted_change_ = false;
+  // Checked to be a regular file before anything reads it: SQLite would wait for ever on a FIFO
+  // in its place.
   int fd = -1;
-  switch (OpenHostFile(path_, read_only_ ? O_RDONLY : O_RDWR | O_CREAT, 0600, &fd)) {
+  HostFileOpen opened = OpenHostFile(path_, read_only_ ? O_RDONLY : O_RDWR, 0, &fd);
+  if (opened == HostFileOpen::kMissing) {
+    // Read-only, nothing is created: a missing store reads as an empty one.
+    if (read_only_) return OpenEmptyStore();
+    if (HRESULT hr = CreateStoreFile(); FAILED(hr)) return hr;
+    opened = OpenHostFile(path_, O_RDWR, 0, &fd);
+  }
+  switch (opened) {
     case HostFileOpen::kOpened:
       break;
     case HostFileOpen::kMissing:
-      // Read-only, nothing is created: a missing store reads as an empty one.
-      return OpenEmptyStore();
+      open_error_ = path_ + " was removed while it was being created";
+      return STG_E_READFAULT;
     case HostFileOpen::kNotRegular:
       open_error_ = path_ + " is not a regular file";
       return STG_E_DOCFILECORRUPT;
@@ -171,21 +179,90 @@ HRESULT StoreDatabase::Open() {
   bool empty = false;
   const HRESULT header = CheckFileHeader(fd, &empty);
   ::close(fd);
-  if (FAILED(header)) {
-    open_error_ = path_ + " is not a store";
+  if (header == STG_E_READFAULT) {
+    open_error_ = "cannot read " + path_;
     return header;
   }
-  if (empty && read_only_) return OpenEmptyStore();
+  // A store is made whole in a file of its own before it gets its name, so an empty file under
+  // the name is a store cut short, never one being made; taking it for a new store would
+  // silently replace every user with a new data set.
+  if (empty) {
+    open_error_ = path_ + " is empty, so the store is damaged; removing the file starts anew"
+                          " with a new, empty store";
+    return STG_E_DOCFILECORRUPT;
+  }
+  if (FAILED(header)) {
+    open_error_ = path_ + " is not a store, or a damaged one; removing the file starts anew"
+                          " with a new, empty store";
+    return header;
+  }
 
   HRESULT hr = Connect(path_.c_str(), read_only_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
-  if (SUCCEEDED(hr)) hr = CheckOrCreateSchema();
-  if (hr == S_FALSE) {
-    // A database without tables, which a writer would make a store: read-only it is empty.
-    Close();
-    return OpenEmptyStore();
-  }
+  if (SUCCEEDED(hr)) hr = CheckOrCreateSchema(/*create=*/false);
   if (SUCCEEDED(hr) && read_only_) hr = Execute("PRAGMA query_only = ON");
-  if (FAILED(hr)) Close();
+  if (FAILED(hr)) {
+    // Only a connection that may write rolls back what a killed writer left in the journal.
+    if (read_only_ && db_ != nullptr &&
+        sqlite3_extended_errcode(db_) == SQLITE_READONLY_ROLLBACK) {
+      interrupted_change_ = true;
+      open_error_ = path_ + " has an unfinished change left by an interrupted command; a"
+                            " command run by a user who may write the home finishes it";
+    } else if (hr == STG_E_DOCFILECORRUPT && open_error_.empty()) {
+      open_error_ = path_ + " is damaged or not a store of this host";
+    }
+    Close();
+  }
+  return hr;
+}
+
+HRESULT StoreDatabase::CreateStoreFile() {
+  // Made complete under a name of its own and then linked to the store's name, which fails when
+  // another process got there first: nobody ever sees the store's name on a file still empty.
+  std::string temporary = path_ + ".new-XXXXXX";
+  // Mode 0600 from the first byte; SQLite gives its journal the mode of the database file.
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    open_error_ = "cannot create " + path_ + ": " + std::strerror(error);
+    return error == EACCES || error == EPERM || error == EROFS ? STG_E_ACCESSDENIED
+                                                               : STG_E_WRITEFAULT;
+  }
+  ::close(fd);
+  HRESULT hr = Connect(temporary.c_str(), SQLITE_OPEN_READWRITE);
+  if (SUCCEEDED(hr)) hr = CheckOrCreateSchema(/*create=*/true);
+  Close();
+  if (SUCCEEDED(hr) && ::link(temporary.c_str(), path_.c_str()) != 0 && errno != EEXIST) {
+    const int error = errno;
+    open_error_ = "cannot create " + path_ + ": " + std::strerror(error);
+    hr = STG_E_WRITEFAULT;
+  }
+  ::unlink(temporary.c_str());
+  if (SUCCEEDED(hr)) {
+    // The new name must outlive a crash as the store's first commits do.
+    const std::string folder = path_.substr(0, path_.find_last_of('/') + 1);
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+  return hr;
+}
+
+HRESULT StoreDatabase::FinishInterruptedChange() {
+  StoreDatabase writer(path_, busy_timeout_ms_);
+  int fd = -1;
+  if (OpenHostFile(path_, O_RDWR, 0, &fd) != HostFileOpen::kOpened) return STG_E_ACCESSDENIED;
+  bool empty = false;
+  const HRESULT header = CheckFileHeader(fd, &empty);
+  ::close(fd);
+  if (FAILED(header) || empty) return STG_E_DOCFILECORRUPT;
+  // The first read of a connection that may write rolls the journal back; with nothing to roll
+  // back it only reads.
+  HRESULT hr = writer.Connect(path_.c_str(), SQLITE_OPEN_READWRITE);
+  int64_t objects = 0;
+  if (SUCCEEDED(hr)) hr = ReadPragma(writer, "SELECT count(*) FROM sqlite_master", &objects);
   return hr;
 }
 
@@ -193,7 +270,7 @@ HRESULT StoreDatabase::OpenEmptyStore() {
   HRESULT hr = Connect(":memory:", SQLITE_OPEN_READWRITE);
   if (SUCCEEDED(hr)) {
     read_only_ = false;  // only to create the schema in memory
-    hr = CheckOrCreateSchema();
+    hr = CheckOrCreateSchema(/*create=*/true);
     read_only_ = true;
   }
   if (SUCCEEDED(hr)) hr = Execute("PRAGMA query_only = ON");
@@ -227,7 +304,7 @@ void StoreDatabase::Close() {
   db_ = nullptr;
 }
 
-HRESULT StoreDatabase::CheckOrCreateSchema() {
+HRESULT StoreDatabase::CheckOrCreateSchema(bool create) {
   int64_t application_id = 0;
   int64_t version = 0;
   int64_t objects = 0;
@@ -241,17 +318,10 @@ HRESULT StoreDatabase::CheckOrCreateSchema() {
     // An older store is upgraded by the first writer; a reader sees what it lacks as empty.
     return read_only_ ? ApplyUpgrades(version, /*temporary=*/true) : UpgradeSchema();
   }
-  if (application_id != 0) return STG_E_DOCFILECORRUPT;
-  if (read_only_) {
-    if (HRESULT hr = ReadPragma(*this, "SELECT count(*) FROM sqlite_master", &objects);
-        FAILED(hr)) {
-      return hr;
-    }
-    return objects == 0 ? S_FALSE : STG_E_DOCFILECORRUPT;
-  }
-
-  // Only an empty file becomes a store; a database of anything else is left as it is. The
-  // check is repeated under the write lock because another process may be creating it too.
+  // Only the file this process has just made becomes a store; a database of anything else is
+  // left as it is. Nobody else knows the new file's name, but the check is still repeated under
+  // the write lock, so that no other writer's tables could ever be taken for a new store's.
+  if (application_id != 0 || !create || read_only_) return STG_E_DOCFILECORRUPT;
   StoreTransaction transaction(*this);
   if (FAILED(transaction.result())) return transaction.result();
   if (HRESULT hr = ReadPragma(*this, "PRAGMA application_id", &application_id); FAILED(hr)) {

@@ -1,7 +1,8 @@
 // The one SQLite file behind the host's store, source control, login options and audit log:
-// opening it (created with mode 0600 when missing), recognising it as ours, the busy timeout
-// that lets several host processes share it, and small helpers for bound statements and
-// transactions. A file that is not a store is refused and never written.
+// opening it (created with mode 0600 when missing, complete before it has its name),
+// recognising it as ours, the busy timeout that lets several host processes share it, and small
+// helpers for bound statements and transactions. A file that is not a store, an empty one
+// included, is refused and never written.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,8 @@ struct sqlite3_stmt;
 
 class StoreDatabase {
  public:
-  // `read_only`: the file is opened read-only and never created or changed; a missing or empty
-  // file reads as an empty store, and every write answers STG_E_ACCESSDENIED.
+  // `read_only`: the file is opened read-only and never created or changed; a missing file reads
+  // as an empty store, and every write answers STG_E_ACCESSDENIED.
   StoreDatabase(std::string path, int busy_timeout_ms, bool read_only = false);
   ~StoreDatabase();
   StoreDatabase(const StoreDatabase&) = delete;
@@ -33,6 +34,13 @@ class StoreDatabase {
   // Why the last Open failed when the file itself was the reason ("... is not a regular file");
   // empty otherwise.
   const std::string& open_error() const { return open_error_; }
+  // Whether the last Open, read-only, failed on a change that a killed writer left in SQLite's
+  // journal: only a connection that may write rolls it back (FinishInterruptedChange).
+  bool interrupted_change() const { return interrupted_change_; }
+  // Opens the file read-write once, so that SQLite rolls back such a change, and closes it
+  // again; the caller has the home to itself meanwhile. Fails where the home may not be
+  // written; with nothing to roll back it only reads.
+  HRESULT FinishInterruptedChange();
   sqlite3* handle() const { return db_; }
 
   // Runs SQL without parameters (transaction control only).
@@ -43,8 +51,11 @@ class StoreDatabase {
   HRESULT WriteSetting(std::string_view key, std::string_view value);
 
  private:
-  // S_FALSE, read-only, for a database without tables (which a writer would make a store).
-  HRESULT CheckOrCreateSchema();
+  // `create`: the file is this process's new one, which becomes a store; any other file without
+  // the store's mark is refused.
+  HRESULT CheckOrCreateSchema(bool create);
+  // Makes the missing store file: complete in a file of its own, then linked to `path_`.
+  HRESULT CreateStoreFile();
   // Brings a store of an earlier schema version to the current one in one transaction.
   HRESULT UpgradeSchema();
   // The tables the versions after `from_version` added; `temporary`: for this connection only.
@@ -57,6 +68,7 @@ class StoreDatabase {
   int busy_timeout_ms_;
   bool read_only_;
   std::string open_error_;
+  bool interrupted_change_ = false;
   sqlite3* db_ = nullptr;
 };
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "apps/gatrix-host/home_lock.h"
+
 class PasswordSource;
 
 // The exit codes scripts rely on.
@@ -35,6 +37,9 @@ struct HostOptions {
   // Where the command's passwords come from (standard input, the terminal or nobody); set by
   // main for the command it runs.
   PasswordSource* passwords = nullptr;
+  // The home's lock as main took it for the command; null when it took none (and in tests that
+  // call a command in process).
+  HomeLock* home_lock = nullptr;
 };
 
 // Creates the home folder (mode 0700) when it is missing; false with a message on failure.
@@ -80,6 +85,9 @@ struct HostCommand {
   const char* summary;
   HostArgument arguments[14];  // positional arguments in order, then options
   int (*run)(const HostOptions& options, const CommandArgs& args);
+  // How the command holds the home's lock while it runs: exclusive unless the row says that it
+  // only reads (shared) or keeps nothing in the home (none).
+  HomeLockKind lock = HomeLockKind::kExclusive;
 };
 
 int RunInfoCommand(const HostOptions& options, const CommandArgs& args);

@@ -16,6 +16,8 @@ std::string HostMachineName();
 // who may only read the home can run it.
 enum class StoreUse { kRead, kWrite };
 
-// The login object of the home's store for --user on this machine; false with a message.
+// The login object of the home's store for --user on this machine, the store opened; false with
+// a message (the store's own reason when its file is no usable store). Read-only, a change that
+// a killed command left unfinished is rolled back first where the home may be written.
 bool OpenHostStore(const HostOptions& options, StoreUse use, ComPtr<GdxLocal>* local,
                    std::string* error);

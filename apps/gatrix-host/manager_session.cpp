@@ -99,24 +99,33 @@ GdxLocalOptions LocalOptions(const HostOptions& options) {
   return local_options;
 }
 
+// What the login's check found. `started` false: its manager did not start, and `result` is the
+// start-up's failure, `reason` the store's own words for it when the store gave any; else
+// `result` is the check's answer (S_FALSE: disconnected too long).
+struct LoginCheck {
+  bool started = false;
+  HRESULT result = E_FAIL;
+  std::string reason;
+};
+
 // The login's check on a manager of its own, started stand-alone and shut down again before the
 // command's start-up: the password (and at login state 3 the time disconnected), and the name
-// the user is mapped to. Answers the check's result; S_FALSE: disconnected too long.
-HRESULT CheckLogin(const HostOptions& options, const SecretText& password,
-                   std::string* mapped_user) {
+// the user is mapped to.
+LoginCheck CheckLogin(const HostOptions& options, const SecretText& password,
+                      std::string* mapped_user) {
   const size_t slash = options.user.find('\\');
   const bool has_authority = slash != std::string::npos;
   Bstr user = BstrFromUtf8(has_authority ? options.user.substr(slash + 1) : options.user);
   const Bstr authority = BstrFromUtf8(has_authority ? options.user.substr(0, slash) : "");
   GdxLocalOptions local_options = LocalOptions(options);
   local_options.user = Utf8FromBstr(user.Get());
+  LoginCheck check;
   ComPtr<GdxLocal> local;
-  if (FAILED(GdxLocal::Create(local_options, &local))) return E_FAIL;
-  HRESULT hr = E_FAIL;
+  if (FAILED(check.result = GdxLocal::Create(local_options, &local))) return check;
   {
     ComPtr<IUnknown> manager;
-    hr = CoCreateInstance(CLSID_ZARGatrix, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                          manager.ReleaseAndGetVoidAddress());
+    HRESULT hr = CoCreateInstance(CLSID_ZARGatrix, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                  manager.ReleaseAndGetVoidAddress());
     ComPtr<IGdxExtensionNoTQ> extension;
     ComPtr<IZARGatrix5> gatrix;
     if (SUCCEEDED(hr) && (FAILED(ComQuery(manager.Get(), &extension)) ||
@@ -127,7 +136,9 @@ HRESULT CheckLogin(const HostOptions& options, const SecretText& password,
       local->AddExtension(CLSID_ZARGatrix, manager.Get());
       hr = extension->Initialize(static_cast<IGdxConnect*>(local.Get()));
     }
-    if (SUCCEEDED(hr)) {
+    check.started = SUCCEEDED(hr);
+    if (!check.started) check.reason = local->store().database().open_error();
+    if (check.started) {
       hr = gatrix->VerifyUserPassword(user.Get(), BstrFromUtf8(password.text).Get(),
                                       authority.Get(), kProviderFromHostLogin);
     }
@@ -142,12 +153,13 @@ HRESULT CheckLogin(const HostOptions& options, const SecretText& password,
     if (hr == S_OK && options.login_state == kLoginDisconnected) {
       hr = gatrix->CanLogonDisconnected(user.Get());
     }
+    check.result = hr;
     local->Shutdown();
   }
   local.Reset();
   CoFreeUnusedLibraries();
   *mapped_user = Utf8FromBstr(user.Get());
-  return hr;
+  return check;
 }
 
 int RunManager(const HostOptions& options, const ManagerJob& job) {
@@ -223,11 +235,23 @@ int LogIn(const HostOptions& options, std::string* user) {
     }
     return kExitUsage;
   }
-  const HRESULT hr = CheckLogin(options, password, user);
+  const LoginCheck check = CheckLogin(options, password, user);
   password.Wipe();
-  if (hr == S_OK) return kExitDone;
+  if (!check.started) {
+    // Not the login's outcome: the store or the extension failed before the check could ask.
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(check.result));
+    const std::string text = check.reason.empty()
+                                 ? ResultText(check.result)
+                                 : EscapeField(check.reason) + " (" + code + ")";
+    std::fprintf(stderr, "gatrix-host: the access-control manager did not start: %s\n",
+                 text.c_str());
+    return kExitFailed;
+  }
+  if (check.result == S_OK) return kExitDone;
   std::fprintf(stderr, "gatrix-host: login failed: %s\n",
-               hr == S_FALSE ? "disconnected too long" : VerifyOutcomeText(hr).c_str());
+               check.result == S_FALSE ? "disconnected too long"
+                                       : VerifyOutcomeText(check.result).c_str());
   return kExitLoginFailed;
 }
 

@@ -2,12 +2,14 @@
 // the first line of standard input, each refusal in the password check's words with exit 3, and
 // no password at all a usage error.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ctime>
-
+#include <filesystem>
 #include <string>
 
+#include "tests/host/file_bytes.h"
 #include "tests/host/store_fixture.h"
 #include "tests/support/host_run.h"
 #include "tests/support/login_input.h"
@@ -82,6 +84,59 @@ TEST_F(LoginCommandLine, DisconnectedTooLongAtLoginStateThree) {
   // Online, bob may log in whatever the limit.
   run = Host("--user bob --password-stdin status", "Bob1\n");
   EXPECT_EQ(run.exit_code, 0) << run.err;
+}
+
+// A store that cannot be opened stops the login's own manager from starting: that is told with
+// the store's reason, never as a refused login, and the data set is left as it is.
+TEST_F(LoginCommandLine, AStoreThatCannotBeOpenedIsNoFailedLogin) {
+  ASSERT_EQ(Host("--password-stdin status", AdminLogin()).exit_code, 0);
+  const std::string store = folder_.path() + "/home/store.db";
+  const std::string sound = host_test::ReadFile(store);
+  const std::string starting = "gatrix-host: the access-control manager did not start: " + store;
+  const std::string anew = "; removing the file starts anew with a new, empty store";
+  const struct {
+    const char* what;
+    std::string bytes;  // what the store file holds; a folder in its place when "folder"
+    std::string reason;
+  } cases[] = {
+      {"cut short", sound.substr(0, 100), " is damaged or not a store of this host"},
+      {"cut to nothing", "", " is empty, so the store is damaged" + anew},
+      {"no header", "not a store, not at all", " is not a store, or a damaged one" + anew},
+      {"folder", "folder", " is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(store);
+    if (c.bytes == "folder") {
+      ASSERT_TRUE(std::filesystem::create_directory(store));
+    } else {
+      host_test::WriteFile(store, c.bytes);
+    }
+    for (const char* user : {"--password-stdin", "--user Administrator --password-stdin"}) {
+      const HostRun run = Host(std::string(user) + " users", LoginLineFor(user));
+      EXPECT_EQ(run.exit_code, 1) << c.what << " " << user;
+      EXPECT_EQ(run.err.rfind(starting + c.reason + " (0x", 0), 0u) << c.what << "\n" << run.err;
+      EXPECT_EQ(run.err.find("login failed"), std::string::npos) << c.what;
+      EXPECT_EQ(run.out, "") << c.what;
+    }
+    if (c.bytes != "folder") {
+      EXPECT_EQ(host_test::ReadFile(store), c.bytes) << c.what;
+    }
+  }
+}
+
+// A home that may not be written, where the store is still to be made.
+TEST_F(LoginCommandLine, AHomeThatMayNotBeWrittenIsNoFailedLogin) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser may write any folder";
+  const std::string home = folder_.path() + "/home";
+  ASSERT_EQ(Host("register", "").exit_code, 0);
+  ASSERT_EQ(chmod(home.c_str(), 0555), 0);
+  const HostRun run = Host("--password-stdin status", AdminLogin());
+  EXPECT_EQ(run.exit_code, 1);
+  const std::string expected = "gatrix-host: the access-control manager did not start: cannot"
+                               " create " + home + "/store.db: Permission denied (0x";
+  EXPECT_EQ(run.err.rfind(expected, 0), 0u) << run.err;
+  EXPECT_EQ(run.out, "");
+  ASSERT_EQ(chmod(home.c_str(), 0700), 0);
 }
 
 }  // namespace

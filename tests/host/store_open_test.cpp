@@ -4,6 +4,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "tests/host/file_bytes.h"
 #include "tests/host/store_fixture.h"
 
@@ -101,34 +105,67 @@ TEST(StoreOpenTest, DamagedOrForeignFileIsRefusedAndLeftAsItWas) {
   std::string damaged_header = store;
   damaged_header.replace(0, 16, "Not a database!!");
 
+  const std::string anew = "; removing the file starts anew with a new, empty store";
   struct Case {
     const char* what;
     std::string bytes;
+    std::string reason;  // after the file's name
   } cases[] = {
-      {"text", "this is a text file, not a store\n"},
-      {"one byte", "\xC5"},  // shorter than a header: SQLite alone would take it for empty
-      {"damaged header", damaged_header},
+      {"text", "this is a text file, not a store\n", " is not a store, or a damaged one" + anew},
+      // Shorter than a header: SQLite alone would take it for empty.
+      {"one byte", "\xC5", " is not a store, or a damaged one" + anew},
+      {"damaged header", damaged_header, " is not a store, or a damaged one" + anew},
+      // A store cut to nothing is no new store: its data set would be replaced by defaults.
+      {"empty", "", " is empty, so the store is damaged" + anew},
+      {"cut short", store.substr(0, 100), " is damaged or not a store of this host"},
   };
   for (const Case& c : cases) {
     WriteFile(home.store(), c.bytes);
-    ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
-    EXPECT_EQ(Open(local.Get()), STG_E_DOCFILECORRUPT) << c.what;
-    EXPECT_EQ(WriteDocument(local.Get(), DataSet("b")), STG_E_DOCFILECORRUPT) << c.what;
+    for (bool read_only : {false, true}) {
+      ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1", 2000, read_only);
+      EXPECT_EQ(Open(local.Get()), STG_E_DOCFILECORRUPT) << c.what;
+      EXPECT_EQ(local->store().database().open_error(), home.store() + c.reason) << c.what;
+      EXPECT_FALSE(local->store().database().interrupted_change()) << c.what;
+      if (!read_only) {
+        EXPECT_EQ(WriteDocument(local.Get(), DataSet("b")), STG_E_DOCFILECORRUPT) << c.what;
+      }
+    }
     EXPECT_EQ(ReadFile(home.store()), c.bytes) << c.what;
   }
 
-  // A sound SQLite database of another program.
-  std::remove(home.store().c_str());
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(home.store().c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes (text TEXT)", nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
-  const std::string foreign = ReadFile(home.store());
-  ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
-  EXPECT_EQ(Open(local.Get()), STG_E_DOCFILECORRUPT);
-  EXPECT_EQ(WriteDocument(local.Get(), DataSet("b")), STG_E_DOCFILECORRUPT);
-  EXPECT_EQ(ReadFile(home.store()), foreign);
+  // Sound SQLite databases of another program, one of them without tables: only a file the
+  // host made itself becomes a store.
+  for (const char* sql : {"CREATE TABLE notes (text TEXT)",
+                          "CREATE TABLE notes (text TEXT); DROP TABLE notes"}) {
+    std::remove(home.store().c_str());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(home.store().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const std::string foreign = ReadFile(home.store());
+    ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
+    EXPECT_EQ(Open(local.Get()), STG_E_DOCFILECORRUPT) << sql;
+    EXPECT_EQ(WriteDocument(local.Get(), DataSet("b")), STG_E_DOCFILECORRUPT) << sql;
+    EXPECT_EQ(local->store().database().open_error(),
+              home.store() + " is damaged or not a store of this host")
+        << sql;
+    EXPECT_EQ(ReadFile(home.store()), foreign) << sql;
+  }
+}
+
+// A missing store is made complete under a name of its own and only then given its name, so no
+// other process ever finds the name on an empty file; nothing of the making stays behind.
+TEST(StoreOpenTest, AMissingStoreIsMadeWholeBeforeItHasItsName) {
+  HomeFolder home;
+  ComPtr<GdxLocal> alice = MakeLocal(home.path(), "alice", "m1");
+  EXPECT_EQ(Open(alice.Get()), MakeHresult(0x80040227));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"store.db"});
+  ComPtr<GdxLocal> reader = MakeLocal(home.path(), "bob", "m2", 2000, /*read_only=*/true);
+  EXPECT_EQ(Open(reader.Get()), MakeHresult(0x80040227));
 }
 
 TEST(StoreOpenTest, NamesAndArgumentsOutsideTheStoreAreRefused) {

@@ -1,10 +1,11 @@
 // A store opened read-only, for commands that only read: the file is never created or changed,
 // so a user who may only read the home can run them; reading works and every write is refused.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
 
 #include "tests/host/file_bytes.h"
 #include "tests/host/store_fixture.h"
@@ -69,27 +70,76 @@ TEST(StoreReadOnlyTest, AHomeThatMayOnlyBeReadIsReadAndNeverChanged) {
   ASSERT_EQ(chmod(home.path().c_str(), 0700), 0);
 }
 
-// Missing or empty, the store reads as one without items or records, and nothing is created.
-TEST(StoreReadOnlyTest, AMissingOrEmptyStoreReadsAsEmptyAndStaysAsItWas) {
-  for (bool file_exists : {false, true}) {
-    HomeFolder home;
-    if (file_exists) {
-      std::ofstream(home.store()).flush();
-    }
-    ComPtr<GdxLocal> local = ReadOnlyLocal(home.path(), "alice");
-    Streams streams;
-    EXPECT_EQ(ReadDocument(local.Get(), &streams), MakeHresult(0x80040227)) << file_exists;
-    std::vector<AuditEntry> entries;
-    EXPECT_EQ(local->audit_log().ReadAll(&entries), S_OK);
-    EXPECT_TRUE(entries.empty());
-    ExpectEveryWriteRefused(local.Get());
-    local->Shutdown();
-    struct stat st = {};
-    EXPECT_EQ(stat(home.store().c_str(), &st) == 0, file_exists);
-    if (file_exists) {
-      EXPECT_EQ(st.st_size, 0);
-    }
+// Missing, the store reads as one without items or records, and nothing is created. (An empty
+// file is a damaged store: see StoreOpenTest.)
+TEST(StoreReadOnlyTest, AMissingStoreReadsAsEmptyAndIsNotCreated) {
+  HomeFolder home;
+  ComPtr<GdxLocal> local = ReadOnlyLocal(home.path(), "alice");
+  Streams streams;
+  EXPECT_EQ(ReadDocument(local.Get(), &streams), MakeHresult(0x80040227));
+  std::vector<AuditEntry> entries;
+  EXPECT_EQ(local->audit_log().ReadAll(&entries), S_OK);
+  EXPECT_TRUE(entries.empty());
+  ExpectEveryWriteRefused(local.Get());
+  local->Shutdown();
+  EXPECT_NE(access(home.store().c_str(), F_OK), 0);
+}
+
+// A writer killed after its change reached the store file, before its commit: SQLite's journal
+// of the change stays behind.
+void KillAWriterAfterItsChangeReachedTheFile(const std::string& store) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    // A cache of one page sends the changed pages to the file at once.
+    const bool changed =
+        sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db,
+                     "PRAGMA cache_size = 1; BEGIN IMMEDIATE;"
+                     " UPDATE streams SET data = zeroblob(200000);",
+                     nullptr, nullptr, nullptr) == SQLITE_OK;
+    _exit(changed ? 0 : 1);  // no commit, no rollback
   }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(access((store + "-journal").c_str(), F_OK), 0);
+}
+
+// Only a connection that may write rolls such a change back: a read-only one says so, and once
+// the change is finished it reads the last committed data set. A folder that may not be written
+// keeps the change unfinished.
+TEST(StoreReadOnlyTest, AnInterruptedChangeIsFinishedOnlyByAConnectionThatMayWrite) {
+  HomeFolder home;
+  {
+    ComPtr<GdxLocal> alice = MakeLocal(home.path(), "alice", "m1");
+    ASSERT_EQ(WriteDocument(alice.Get(), DataSet("a")), S_OK);
+    alice->Shutdown();
+  }
+  KillAWriterAfterItsChangeReachedTheFile(home.store());
+
+  ComPtr<GdxLocal> reader = ReadOnlyLocal(home.path(), "bob");
+  StoreDatabase& database = reader->store().database();
+  const std::string unfinished = home.store() +
+                                 " has an unfinished change left by an interrupted command; a"
+                                 " command run by a user who may write the home finishes it";
+  EXPECT_EQ(database.Open(), STG_E_ACCESSDENIED);
+  EXPECT_TRUE(database.interrupted_change());
+  EXPECT_EQ(database.open_error(), unfinished);
+  if (geteuid() != 0) {
+    ASSERT_EQ(chmod(home.path().c_str(), 0555), 0);
+    EXPECT_TRUE(FAILED(database.FinishInterruptedChange()));
+    EXPECT_EQ(database.Open(), STG_E_ACCESSDENIED);
+    EXPECT_EQ(database.open_error(), unfinished);
+    ASSERT_EQ(chmod(home.path().c_str(), 0700), 0);
+  }
+  EXPECT_EQ(database.FinishInterruptedChange(), S_OK);
+  EXPECT_NE(access((home.store() + "-journal").c_str(), F_OK), 0);
+  Streams stored;
+  EXPECT_EQ(ReadDocument(reader.Get(), &stored), S_OK);
+  EXPECT_EQ(stored, DataSet("a"));
+  EXPECT_FALSE(database.interrupted_change());
 }
 
 }  // namespace
