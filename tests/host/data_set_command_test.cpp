@@ -385,7 +385,12 @@ TEST_F(DataSetCommands, ImportRefusesStreamsTheExtensionCannotRead) {
       {"ACProperties cut in half", 2, false},
       {"Workstations cut in half", 3, false},
   };
-  const std::vector<std::string> home_entries = Entries(home_.path());
+  // The home as a command leaves it: with the lock file every command takes.
+  std::vector<std::string> home_entries = Entries(home_.path());
+  if (std::find(home_entries.begin(), home_entries.end(), "home.lock") == home_entries.end()) {
+    home_entries.push_back("home.lock");
+    std::sort(home_entries.begin(), home_entries.end());
+  }
   for (const auto& c : cases) {
     Streams files = whole;
     if (c.all_noise) {

@@ -115,6 +115,7 @@ TEST(StoreReadOnlyTest, AnInterruptedChangeIsFinishedOnlyByAConnectionThatMayWri
   {
     ComPtr<GdxLocal> alice = MakeLocal(home.path(), "alice", "m1");
     ASSERT_EQ(WriteDocument(alice.Get(), DataSet("a")), S_OK);
+    ASSERT_EQ(CheckIn(alice.Get()), S_OK);
     alice->Shutdown();
   }
   KillAWriterAfterItsChangeReachedTheFile(home.store());
