@@ -1,7 +1,6 @@
 #include "platform/ui/password_source.h"
 
 #include <signal.h>
-#include <string.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -97,18 +96,6 @@ class HiddenInput {
 };
 
 }  // namespace
-
-SecretText::SecretText() = default;
-
-SecretText::~SecretText() { Wipe(); }
-
-void SecretText::Wipe() {
-  // The whole buffer, not only the text now in it; explicit_bzero is never left out as a store
-  // to memory that is not read again.
-  text.resize(text.capacity());
-  if (!text.empty()) explicit_bzero(text.data(), text.size());
-  text.clear();
-}
 
 std::optional<std::string> ReadInputLine(int fd, bool echo) {
   std::optional<HiddenInput> hidden;

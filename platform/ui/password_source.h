@@ -7,16 +7,7 @@
 #include <optional>
 #include <string>
 
-// Text that is wiped when it goes, so a password does not linger in freed memory.
-struct SecretText {
-  SecretText();
-  ~SecretText();
-  SecretText(const SecretText&) = delete;
-  SecretText& operator=(const SecretText&) = delete;
-  void Wipe();
-
-  std::string text;
-};
+#include "platform/text/secret_text.h"
 
 // One line of `fd` without its end (a "\r" before the "\n" dropped), read a byte at a time so
 // that nothing after it is taken from the stream; nothing at the end of the input. A line longer
