@@ -108,7 +108,7 @@ BOOL AuthPromptDlg::OnInitDialog() {
   if (HasLists()) FillMembers();
   initialised_ = true;
   ShowIdentity();
-  SetDlgItemText(kPassword, password_);
+  SetDlgItemText(kPassword, password_.text);
   return TRUE;
 }
 
@@ -172,6 +172,11 @@ void AuthPromptDlg::OnKillFocus(UINT id) {
 void AuthPromptDlg::OnOK() {
   // A name given to the dialog is the one checked; only an empty one is the user's to type.
   if (mode_ == Mode::kSingleUser && !name_given_) user_name_ = GetDlgItemText(kUserName);
-  password_ = GetDlgItemText(kPassword);
+  password_.Wipe();
+  password_.text = GetDlgItemText(kPassword);
   EndDialog(IDOK);
 }
+
+// The password stays in the member for the caller's check and a run again; the edit gets it
+// back from there.
+void AuthPromptDlg::OnDestroy() { WipePasswordEdits(); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "idl/zar_ac_user_obj.h"
+#include "platform/text/secret_text.h"
 #include "platform/ui/dialog.h"
 
 class AuthPromptDlg : public Dialog {
@@ -32,7 +33,7 @@ class AuthPromptDlg : public Dialog {
   void SetLists(const std::vector<std::string>* names, const std::vector<IZARACUserObj*>* users);
 
   const std::string& user_name() const { return user_name_; }
-  const std::string& password() const { return password_; }
+  const std::string& password() const { return password_.text; }
   const std::string& authority() const { return authority_; }
   // The chosen member in group mode; null otherwise.
   IZARACUserObj* selected_user() const { return selected_user_; }
@@ -43,6 +44,7 @@ class AuthPromptDlg : public Dialog {
   void OnSetFocus(UINT id) override;
   void OnKillFocus(UINT id) override;
   void OnOK() override;
+  void OnDestroy() override;
 
  private:
   bool HasLists() const { return mode_ == Mode::kGroup && names_ != nullptr && users_ != nullptr; }
@@ -57,7 +59,7 @@ class AuthPromptDlg : public Dialog {
   bool windows_identity_;
   bool name_given_;
   std::string user_name_;
-  std::string password_;
+  SecretText password_;
   std::string authority_;
   std::string group_name_;
   std::string caption_;

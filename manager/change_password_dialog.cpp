@@ -86,38 +86,43 @@ void ChangePasswordDlg::OnOK() {
   [[maybe_unused]] CWaitCursor wait;
   const std::string user = GetDlgItemText(kUserName);
   const std::string authority = GetDlgItemText(kAuthority);
-  const std::string old_password = GetDlgItemText(kOldPassword);
-  const std::string new_password = GetDlgItemText(kNewPassword);
-  const std::string confirmation = GetDlgItemText(kConfirmation);
+  const SecretText old_password(GetDlgItemText(kOldPassword));
+  const SecretText new_password(GetDlgItemText(kNewPassword));
+  const SecretText confirmation(GetDlgItemText(kConfirmation));
 
   if (offer_user_ && !UserExists(user, authority)) {
     return Warn(FormatResourceText(LoadResourceString(IDS_PASSWORD_CHANGE_UNKNOWN_USER),
                                    {user, server_}),
                 kUserName);
   }
-  if (IsWindowEnabled(kOldPassword) && !OldPasswordIsRight(user, authority, old_password)) return;
-  if (new_password != confirmation) {
+  if (IsWindowEnabled(kOldPassword) && !OldPasswordIsRight(user, authority, old_password.text)) {
+    return;
+  }
+  if (new_password.text != confirmation.text) {
     return Warn(LoadResourceString(IDS_PASSWORD_CHANGE_MISMATCH), kNewPassword);
   }
   if (own_list_) {
-    if (!CheckNewPasswordPolicy(BstrFromUtf8(new_password).Get(), manager_.Get(), true,
+    if (!CheckNewPasswordPolicy(BstrFromUtf8(new_password.text).Get(), manager_.Get(), true,
                                 GetSafeHwnd())) {
       return;
     }
   } else {
     bool too_soon = false;
     if (!ChangeWindowsPassword(BstrFromUtf8(authority).Get(), BstrFromUtf8(user).Get(),
-                               BstrFromUtf8(old_password).Get(), BstrFromUtf8(new_password).Get(),
-                               true, GetSafeHwnd(), manager_.Get(), accounts_.Get(),
-                               &too_soon)) {
+                               BstrFromUtf8(old_password.text).Get(),
+                               BstrFromUtf8(new_password.text).Get(), true, GetSafeHwnd(),
+                               manager_.Get(), accounts_.Get(), &too_soon)) {
       if (too_soon) EndDialog(IDCANCEL);
       return;
     }
   }
   user_name_ = user;
-  new_password_ = new_password;
+  new_password_.Wipe();
+  new_password_.text = new_password.text;
   EndDialog(IDOK);
 }
+
+void ChangePasswordDlg::OnDestroy() { WipePasswordEdits(); }
 
 bool ChangePasswordDlg::UserExists(const std::string& user, const std::string& authority) {
   if (own_list_) {

@@ -10,6 +10,7 @@
 #include "hostapi/nt_authentication.h"
 #include "idl/zar_gatrix.h"
 #include "platform/com/com_ptr.h"
+#include "platform/text/secret_text.h"
 #include "platform/ui/dialog.h"
 
 class ChangePasswordDlg : public Dialog {
@@ -29,11 +30,12 @@ class ChangePasswordDlg : public Dialog {
 
   // What OK took; empty before.
   const std::string& user_name() const { return user_name_; }
-  const std::string& new_password() const { return new_password_; }
+  const std::string& new_password() const { return new_password_.text; }
 
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
+  void OnDestroy() override;
 
  private:
   void FillAuthorities();
@@ -52,5 +54,5 @@ class ChangePasswordDlg : public Dialog {
   std::string domain_;
   std::string server_;
   std::string user_name_;
-  std::string new_password_;
+  SecretText new_password_;
 };

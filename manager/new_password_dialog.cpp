@@ -27,26 +27,30 @@ BOOL NewPasswordDlg::OnInitDialog() {
 
 void NewPasswordDlg::OnOK() {
   const std::string name = GetDlgItemText(kUserName);
-  const std::string password = GetDlgItemText(kNewPassword);
-  const std::string confirmation = GetDlgItemText(kConfirmation);
+  const SecretText password(GetDlgItemText(kNewPassword));
+  const SecretText confirmation(GetDlgItemText(kConfirmation));
   if (asks_name_) {
     if (name.empty()) return Warn(LoadResourceString(IDS_USER_NAME_LENGTH));
     // The list shows its own message when it refuses.
     if (name_checker_ && name_checker_->CanUseName(BstrFromUtf8(name).Get()) != S_OK) return;
   }
   // Stricter than the record: a new password here takes the name characters only.
-  if (!IsNameText(confirmation) || !IsNameText(password)) {
+  if (!IsNameText(confirmation.text) || !IsNameText(password.text)) {
     return Warn(LoadResourceString(IDS_NEW_PASSWORD_CHARACTERS));
   }
-  if (password != confirmation) return Warn(LoadResourceString(IDS_PASSWORD_CONFIRMATION_DIFFERS));
-  if (minimum_length_ > 0 && password.size() < static_cast<size_t>(minimum_length_)) {
+  if (password.text != confirmation.text) return Warn(LoadResourceString(IDS_PASSWORD_CONFIRMATION_DIFFERS));
+  if (minimum_length_ > 0 && password.text.size() < static_cast<size_t>(minimum_length_)) {
     return Warn(FormatResourceText(LoadResourceString(IDS_PASSWORD_TOO_SHORT),
                                    {static_cast<int>(minimum_length_)}));
   }
   user_name_ = name;
-  password_ = password;
+  // Wiped first: a longer earlier password must not stay behind in a buffer given up.
+  password_.Wipe();
+  password_.text = password.text;
   EndDialog(IDOK);
 }
+
+void NewPasswordDlg::OnDestroy() { WipePasswordEdits(); }
 
 void NewPasswordDlg::Warn(const std::string& text) {
   MessageBox(GetSafeHwnd(), text, LoadResourceString(IDS_NEW_PASSWORD_CAPTION),

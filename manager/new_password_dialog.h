@@ -7,6 +7,7 @@
 
 #include "idl/zar_ac_user_list.h"
 #include "platform/com/com_ptr.h"
+#include "platform/text/secret_text.h"
 #include "platform/ui/dialog.h"
 
 class NewPasswordDlg : public Dialog {
@@ -24,17 +25,18 @@ class NewPasswordDlg : public Dialog {
 
   // What OK took; empty before.
   const std::string& user_name() const { return user_name_; }
-  const std::string& password() const { return password_; }
+  const std::string& password() const { return password_.text; }
 
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
+  void OnDestroy() override;
 
  private:
   void Warn(const std::string& text);
 
   std::string user_name_;
-  std::string password_;
+  SecretText password_;
   bool asks_name_;
   LONG minimum_length_;
   std::string prompt_;

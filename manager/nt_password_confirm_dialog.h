@@ -1,7 +1,7 @@
 // The confirmation of the Windows password of the account chosen for the built-in
 // administrator: the password twice, checked against Windows. Three failed attempts are
 // allowed; the next OK gives up. Passwords are wiped from the edits whenever they are emptied
-// and when the dialog goes.
+// and when the dialog ends.
 #pragma once
 
 #include <string>
@@ -17,17 +17,16 @@ class NTPasswordConfirmDlg : public Dialog {
   static constexpr int kFailuresAllowed = 3;
 
   NTPasswordConfirmDlg(std::string login_name, std::string authority, HWND parent);
-  ~NTPasswordConfirmDlg() override;
 
   int failures() const { return failures_; }
 
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
+  void OnDestroy() override;
 
  private:
   bool PasswordIsValid(const std::string& password) const;
-  void EmptyPasswords();
 
   std::string login_name_;
   std::string authority_;

@@ -233,6 +233,8 @@ void SignerDlgBase::OnCancel() {
   EndDialog(IDCANCEL);
 }
 
+void SignerDlgBase::OnDestroy() { WipePasswordEdits(); }
+
 void SignerDlgBase::ShowVerifierComment() {
   const std::string text =
       verifier_comment_.empty() ? Text(IDS_ESIG_NO_VERIFIER_COMMENT) : verifier_comment_;

@@ -84,6 +84,7 @@ class SignerDlgBase : public Dialog {
   void CancelForEmptyGroup(int signer);
   // Lets go of the entries first; the initialisation ends the dialog this way too.
   void OnCancel() override;
+  void OnDestroy() override;
 
   bool windows_identity_;
   std::string prompt_;

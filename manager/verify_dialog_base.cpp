@@ -33,6 +33,8 @@ BOOL VerifyDlgBase::OnInitDialog() {
   return TRUE;
 }
 
+void VerifyDlgBase::OnDestroy() { WipePasswordEdits(); }
+
 void VerifyDlgBase::VerifyAndEnd() {
   if (VerifyPassword()) {
     EndDialog(IDOK);

@@ -28,6 +28,7 @@ class VerifyDlgBase : public Dialog {
                 IZARGatrix* manager, HWND parent);
 
   BOOL OnInitDialog() override;
+  void OnDestroy() override;
   // Checks the typed password and ends with OK when it passes, with Cancel after a lock-out.
   // A wrong password leaves the dialog open; any other failure has ended it with its code.
   void VerifyAndEnd();

@@ -19,6 +19,9 @@ inline constexpr int kExitFailed = 1;  // refused or failed; the message on stde
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitLoginFailed = 3;
 
+// A password line longer than any password is refused whole: bad usage, whoever read it.
+inline constexpr char kPasswordLineTooLong[] = "gatrix-host: the password line is too long\n";
+
 // The built-in administrator: a user of every data set, whose password is a setting.
 inline constexpr char kBuiltInAdministrator[] = "_Administrator";
 

@@ -46,6 +46,10 @@ int RunVerifyCommand(const HostOptions& options, const CommandArgs& args) {
       std::printf("%s\n", VerifyOutcomeText(hr).c_str());
       std::fflush(stdout);
     }
+    if (lines.too_long()) {
+      std::fputs(kPasswordLineTooLong, stderr);
+      return kExitUsage;
+    }
     return kExitDone;
   });
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/dialog_driver.h"
 #include "platform/ui/presenter.h"
 #include "platform/text/ascii_case.h"
+#include "platform/text/secret_text.h"
 
 namespace {
 
@@ -98,8 +99,16 @@ int Dialog::DoModal() {
     // A presenter that gives up leaves the user's way out: Cancel, then closing the window.
     if (!ended_) DialogDriver(*this).Close();
   }
+  OnDestroy();
   running_ = false;
   return end_code_;
+}
+
+void Dialog::WipePasswordEdits() {
+  for (DialogControl& control : controls_) {
+    if (control.kind == ControlKind::kPasswordEdit) WipeText(&control.text);
+  }
+  for (const std::unique_ptr<Dialog>& page : pages_) page->WipePasswordEdits();
 }
 
 BOOL Dialog::OnInitDialog() {

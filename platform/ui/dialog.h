@@ -31,7 +31,7 @@ class Dialog {
 
   // Runs the dialog and answers its end code (IDOK, IDCANCEL or what a handler passed to
   // EndDialog), or -1 when the dialog is already running. Controls keep their state after the
-  // run, so a dialog shown again starts from what the user left.
+  // run, so a dialog shown again starts from what the user left, unless OnDestroy clears them.
   int DoModal();
   // May be called from any handler, OnInitDialog included; the last code given wins.
   void EndDialog(int code);
@@ -154,6 +154,12 @@ class Dialog {
   // Takes the controls' values into the members and closes, unless a value was refused.
   virtual void OnOK();
   virtual void OnCancel() { EndDialog(IDCANCEL); }
+  // Runs as the run ends, however it ended, as a window's destruction does.
+  virtual void OnDestroy() {}
+
+  // Wipes the text of every password edit, the pages' included: a dialog that takes a password
+  // calls it from OnDestroy, so that the typed password does not outlive the run.
+  void WipePasswordEdits();
 
   DialogControl* Find(UINT id);
   const DialogControl* Find(UINT id) const;

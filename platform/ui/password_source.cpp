@@ -1,15 +1,15 @@
 #include "platform/ui/password_source.h"
 
 #include <signal.h>
-#include <string.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+
+#include "platform/ui/input_lines.h"
 
 namespace {
-
-constexpr size_t kMaxLine = 64 * 1024;
 
 // The signals that end the process by default and that a person sends from the terminal (or a
 // session sends when it closes): each finds the terminal with echo off unless it is put back.
@@ -98,40 +98,6 @@ class HiddenInput {
 
 }  // namespace
 
-SecretText::SecretText() = default;
-
-SecretText::~SecretText() { Wipe(); }
-
-void SecretText::Wipe() {
-  // The whole buffer, not only the text now in it; explicit_bzero is never left out as a store
-  // to memory that is not read again.
-  text.resize(text.capacity());
-  if (!text.empty()) explicit_bzero(text.data(), text.size());
-  text.clear();
-}
-
-std::optional<std::string> ReadInputLine(int fd, bool echo) {
-  std::optional<HiddenInput> hidden;
-  if (!echo && isatty(fd) == 1) hidden.emplace(fd);
-  std::string line;
-  // A password must not be copied around by the string growing: it is wiped in one place.
-  if (!echo) line.reserve(kMaxLine);
-  bool got_any = false;
-  char c = 0;
-  for (;;) {
-    const ssize_t n = read(fd, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got_any = true;
-    if (c == '\n') break;
-    if (line.size() < kMaxLine) line.push_back(c);
-  }
-  c = 0;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (!got_any) return std::nullopt;
-  return line;
-}
-
 PasswordSource PasswordSource::Lines(int fd) { return PasswordSource(Kind::kLines, fd, nullptr); }
 
 PasswordSource PasswordSource::Terminal(int fd, FILE* prompt) {
@@ -159,8 +125,20 @@ bool PasswordSource::Read(const char* prompt, SecretText* out) {
     std::fputs(prompt, prompt_);
     std::fflush(prompt_);
   }
-  std::optional<std::string> line = ReadInputLine(fd_, false);
-  if (!line) return false;
-  out->text = std::move(*line);
-  return true;
+  std::optional<HiddenInput> hidden;
+  if (isatty(fd_) == 1) hidden.emplace(fd_);
+  // Room for the longest line up front: a password must not be copied around by the string
+  // growing, as it is wiped in one place.
+  out->text.reserve(kMaxLine + 1);
+  switch (ReadLimitedLine(fd_, kMaxLine, &out->text)) {
+    case InputLine::kLine:
+      return true;
+    case InputLine::kTooLong:
+      too_long_ = true;
+      break;
+    case InputLine::kEnd:
+      break;
+  }
+  out->Wipe();
+  return false;
 }

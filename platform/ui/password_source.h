@@ -1,27 +1,13 @@
 // Where a command-line program's passwords come from: the next line of a stream (a script's
 // standard input), the terminal without echo, or nobody. A terminal whose echo is turned off is
-// put back on every way out, a terminating signal included.
+// put back on every way out, a terminating signal included. A line longer than any password is
+// refused whole, never cut into one.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
-#include <optional>
-#include <string>
 
-// Text that is wiped when it goes, so a password does not linger in freed memory.
-struct SecretText {
-  SecretText();
-  ~SecretText();
-  SecretText(const SecretText&) = delete;
-  SecretText& operator=(const SecretText&) = delete;
-  void Wipe();
-
-  std::string text;
-};
-
-// One line of `fd` without its end (a "\r" before the "\n" dropped), read a byte at a time so
-// that nothing after it is taken from the stream; nothing at the end of the input. A line longer
-// than 64 KiB is cut there. On a terminal with `echo` false, the typed text is not shown.
-std::optional<std::string> ReadInputLine(int fd, bool echo = true);
+#include "platform/text/secret_text.h"
 
 class PasswordSource {
  public:
@@ -32,11 +18,17 @@ class PasswordSource {
   static PasswordSource Terminal(int fd, FILE* prompt);
   static PasswordSource Nobody();
 
+  // The longest password line taken, in bytes.
+  static constexpr size_t kMaxLine = 4096;
+
   bool CanAsk() const;
-  // The next password into `out`; false when there is none (nobody to ask, the input ended).
+  // The next password into `out`; false when there is none (nobody to ask, the input ended, the
+  // line too long). The line after a refused one is the next password.
   bool Read(const char* prompt, SecretText* out);
   // Whether a password was asked for when nobody could be asked.
   bool missed() const { return missed_; }
+  // Whether a password line was refused as longer than kMaxLine.
+  bool too_long() const { return too_long_; }
 
  private:
   enum class Kind { kLines, kTerminal, kNobody };
@@ -46,4 +38,5 @@ class PasswordSource {
   int fd_;
   FILE* prompt_;
   bool missed_ = false;
+  bool too_long_ = false;
 };

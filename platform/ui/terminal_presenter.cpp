@@ -8,6 +8,7 @@
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_driver.h"
+#include "platform/ui/input_lines.h"
 #include "platform/ui/none_presenter.h"
 #include "platform/text/ascii_case.h"
 

@@ -67,4 +67,27 @@ TEST_F(VerifyCommandLine, CountsWrongPasswordsAcrossTheLines) {
   EXPECT_EQ(Host("verify").exit_code, 2);
 }
 
+// A password line is taken up to 4 KiB. A longer one, the login's or one of verify's own, is
+// bad usage: the lines before it have had their answers, and nothing after it is checked.
+TEST_F(VerifyCommandLine, APasswordLineLongerThan4KiBIsBadUsage) {
+  ASSERT_TRUE(AddUserAtCommandLine(folder_.path() + "/home", "bob", "Pass1"));
+  const std::string longest(4096, 'x');
+  const std::string too_long = longest + "y";
+  const std::string refused = "gatrix-host: the password line is too long\n";
+  HostRun run = Host("verify bob", longest + "\r\nPass1\n");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "wrong password\nok\n");
+
+  run = Host("verify bob", "Pass1\n" + too_long + "\nPass1\n");
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.out, "ok\n");
+  EXPECT_EQ(run.err, refused);
+
+  run = RunHostBinary("--home '" + folder_.path() + "/home' --password-stdin verify bob",
+                      too_long + "\n" + AdminLogin() + "Pass1\n");
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(run.err.ends_with(refused)) << run.err;
+}
+
 }  // namespace
