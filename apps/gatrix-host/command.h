@@ -31,7 +31,6 @@ struct HostOptions {
   long login_state = 2;
   std::string server;  // empty: this machine's name
   bool standalone = false;
-  bool audit = true;
   bool password_stdin = false;
   std::string answers;  // the file that answers boxes and dialogs; empty: none
   // Where the command's passwords come from (standard input, the terminal or nobody); set by
