@@ -41,7 +41,9 @@ struct HostOptions {
   HomeLock* home_lock = nullptr;
 };
 
-// Creates the home folder (mode 0700) when it is missing; false with a message on failure.
+// Creates the home folder (mode 0700) when it is missing; false with a message naming it when
+// it cannot be made, is a symbolic link or no folder, belongs to another user, or may be written
+// by its group or others.
 bool EnsureHomeFolder(const HostOptions& options, std::string* error);
 
 // What a command was given: its positional arguments in order (optional ones left out are
