@@ -433,6 +433,18 @@ TEST_F(DataSetCommands, ImportRefusesUnfitFilesAndWritesNothing) {
          mkdir((dir + "/Users").c_str(), 0700);
        },
        "gatrix-host: Users is not a regular file\n"},
+      {"link to a file in place of a file",
+       [](const std::string& dir) {
+         rename((dir + "/Groups").c_str(), (dir + "/elsewhere").c_str());
+         symlink("elsewhere", (dir + "/Groups").c_str());
+       },
+       "gatrix-host: Groups is a symbolic link, not a regular file\n"},
+      {"FIFO in place of a file",
+       [](const std::string& dir) {
+         unlink((dir + "/ACProperties").c_str());
+         mkfifo((dir + "/ACProperties").c_str(), 0600);
+       },
+       "gatrix-host: ACProperties is not a regular file\n"},
       {"file over the stream limit",
        [](const std::string& dir) {
          // Sparse: one byte more than the store keeps in a stream, without writing it.
