@@ -14,7 +14,7 @@ struct GdxLocalOptions {
   LONG login_state = 2;                 // 0..3; 2 = logged in with a server connection
   std::string server;
   std::string server_alias;
-  bool audit_enabled = true;   // off when the host is started with --no-audit
+  bool audit_enabled = true;   // the home owner's setting in the home's registry
   int busy_timeout_ms = 5000;  // how long to wait for another process's lock
   // Commands that only read open the store read-only, so a user who may only read the home can
   // run them.

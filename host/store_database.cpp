@@ -152,14 +152,16 @@ HRESULT StoreDatabase::Open() {
   open_error_.clear();
   interrupted_change_ = false;
   // Checked to be a regular file before anything reads it: SQLite would wait for ever on a FIFO
-  // in its place.
+  // in its place. Never through a link, which would let whoever placed it choose the file the
+  // host writes; opened for writing, the file is made private (the store holds password hashes).
   int fd = -1;
-  HostFileOpen opened = OpenHostFile(path_, read_only_ ? O_RDONLY : O_RDWR, 0, &fd);
+  const int flags = (read_only_ ? O_RDONLY : O_RDWR) | O_NOFOLLOW;
+  HostFileOpen opened = OpenHostFile(path_, flags, 0, &fd);
   if (opened == HostFileOpen::kMissing) {
     // Read-only, nothing is created: a missing store reads as an empty one.
     if (read_only_) return OpenEmptyStore();
     if (HRESULT hr = CreateStoreFile(); FAILED(hr)) return hr;
-    opened = OpenHostFile(path_, O_RDWR, 0, &fd);
+    opened = OpenHostFile(path_, flags, 0, &fd);
   }
   switch (opened) {
     case HostFileOpen::kOpened:
@@ -253,7 +255,9 @@ HRESULT StoreDatabase::CreateStoreFile() {
 HRESULT StoreDatabase::FinishInterruptedChange() {
   StoreDatabase writer(path_, busy_timeout_ms_);
   int fd = -1;
-  if (OpenHostFile(path_, O_RDWR, 0, &fd) != HostFileOpen::kOpened) return STG_E_ACCESSDENIED;
+  if (OpenHostFile(path_, O_RDWR | O_NOFOLLOW, 0, &fd) != HostFileOpen::kOpened) {
+    return STG_E_ACCESSDENIED;
+  }
   bool empty = false;
   const HRESULT header = CheckFileHeader(fd, &empty);
   ::close(fd);
@@ -280,7 +284,9 @@ HRESULT StoreDatabase::OpenEmptyStore() {
 
 HRESULT StoreDatabase::Connect(const char* filename, int flags) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(filename, &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+  // SQLite opens the file again by its name: not through a link put there since the check.
+  const int rc =
+      sqlite3_open_v2(filename, &db, flags | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(db);
     return StoreResultFromSqlite(rc);

@@ -34,7 +34,6 @@ struct HostOptions {
   long login_state = 2;
   std::string server;  // empty: this machine's name
   bool standalone = false;
-  bool audit = true;
   bool password_stdin = false;
   std::string answers;  // the file that answers boxes and dialogs; empty: none
   // Where the command's passwords come from (standard input, the terminal or nobody); set by
@@ -45,7 +44,9 @@ struct HostOptions {
   HomeLock* home_lock = nullptr;
 };
 
-// Creates the home folder (mode 0700) when it is missing; false with a message on failure.
+// Creates the home folder (mode 0700) when it is missing; false with a message naming it when
+// it cannot be made, is a symbolic link or no folder, belongs to another user, or may be written
+// by its group or others.
 bool EnsureHomeFolder(const HostOptions& options, std::string* error);
 
 // What a command was given: its positional arguments in order (optional ones left out are

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/gatrix-host/host_settings.h"
 #include "apps/gatrix-host/host_store.h"
 #include "apps/gatrix-host/manager_status.h"
 #include "apps/gatrix-host/record_text.h"
@@ -95,7 +96,8 @@ GdxLocalOptions LocalOptions(const HostOptions& options) {
   local_options.machine = HostMachineName();
   local_options.login_state = static_cast<LONG>(options.login_state);
   local_options.server = options.server.empty() ? local_options.machine : options.server;
-  local_options.audit_enabled = options.audit;
+  // The home's registry is loaded by now; the setting is the owner's, not the command line's.
+  local_options.audit_enabled = HostAuditEnabled();
   return local_options;
 }
 

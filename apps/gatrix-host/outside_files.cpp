@@ -42,19 +42,33 @@ void SplitPath(const std::string& path, std::string* dir, std::string* name) {
 
 bool OpenLimitedFile(int dir_fd, const char* name, const FileLimit& limit, int* fd,
                      std::string* error) {
-  // Non-blocking, so that a FIFO planted under the name is refused instead of hanging.
-  *fd = openat(dir_fd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (*fd < 0) {
+  // Looked at before it is opened: opening a device or FIFO can itself do something, and a link
+  // would read whatever file its maker chose.
+  struct stat st = {};
+  if (fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
     *error = SystemError(std::string("cannot open ") + name);
     return false;
   }
-  struct stat st = {};
-  if (fstat(*fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *error = std::string(name) + " is not a regular file";
+  if (!S_ISREG(st.st_mode)) {
+    *error = std::string(name) +
+             (S_ISLNK(st.st_mode) ? " is a symbolic link, not a regular file"
+                                  : " is not a regular file");
     return false;
   }
-  if (static_cast<uint64_t>(st.st_size) > limit.bytes) {
-    *error = std::string("refused: ") + name + " holds " + std::to_string(st.st_size) +
+  // Non-blocking and never through a link, so that whatever replaced the file since it was
+  // looked at is refused instead of read or waited on.
+  *fd = openat(dir_fd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  struct stat opened = {};
+  if (*fd < 0 || fstat(*fd, &opened) != 0) {
+    *error = SystemError(std::string("cannot open ") + name);
+    return false;
+  }
+  if (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
+    *error = std::string(name) + " was replaced while it was opened";
+    return false;
+  }
+  if (static_cast<uint64_t>(opened.st_size) > limit.bytes) {
+    *error = std::string("refused: ") + name + " holds " + std::to_string(opened.st_size) +
              " bytes, more than " + limit.more_than + " (" + std::to_string(limit.bytes) +
              " bytes)";
     return false;

@@ -1,6 +1,7 @@
-// Files outside the store that commands read (outside input: a regular file within a size limit,
-// never a FIFO or a device) and write (never through a symbolic link, never over anything but a
-// regular file, the old file kept until the new one is whole on disk).
+// Files outside the store that commands read (outside input: a regular file within a size limit;
+// a link, FIFO or device is refused without being opened) and write (never through a symbolic
+// link, never over anything but a regular file, the old file kept until the new one is whole on
+// disk).
 #pragma once
 
 #include <cstddef>
@@ -15,8 +16,9 @@ struct FileLimit {
   const char* grew_past;  // "... grew past <grew_past> (L bytes) while it was read"
 };
 
-// Opens `name` in the folder `dir_fd` for reading once it is found to be a regular file within
-// the limit; false with a message (a descriptor in `*fd` is the caller's to close).
+// Opens `name` in the folder `dir_fd` for reading once it is found, without following a link,
+// to be a regular file, and checks that the file opened is that one and within the limit; false
+// with a message (a descriptor in `*fd` is the caller's to close).
 bool OpenLimitedFile(int dir_fd, const char* name, const FileLimit& limit, int* fd,
                      std::string* error);
 // Reads the whole file, refusing it when it grows past the limit while it is read.

@@ -38,6 +38,13 @@ HostFileOpen OpenHostFile(const std::string& path, int flags, mode_t mode, int* 
     ::close(opened);
     return HostFileOpen::kNotRegular;
   }
+  // A file the host writes may hold hashes: whatever mode it was given elsewhere, it becomes
+  // private before anything is written into it.
+  const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+  if (writing && (info.st_mode & 07777) != 0600 && ::fchmod(opened, 0600) != 0) {
+    CloseKeepingErrno(opened);
+    return HostFileOpen::kFailed;
+  }
   *fd = opened;
   return HostFileOpen::kOpened;
 }

@@ -1,8 +1,8 @@
 // Files that a host keeps beside its data (the registry file, the accounts file, the store):
 // opened without ever blocking and only when they are regular files, so a FIFO or device in a
-// file's place is refused before anything reads from it; replaced through a temporary file
-// that neither a stale one from a crash nor a link in its place can take over; and locked
-// among processes through a lock file of their own.
+// file's place is refused before anything reads from it; private to their owner once opened for
+// writing; replaced through a temporary file that neither a stale one from a crash nor a link in
+// its place can take over; and locked among processes through a lock file of their own.
 #pragma once
 
 #include <sys/types.h>
@@ -18,7 +18,8 @@ enum class HostFileOpen {
 };
 
 // Opens `path` with `flags` (access mode, O_CREAT, O_NOFOLLOW...) plus O_NONBLOCK and O_CLOEXEC,
-// then checks that it is a regular file; `*fd` is -1 unless kOpened.
+// then checks that it is a regular file; `*fd` is -1 unless kOpened. Opened for writing, the
+// file is made mode 0600 (kFailed when it cannot be); a read-only open leaves its mode.
 HostFileOpen OpenHostFile(const std::string& path, int flags, mode_t mode, int* fd);
 
 enum class HostFileRead { kRead, kMissing, kNotRegular, kTooLarge, kFailed };

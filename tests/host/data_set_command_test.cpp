@@ -245,8 +245,9 @@ TEST_F(DataSetCommands, AFailedExportLeavesTheOldFilesUntouched) {
   }
 }
 
-// A user who may only read the home runs the commands that only read. Root may write anything,
-// so as root they run as "nobody"; as anyone else the home's write bits are taken away.
+// A home its owner may only read serves the commands that only read. Root may write anything,
+// so as root the home is given to "nobody", who runs them; as anyone else the home's write bits
+// are taken away.
 TEST_F(DataSetCommands, AReadOnlyHomeServesAuditAndExport) {
   std::string as_reader;
   ASSERT_EQ(mkdir(dir_.c_str(), 0700), 0);
@@ -254,8 +255,10 @@ TEST_F(DataSetCommands, AReadOnlyHomeServesAuditAndExport) {
     if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to run as nobody";
     as_reader = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ";
     ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
-    ASSERT_EQ(chmod(home_.path().c_str(), 0755), 0);
-    ASSERT_EQ(chmod(home_.store().c_str(), 0644), 0);
+    ASSERT_EQ(chown(home_.path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(home_.store().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(home_.path().c_str(), 0555), 0);
+    ASSERT_EQ(chmod(home_.store().c_str(), 0444), 0);
     if (RunHostBinary("--help", "", as_reader).exit_code != 0) {
       GTEST_SKIP() << "nobody may not run the built gatrix-host here";
     }
@@ -430,6 +433,18 @@ TEST_F(DataSetCommands, ImportRefusesUnfitFilesAndWritesNothing) {
          mkdir((dir + "/Users").c_str(), 0700);
        },
        "gatrix-host: Users is not a regular file\n"},
+      {"link to a file in place of a file",
+       [](const std::string& dir) {
+         rename((dir + "/Groups").c_str(), (dir + "/elsewhere").c_str());
+         symlink("elsewhere", (dir + "/Groups").c_str());
+       },
+       "gatrix-host: Groups is a symbolic link, not a regular file\n"},
+      {"FIFO in place of a file",
+       [](const std::string& dir) {
+         unlink((dir + "/ACProperties").c_str());
+         mkfifo((dir + "/ACProperties").c_str(), 0600);
+       },
+       "gatrix-host: ACProperties is not a regular file\n"},
       {"file over the stream limit",
        [](const std::string& dir) {
          // Sparse: one byte more than the store keeps in a stream, without writing it.

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "host/account_service.h"
 #include "platform/registry/registry.h"
@@ -89,6 +90,40 @@ TEST_F(HostFilesTest, ANonRegularFileInPlaceOfAHomeFileIsRefusedWithoutWaiting) 
       }
     }
   }
+}
+
+// The store holds password hashes: a link in its place would let whoever made it choose the file
+// the host reads and writes, and a store someone made readable to others must not stay so.
+TEST_F(HostFilesTest, TheStoreIsNeverOpenedThroughALinkAndBecomesPrivateWhenWritten) {
+  HomeFolder elsewhere;
+  const auto item_exists = [](const std::string& home, bool read_only) {
+    ComPtr<GdxLocal> local = MakeLocal(home, "alice", "m1", 2000, read_only);
+    Bstr folder(kFolder), name(kName);
+    const HRESULT hr = local->ItemExists(folder.Get(), name.Get());
+    const std::string reason = local->store().database().open_error();
+    local->Shutdown();
+    return std::make_pair(hr, reason);
+  };
+  ASSERT_EQ(item_exists(elsewhere.path(), false).first, S_FALSE);  // a real store to link to
+
+  HomeFolder home;
+  ASSERT_EQ(symlink(elsewhere.store().c_str(), home.store().c_str()), 0);
+  for (bool read_only : {false, true}) {
+    EXPECT_EQ(item_exists(home.path(), read_only),
+              std::make_pair(STG_E_DOCFILECORRUPT, home.store() + " is not a regular file"))
+        << read_only;
+  }
+
+  const auto mode = [&] {
+    struct stat st = {};
+    EXPECT_EQ(stat(elsewhere.store().c_str(), &st), 0);
+    return st.st_mode & 07777;
+  };
+  ASSERT_EQ(chmod(elsewhere.store().c_str(), 0644), 0);
+  EXPECT_EQ(item_exists(elsewhere.path(), true).first, S_FALSE);
+  EXPECT_EQ(mode(), 0644u) << "a reader changes nothing";
+  EXPECT_EQ(item_exists(elsewhere.path(), false).first, S_FALSE);
+  EXPECT_EQ(mode(), 0600u);
 }
 
 // What a crash or someone else may leave at "<file>.tmp".

@@ -57,7 +57,7 @@ TEST_F(StatusCommand, StartsTheRegisteredManagerAndPrintsItsState) {
        "mode: framework\nlogin state: 1\nactive: no\ncheck-out state: 5\n"},
       {"--standalone --login-state 0 status",
        "mode: standalone\nlogin state: 0\nactive: no\ncheck-out state: 5\n"},
-      {"--login-state 3 --no-audit status",
+      {"--login-state 3 status",
        "mode: framework\nlogin state: 3\nactive: yes\ncheck-out state: 0\n"},
   };
   for (const auto& c : cases) {
