@@ -19,7 +19,7 @@ namespace {
 
 // "GdxS": marks a file as this host's store; any other application id is a foreign file.
 constexpr int64_t kApplicationId = 0x47647853;
-constexpr int64_t kSchemaVersion = 4;
+constexpr int64_t kSchemaVersion = 5;
 
 // Folder and item names compare without regard to ASCII case. `version` is the version of the
 // checked-in document, whose streams are in `streams` (0: none yet); `checked_in_version` is the
@@ -102,6 +102,15 @@ constexpr const char* kUpgradeToVersion4[] = {
     " SELECT s.item_id, s.name, s.position, s.data FROM streams s"
     " JOIN working_documents w ON w.item_id = s.item_id",
 };
+// The host's count of consecutive failed logins per user name (ASCII letters folded, as the
+// manager compares names), and when the count reached the lock-out; no row: no failure since
+// the last successful login.
+constexpr const char* kUpgradeToVersion5[] = {
+    "CREATE TABLE login_failures ("
+    " name TEXT PRIMARY KEY COLLATE NOCASE,"
+    " failures INTEGER NOT NULL,"
+    " locked_at REAL)",
+};
 struct SchemaUpgrade {
   const char* const* statements;
   size_t count;
@@ -110,6 +119,7 @@ constexpr SchemaUpgrade kUpgrades[] = {
     {kUpgradeToVersion2, std::size(kUpgradeToVersion2)},
     {kUpgradeToVersion3, std::size(kUpgradeToVersion3)},
     {kUpgradeToVersion4, std::size(kUpgradeToVersion4)},
+    {kUpgradeToVersion5, std::size(kUpgradeToVersion5)},
 };
 static_assert(static_cast<int64_t>(std::size(kUpgrades)) == kSchemaVersion - 1);
 

@@ -108,6 +108,7 @@ int RunCheckInCommand(const HostOptions& options, const CommandArgs& args);
 int RunUndoCheckOutCommand(const HostOptions& options, const CommandArgs& args);
 int RunReloadCommand(const HostOptions& options, const CommandArgs& args);
 int RunVerifyCommand(const HostOptions& options, const CommandArgs& args);
+int RunUnlockCommand(const HostOptions& options, const CommandArgs& args);
 int RunESigStatusCommand(const HostOptions& options, const CommandArgs& args);
 int RunESigVerifyCommand(const HostOptions& options, const CommandArgs& args);
 int RunESigApproveCommand(const HostOptions& options, const CommandArgs& args);

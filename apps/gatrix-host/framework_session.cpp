@@ -66,11 +66,7 @@ int RunInFramework(const HostOptions& options, const FrameworkCommand& command,
     return kExitUsage;
   }
   return RunWithManager(options, [&](IUnknown* manager, bool active) {
-    if (!active && command.needs_active) {
-      std::fprintf(stderr, "gatrix-host: %s needs a logged-in user (--login-state 2 or 3)\n",
-                   command.name);
-      return kExitFailed;
-    }
+    if (!active && command.needs_active) return RefuseWithoutLogin(command.name);
     Framework* framework = CurrentFramework();
     if (framework == nullptr || framework->navigator() == nullptr ||
         framework->inspector() == nullptr) {

@@ -8,3 +8,8 @@ DWORD ReadHostDword(const char* name, DWORD fallback) {
 
 // Anything but an explicit 0 keeps auditing on: a damaged or mistyped value must not silence it.
 bool HostAuditEnabled() { return ReadHostDword(kAuditSetting, 1) != 0; }
+
+DWORD LoginLockOutMinutes() {
+  constexpr DWORD kDefaultMinutes = 15;
+  return ReadHostDword("LoginLockOutMinutes", kDefaultMinutes);
+}

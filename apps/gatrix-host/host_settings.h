@@ -16,3 +16,7 @@ DWORD ReadHostDword(const char* name, DWORD fallback);
 
 // Whether the host reports auditing as on to the extension.
 bool HostAuditEnabled();
+
+// How many minutes a user name stays locked once its logins failed too often: REG_DWORD
+// LoginLockOutMinutes, 15 by default; 0 switches the lock off.
+DWORD LoginLockOutMinutes();

@@ -1,8 +1,8 @@
 // gatrix-host import DIR: commits the four stream files of DIR as a new version of the data set
-// in one transaction. Only the user who holds the check-out on this machine may do so. The files
-// are outside input: each must be a regular file within the store's stream size limit, the
-// extension's own readers must read them whole (import_check.h), and nothing is written unless
-// all of that holds.
+// in one transaction. Only a logged-in user who holds the check-out on this machine may do so,
+// and the restore is audited in the commit that stores it. The files are outside input: each
+// must be a regular file within the store's stream size limit, the extension's own readers must
+// read them whole (import_check.h), and nothing is written unless all of that holds.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,12 +10,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "apps/gatrix-host/host_settings.h"
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/data_set_files.h"
+#include "apps/gatrix-host/host_audit_entry.h"
 #include "apps/gatrix-host/host_store.h"
 #include "apps/gatrix-host/import_check.h"
+#include "apps/gatrix-host/manager_session.h"
 #include "apps/gatrix-host/outside_files.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
@@ -62,10 +66,12 @@ bool ReadStreamFiles(const std::string& dir, std::vector<StoredStream>* streams,
   return ok;
 }
 
-std::string HolderText(const StoreItemRecord& item) {
-  if (!item.holder_user) return "nobody holds it";
-  return "it is held by " + EscapeField(*item.holder_user) + " on " +
-         EscapeField(item.holder_machine.value_or("?"));
+// The folder as the audit record names it: absolute, so that it says where the data came from
+// whatever the folder the command ran in.
+std::string RestoredFrom(const std::string& dir) {
+  std::error_code ignored;
+  const std::filesystem::path absolute = std::filesystem::absolute(dir, ignored);
+  return absolute.empty() ? dir : absolute.lexically_normal().string();
 }
 
 int Import(const HostOptions& options, const std::string& dir) {
@@ -92,9 +98,8 @@ int Import(const HostOptions& options, const std::string& dir) {
   }
   if (SUCCEEDED(hr) && store.CheckOutStateOf(item) != kGdxCheckedOutByMe) {
     local->Shutdown();
-    std::fprintf(stderr, "gatrix-host: refused: %s does not hold the check-out on %s: %s\n",
-                 EscapeField(options.user).c_str(), EscapeField(store.machine()).c_str(),
-                 HolderText(item).c_str());
+    std::fprintf(stderr, "gatrix-host: refused: %s does not hold the check-out on %s\n",
+                 EscapeField(options.user).c_str(), EscapeField(store.machine()).c_str());
     return kExitFailed;
   }
   // Bytes the extension cannot read would become a data set that nobody can log in to.
@@ -121,6 +126,12 @@ int Import(const HostOptions& options, const std::string& dir) {
   if (SUCCEEDED(hr)) {
     hr = store.CreateDocument(kDataSetFolder, kDataSetDocument, false, &base_version);
   }
+  // The record waits for the commit and is written in its transaction: a restore that was not
+  // stored leaves none.
+  if (SUCCEEDED(hr) && HostAuditEnabled()) {
+    hr = local->audit_log().Defer(HostAuditEntry(
+        "Restore", "The access-control data was restored from " + RestoredFrom(dir)));
+  }
   if (SUCCEEDED(hr)) {
     hr = store.CommitDocument(kDataSetFolder, kDataSetDocument, base_version, streams, &version);
   }
@@ -139,5 +150,7 @@ int Import(const HostOptions& options, const std::string& dir) {
 }  // namespace
 
 int RunImportCommand(const HostOptions& options, const CommandArgs& args) {
-  return Import(options, args.at(0));
+  if (!LogsIn(options)) return RefuseWithoutLogin("import");
+  return RunLoggedIn(options,
+                     [&](const HostOptions& logged_in) { return Import(logged_in, args.at(0)); });
 }

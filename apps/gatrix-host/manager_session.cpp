@@ -6,16 +6,19 @@
 
 #include "apps/gatrix-host/host_settings.h"
 #include "apps/gatrix-host/host_store.h"
+#include "apps/gatrix-host/login_attempts.h"
 #include "apps/gatrix-host/manager_status.h"
 #include "apps/gatrix-host/record_text.h"
-#include "apps/gatrix-host/verify_outcome.h"
 #include "apps/gatrix-host/result_text.h"
+#include "apps/gatrix-host/verify_outcome.h"
 #include "host/framework.h"
 #include "host/framework_windows.h"
 #include "host/gdx_local.h"
+#include "hostapi/gdx_connect.h"
 #include "hostapi/gdx_extension.h"
 #include "idl/gatrix_classes.h"
 #include "idl/zar_gatrix.h"
+#include "idl/zar_password_results.h"
 #include "platform/automation/bstr.h"
 #include "platform/automation/utf.h"
 #include "platform/com/runtime.h"
@@ -102,17 +105,21 @@ GdxLocalOptions LocalOptions(const HostOptions& options) {
 }
 
 // What the login's check found. `started` false: its manager did not start, and `result` is the
-// start-up's failure, `reason` the store's own words for it when the store gave any; else
-// `result` is the check's answer (S_FALSE: disconnected too long).
+// start-up's failure, `reason` the store's own words for it when the store gave any. `recorded`
+// false: the attempt could not be counted or audited, `result` says why, and the login fails
+// whatever the password. Else `result` is the check's answer (S_FALSE: disconnected too long).
 struct LoginCheck {
   bool started = false;
+  bool recorded = true;
   HRESULT result = E_FAIL;
   std::string reason;
 };
 
 // The login's check on a manager of its own, started stand-alone and shut down again before the
-// command's start-up: the password (and at login state 3 the time disconnected), and the name
-// the user is mapped to.
+// command's start-up: the attempt counted, a locked name refused unchecked, the password (and at
+// login state 3 the time disconnected), and the name the user is mapped to. Its login object
+// opens the store for writing whatever the command's own use of it: a failed login is counted
+// and audited by commands that only read too.
 LoginCheck CheckLogin(const HostOptions& options, const SecretText& password,
                       std::string* mapped_user) {
   const size_t slash = options.user.find('\\');
@@ -140,11 +147,23 @@ LoginCheck CheckLogin(const HostOptions& options, const SecretText& password,
     }
     check.started = SUCCEEDED(hr);
     if (!check.started) check.reason = local->store().database().open_error();
+    LoginAttempts attempts(*local.Get(), options.user, LoginAttempts::Kind::kLogin,
+                           HostAuditEnabled());
+    bool refused = false;
     if (check.started) {
-      hr = gatrix->VerifyUserPassword(user.Get(), BstrFromUtf8(password.text).Get(),
-                                      authority.Get(), kProviderFromHostLogin);
+      hr = attempts.Begin(&refused);
+      check.recorded = SUCCEEDED(hr);
+      if (check.recorded) hr = refused ? ZAR_E_LOCKED_OUT : S_OK;
     }
-    if (hr == S_OK && has_authority) {
+    if (check.started && check.recorded && !refused) {
+      const HRESULT checked = gatrix->VerifyUserPassword(
+          user.Get(), BstrFromUtf8(password.text).Get(), authority.Get(), kProviderFromHostLogin);
+      const HRESULT recorded = attempts.Finish(checked, &hr);
+      check.recorded = SUCCEEDED(recorded);
+      if (!check.recorded) hr = recorded;
+    }
+    const bool passed = check.started && check.recorded && hr == S_OK;
+    if (passed && has_authority) {
       BSTR mapped = Bstr(user.View()).Detach();
       if (gatrix->IsRemoteUserOnLocal(authority.Get(), &mapped) == S_OK) {
         user = Bstr::Attach(mapped);
@@ -152,8 +171,13 @@ LoginCheck CheckLogin(const HostOptions& options, const SecretText& password,
         SysFreeString(mapped);
       }
     }
-    if (hr == S_OK && options.login_state == kLoginDisconnected) {
+    if (passed && options.login_state == kLoginDisconnected) {
       hr = gatrix->CanLogonDisconnected(user.Get());
+      if (hr != S_OK) {
+        const HRESULT audited = attempts.AuditFailure(LoginOutcomeText(hr));
+        check.recorded = SUCCEEDED(audited);
+        if (!check.recorded) hr = audited;
+      }
     }
     check.result = hr;
     local->Shutdown();
@@ -250,16 +274,51 @@ int LogIn(const HostOptions& options, std::string* user) {
                  text.c_str());
     return kExitFailed;
   }
+  if (!check.recorded) {
+    std::fprintf(stderr, "gatrix-host: the login cannot be recorded in the store: %s\n",
+                 ResultText(check.result).c_str());
+    return kExitFailed;
+  }
   if (check.result == S_OK) return kExitDone;
-  std::fprintf(stderr, "gatrix-host: login failed: %s\n",
-               check.result == S_FALSE ? "disconnected too long"
-                                       : VerifyOutcomeText(check.result).c_str());
+  std::fprintf(stderr, "gatrix-host: login failed: %s\n", LoginOutcomeText(check.result).c_str());
   return kExitLoginFailed;
 }
 
 }  // namespace
 
-int RunWithManager(const HostOptions& options, const ManagerJob& job) {
+bool LogsIn(const HostOptions& options) {
+  return options.login_state == kLoginOnline || options.login_state == kLoginDisconnected;
+}
+
+int RefuseWithoutLogin(const char* command) {
+  std::fprintf(stderr, "gatrix-host: %s needs a logged-in user (--login-state 2 or 3)\n", command);
+  return kExitFailed;
+}
+
+std::string LoggedInUser(const HostOptions& options) {
+  Framework* framework = CurrentFramework();
+  ComPtr<IGdxConnect> connect;
+  if (framework == nullptr || FAILED(ComQuery(framework->gdx_local(), &connect))) {
+    return options.user;
+  }
+  LONG state = 0;
+  Bstr user, server, alias;
+  if (FAILED(connect->GetLoginState(&state, user.Out(), server.Out(), alias.Out()))) {
+    return options.user;
+  }
+  return Utf8FromBstr(user.Get());
+}
+
+bool OpenStoreAsLoggedIn(const HostOptions& options, StoreUse use, ComPtr<GdxLocal>* local) {
+  HostOptions as_user = options;
+  as_user.user = LoggedInUser(options);
+  std::string error;
+  if (OpenHostStore(as_user, use, local, &error)) return true;
+  std::fprintf(stderr, "gatrix-host: %s\n", error.c_str());
+  return false;
+}
+
+int RunLoggedIn(const HostOptions& options, const LoggedInJob& job) {
   std::string error;
   if (!EnsureHomeFolder(options, &error)) {
     std::fprintf(stderr, "gatrix-host: %s\n", error.c_str());
@@ -276,15 +335,20 @@ int RunWithManager(const HostOptions& options, const ManagerJob& job) {
     return kExitFailed;
   }
   HostOptions logged_in = options;
-  if (options.login_state == kLoginOnline || options.login_state == kLoginDisconnected) {
+  if (LogsIn(options)) {
     const int login = LogIn(options, &logged_in.user);
     if (login != kExitDone) return login;
   }
-  const int exit_code = RunManager(logged_in, job);
+  const int exit_code = job(logged_in);
   // The host keeps what the extension wrote into the machine's settings.
   if (RegistrySaveFile(&file_error) != ERROR_SUCCESS) {
     std::fprintf(stderr, "gatrix-host: %s\n", file_error.message.c_str());
     return kExitFailed;
   }
   return exit_code;
+}
+
+int RunWithManager(const HostOptions& options, const ManagerJob& job) {
+  return RunLoggedIn(options,
+                     [&](const HostOptions& logged_in) { return RunManager(logged_in, job); });
 }

@@ -8,6 +8,7 @@
 
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/host_store.h"
+#include "apps/gatrix-host/manager_session.h"
 #include "apps/gatrix-host/menu_text.h"
 #include "apps/gatrix-host/part_session.h"
 #include "apps/gatrix-host/record_text.h"
@@ -89,9 +90,7 @@ int ChangePartGroups(const HostOptions& options, const CommandArgs& args, const 
   });
 }
 
-}  // namespace
-
-int RunPartsCommand(const HostOptions& options, const CommandArgs&) {
+int ListParts(const HostOptions& options) {
   ComPtr<GdxLocal> local;
   std::string error;
   if (!OpenHostStore(options, StoreUse::kRead, &local, &error)) {
@@ -109,12 +108,8 @@ int RunPartsCommand(const HostOptions& options, const CommandArgs&) {
   return std::fflush(stdout) == 0 ? kExitDone : kExitFailed;
 }
 
-int RunAddPartCommand(const HostOptions& options, const CommandArgs& args) {
+int AddPart(const HostOptions& options, const std::string& name) {
   static constexpr char kName[] = "add-part";
-  if (args.at(0).empty()) {
-    std::fprintf(stderr, "gatrix-host: %s: NAME may not be empty\n", kName);
-    return kExitUsage;
-  }
   ComPtr<GdxLocal> local;
   std::string error;
   if (!OpenHostStore(options, StoreUse::kWrite, &local, &error)) {
@@ -122,11 +117,11 @@ int RunAddPartCommand(const HostOptions& options, const CommandArgs& args) {
     return kExitFailed;
   }
   LibraryPart added;
-  const HRESULT hr = LibraryParts(local->store().database()).AddPart(args.at(0), &added);
+  const HRESULT hr = LibraryParts(local->store().database()).AddPart(name, &added);
   local->Shutdown();
   if (hr == STG_E_FILEALREADYEXISTS) {
     std::fprintf(stderr, "gatrix-host: %s: a part has the name %s\n", kName,
-                 QuotedField(args.at(0)).c_str());
+                 QuotedField(name).c_str());
     return kExitFailed;
   }
   if (FAILED(hr)) {
@@ -135,6 +130,24 @@ int RunAddPartCommand(const HostOptions& options, const CommandArgs& args) {
   }
   PrintPartLine(added);
   return std::fflush(stdout) == 0 ? kExitDone : kExitFailed;
+}
+
+}  // namespace
+
+int RunPartsCommand(const HostOptions& options, const CommandArgs&) {
+  // Not logged in, the list is read without touching anything else of the home.
+  if (!LogsIn(options)) return ListParts(options);
+  return RunLoggedIn(options, ListParts);
+}
+
+int RunAddPartCommand(const HostOptions& options, const CommandArgs& args) {
+  if (args.at(0).empty()) {
+    std::fputs("gatrix-host: add-part: NAME may not be empty\n", stderr);
+    return kExitUsage;
+  }
+  if (!LogsIn(options)) return RefuseWithoutLogin("add-part");
+  return RunLoggedIn(options,
+                     [&](const HostOptions& logged_in) { return AddPart(logged_in, args.at(0)); });
 }
 
 int RunPartGroupsCommand(const HostOptions& options, const CommandArgs& args) {

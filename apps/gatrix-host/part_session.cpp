@@ -75,9 +75,10 @@ int RunOpenedPart(const char* command, const LibraryPart& record, LibraryPartSit
 
 int RunWithPart(const HostOptions& options, const char* command, const std::string& part_name,
                 bool change, const PartJob& job) {
-  LibraryPart record;
-  if (!FindLibraryPart(options, command, part_name, &record)) return kExitFailed;
-  return RunInFramework(options, {command, false, false}, [&](FrameworkView&) {
+  // The part is looked up once the user has logged in, and not for a change nobody may make.
+  return RunInFramework(options, {command, change, false}, [&](FrameworkView&) {
+    LibraryPart record;
+    if (!FindLibraryPart(options, command, part_name, &record)) return kExitFailed;
     Framework* framework = CurrentFramework();
     ComPtr<IGdxStorage> storage;
     if (framework == nullptr || FAILED(ComQuery(framework->gdx_local(), &storage))) {

@@ -1,5 +1,5 @@
 // `projects` and `add-project KEY NAME`: the host's own list of projects, kept in its store.
-// Listing only reads; adding needs the login user's right to edit the project list.
+// Listing only reads; adding needs a logged-in user with the right to edit the project list.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,11 +7,13 @@
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/host_store.h"
 #include "apps/gatrix-host/manager_session.h"
-#include "apps/gatrix-host/project_list_right.h"
+#include "apps/gatrix-host/manager_rights.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
 
-int RunProjectsCommand(const HostOptions& options, const CommandArgs&) {
+namespace {
+
+int ListProjects(const HostOptions& options) {
   ComPtr<GdxLocal> local;
   std::string error;
   if (!OpenHostStore(options, StoreUse::kRead, &local, &error)) {
@@ -32,12 +34,22 @@ int RunProjectsCommand(const HostOptions& options, const CommandArgs&) {
   return std::fflush(stdout) == 0 ? kExitDone : kExitFailed;
 }
 
+}  // namespace
+
+int RunProjectsCommand(const HostOptions& options, const CommandArgs&) {
+  // Not logged in, the list is read without touching anything else of the home.
+  if (!LogsIn(options)) return ListProjects(options);
+  return RunLoggedIn(options, ListProjects);
+}
+
 int RunAddProjectCommand(const HostOptions& options, const CommandArgs& args) {
   static constexpr char kName[] = "add-project";
   if (args.at(0).empty()) {
     std::fprintf(stderr, "gatrix-host: %s: KEY may not be empty\n", kName);
     return kExitUsage;
   }
+  // An inactive manager grants every right: only a logged-in user's count.
+  if (!LogsIn(options)) return RefuseWithoutLogin(kName);
   return RunWithManager(options, [&](IUnknown* manager, bool) {
     if (!MayEditProjectList(manager, kName)) return kExitFailed;
     ComPtr<GdxLocal> local;

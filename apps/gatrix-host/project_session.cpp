@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "apps/gatrix-host/host_store.h"
+#include "apps/gatrix-host/manager_session.h"
 #include "apps/gatrix-host/navigator_walk.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
 #include "host/framework.h"
 #include "host/store_project.h"
-#include "hostapi/gdx_connect.h"
 #include "hostapi/gdx_storage.h"
 #include "hostapi/navigator_node.h"
 #include "idl/gatrix_classes.h"
@@ -78,20 +78,6 @@ struct ProjectItem {
   int64_t base_version = 0;
   std::vector<StoredStream> streams;
 };
-
-std::string LoginUser(const HostOptions& options) {
-  Framework* framework = CurrentFramework();
-  ComPtr<IGdxConnect> connect;
-  if (framework == nullptr || FAILED(ComQuery(framework->gdx_local(), &connect))) {
-    return options.user;
-  }
-  LONG state = 0;
-  Bstr user, server, alias;
-  if (FAILED(connect->GetLoginState(&state, user.Out(), server.Out(), alias.Out()))) {
-    return options.user;
-  }
-  return Utf8FromBstr(user.Get());
-}
 
 void Fail(const ProjectCommand& command, const std::string& what, HRESULT hr) {
   std::fprintf(stderr, "gatrix-host: %s: %s: %s\n", command.name, what.c_str(),
@@ -325,13 +311,9 @@ int RunOnProject(const HostOptions& options, const ProjectCommand& command, cons
                  const ProjectJob& job) {
   return RunInFramework(options, {command.name, command.changes, false},
                         [&](FrameworkView& view) {
-    HostOptions as_user = options;
-    as_user.user = LoginUser(options);
     ComPtr<GdxLocal> local;
-    std::string error;
-    if (!OpenHostStore(as_user, command.changes ? StoreUse::kWrite : StoreUse::kRead, &local,
-                       &error)) {
-      std::fprintf(stderr, "gatrix-host: %s\n", error.c_str());
+    if (!OpenStoreAsLoggedIn(options, command.changes ? StoreUse::kWrite : StoreUse::kRead,
+                             &local)) {
       return kExitFailed;
     }
     HostProject project;

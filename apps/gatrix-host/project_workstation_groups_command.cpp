@@ -1,7 +1,7 @@
 // `project-workstation-groups KEY [GROUP...] [--clear]`: the workstation groups a host project
 // is restricted to. Without GROUP it prints their names in the project's order (the GUID of one
 // the data set no longer holds); with GROUPs, or --clear, they become the project's groups,
-// which needs the login user's right to edit the project list.
+// which needs a logged-in user with the right to edit the project list.
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -10,7 +10,7 @@
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/host_store.h"
 #include "apps/gatrix-host/manager_session.h"
-#include "apps/gatrix-host/project_list_right.h"
+#include "apps/gatrix-host/manager_rights.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
 #include "idl/zar_ac_workstn_group.h"
@@ -121,6 +121,8 @@ int RunProjectWorkstationGroupsCommand(const HostOptions& options, const Command
     std::fprintf(stderr, "gatrix-host: %s: GROUP and --clear exclude each other\n", kName);
     return kExitUsage;
   }
+  // An inactive manager grants every right: only a logged-in user's count.
+  if (change && !LogsIn(options)) return RefuseWithoutLogin(kName);
   return RunWithManager(options, [&](IUnknown* manager, bool) {
     if (change && !MayEditProjectList(manager, kName)) return kExitFailed;
     std::vector<NamedGroup> known;

@@ -15,3 +15,7 @@ std::string VerifyOutcomeText(HRESULT hr) {
   std::snprintf(text, sizeof text, "error 0x%08X", static_cast<unsigned>(static_cast<uint32_t>(hr)));
   return text;
 }
+
+std::string LoginOutcomeText(HRESULT hr) {
+  return hr == S_FALSE ? "disconnected too long" : VerifyOutcomeText(hr);
+}

@@ -8,3 +8,7 @@
 
 // "ok", "wrong password", "locked out", "unknown user", "not mapped", else "error 0xXXXXXXXX".
 std::string VerifyOutcomeText(HRESULT hr);
+
+// A failed login's words: VerifyOutcomeText's, and "disconnected too long" for S_FALSE, the
+// answer of a user who may not log on disconnected.
+std::string LoginOutcomeText(HRESULT hr);

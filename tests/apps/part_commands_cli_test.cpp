@@ -18,7 +18,8 @@ namespace {
 TEST(PartCommandLine, PartsAreAddedOnceByNameAndListedWithTheirLibraryGuids) {
   host_test::HomeFolder folder;
   const auto host = [&](const std::string& arguments) {
-    return RunHostBinary("--home '" + folder.path() + "/home' " + arguments);
+    return RunHostBinary("--home '" + folder.path() + "/home' --password-stdin " + arguments,
+                         AdminLogin());
   };
   EXPECT_EQ(host("parts").out, "");
   const HostRun valve = host("add-part Valve");

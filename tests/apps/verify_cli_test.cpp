@@ -1,5 +1,7 @@
 // `verify` of the built gatrix-host as scripts run it: one manager for all of standard input's
 // lines, so wrong passwords count up to the lock-out within one run, and one word per line.
+// Each line is an attempt of the host's own count for the name as well, which outlives the run
+// and locks the name for logins and checks alike.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,8 +9,10 @@
 #include "apps/gatrix-host/verify_outcome.h"
 #include "idl/zar_password_results.h"
 #include "tests/host/store_fixture.h"
+#include "tests/support/home_registry.h"
 #include "tests/support/host_run.h"
 #include "tests/support/login_input.h"
+#include "tests/support/login_lock.h"
 
 namespace {
 
@@ -41,6 +45,8 @@ class VerifyCommandLine : public testing::Test {
 
 TEST_F(VerifyCommandLine, CountsWrongPasswordsAcrossTheLines) {
   ASSERT_TRUE(AddUserAtCommandLine(folder_.path() + "/home", "bob", "Pass1"));
+  // The manager's own count within the run, with the host's lock switched off.
+  SetHostSetting(folder_.path() + "/home", "LoginLockOutMinutes", 0);
   HostRun run;
 
   // A carriage return before the line end is no part of the password; an empty line is the
@@ -88,6 +94,52 @@ TEST_F(VerifyCommandLine, APasswordLineLongerThan4KiBIsBadUsage) {
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(run.err.ends_with(refused)) << run.err;
+}
+
+// Guessing is bounded: from the third wrong password on, bob is locked and no line is checked,
+// the right password among them included; the lock holds for his logins too.
+TEST_F(VerifyCommandLine, ALockedNameIsNoLongerChecked) {
+  const std::string home = folder_.path() + "/home";
+  ASSERT_TRUE(AddUserAtCommandLine(home, "bob", "Pass1"));
+  std::string guesses, expected = "wrong password\nwrong password\n";
+  for (int i = 1; i <= 100; ++i) {
+    guesses += i % 50 == 0 ? "Pass1\n" : "guess" + std::to_string(i) + "\n";
+    if (i >= 3) expected += "locked out\n";
+  }
+  const HostRun run = Host("verify bob", guesses);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(StoredLoginFailures(home, "bob"), 100);
+
+  const HostRun audit = Host("audit");
+  EXPECT_EQ(Occurrences(audit.out, "\tPassword check\tA password given for bob was refused: "),
+            100u);
+  // The manager reports a lock-out at each wrong password from its third on: it saw one.
+  EXPECT_EQ(Occurrences(audit.out, "three or more times"), 1u) << audit.out;
+  EXPECT_EQ(audit.out.find("guess"), std::string::npos) << "no password is audited";
+  EXPECT_EQ(audit.out.find("Pass1"), std::string::npos);
+
+  const HostRun login = RunHostBinary("--home '" + home + "' --user bob --password-stdin users",
+                                      "Pass1\n");
+  EXPECT_EQ(login.exit_code, 3);
+  EXPECT_EQ(login.err, "gatrix-host: login failed: locked out\n");
+}
+
+// Runs that check side by side raise one count, each by one: twenty wrong passwords at once
+// count twenty, and only the first two are answered as wrong, the lock holding from the third.
+TEST_F(VerifyCommandLine, RunsSideBySideRaiseOneCount) {
+  const std::string home = folder_.path() + "/home";
+  ASSERT_TRUE(AddUserAtCommandLine(home, "bob", "Pass1"));
+  std::string answers;
+  for (const HostRun& run : RunSideBySide(20, [&](size_t i) {
+         return Host("verify bob", "wrong" + std::to_string(i) + "\n");
+       })) {
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    answers += run.out;
+  }
+  EXPECT_EQ(Occurrences(answers, "wrong password\n"), 2u) << answers;
+  EXPECT_EQ(Occurrences(answers, "locked out\n"), 18u) << answers;
+  EXPECT_EQ(StoredLoginFailures(home, "bob"), 20);
 }
 
 }  // namespace

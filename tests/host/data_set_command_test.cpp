@@ -1,8 +1,10 @@
 // The host-only data-set commands of gatrix-host: `audit` lists the log one escaped record per
 // line; `export` and `import` move the data set's four streams between the store and files, and
-// `import` only for the user who holds the check-out and only what the extension can read.
+// `import` only for a logged-in user who holds the check-out, only what the extension can read,
+// and audited.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,26 +80,13 @@ TEST(AuditCommand, OneEscapedRecordPerLineInPostingOrder) {
             "\xF0\x9F\x94\x91 \xC3\xA9\n");
 }
 
-class DataSetCommands : public testing::Test {
+// A home whose data set `holder_` holds on this machine, and the files of a folder beside it.
+class DataSetFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(home_.path().empty());
-    dir_ = home_.path() + "/files";
-    WriteCheckedIn(kStored);  // and held by alice here
-  }
-
-  // Commits `streams` as alice's working document and checks it in; alice keeps the hold.
-  void WriteCheckedIn(const Streams& streams) {
-    ComPtr<GdxLocal> local = MakeLocal(home_.path(), "alice", Machine());
-    ASSERT_EQ(WriteDocument(local.Get(), streams), S_OK);
-    ASSERT_EQ(CheckInKeepingTheCheckOut(local.Get()), S_OK);
-    local->Shutdown();
-  }
-
   // The checked-in data set, which everyone but the holder reads.
   Streams Stored() { return ReadAs("reader", "m9"); }
   // The holder's working copy.
-  Streams HoldersCopy() { return ReadAs("alice", Machine()); }
+  Streams HoldersCopy() { return ReadAs(holder_, Machine()); }
 
   Streams ReadAs(const std::string& user, const std::string& machine) {
     ComPtr<GdxLocal> reader = MakeLocal(home_.path(), user, machine);
@@ -139,12 +128,32 @@ class DataSetCommands : public testing::Test {
   static constexpr const char* kStreamFileNames[] = {"Groups", "Users", "ACProperties",
                                                      "Workstations"};
 
+  HomeFolder home_;
+  std::string dir_ = home_.path() + "/files";
+  std::string holder_;
+};
+
+// A data set of bytes of its own, which alice holds.
+class DataSetCommands : public DataSetFiles {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(home_.path().empty());
+    holder_ = "alice";
+    WriteCheckedIn(kStored);  // and held by alice here
+  }
+
+  // Commits `streams` as alice's working document and checks it in; alice keeps the hold.
+  void WriteCheckedIn(const Streams& streams) {
+    ComPtr<GdxLocal> local = MakeLocal(home_.path(), "alice", Machine());
+    ASSERT_EQ(WriteDocument(local.Get(), streams), S_OK);
+    ASSERT_EQ(CheckInKeepingTheCheckOut(local.Get()), S_OK);
+    local->Shutdown();
+  }
+
   const Streams kStored = {{u"Groups", std::string("\x01\x00\x00\x00G\x00", 6)},
                            {u"Users", "U"},
                            {u"ACProperties", ""},
                            {u"Workstations", std::string("\x00\xFF", 2)}};
-  HomeFolder home_;
-  std::string dir_;
 };
 
 TEST_F(DataSetCommands, ExportWritesTheFourStreamsAsPrivateFiles) {
@@ -282,7 +291,50 @@ TEST(DataSetCommandsWithoutDataSet, ExportFails) {
   EXPECT_NE(status, 0);
 }
 
-TEST_F(DataSetCommands, ImportCommitsTheFourFilesForTheHolderOnly) {
+// A data set the extension made, which "Administrator" (the empty password) holds; bob, who
+// logs in with "Bob1", holds nothing.
+class ImportCommands : public DataSetFiles {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(home_.path().empty());
+    holder_ = "Administrator";
+    ASSERT_TRUE(AddUserAtCommandLine(home_.path(), "bob", "Bob1"));
+    ASSERT_EQ(Import("Administrator", "checkout").exit_code, 0);
+  }
+
+  // `command` run by `user` logged in with the password the tests gave; `import DIR` when
+  // `command` is a folder.
+  HostRun Import(const std::string& user, const std::string& command,
+                 const std::string& shell_prefix = "") {
+    const std::string line = command.starts_with("/") ? "import " + command : command;
+    return RunHostBinary("--home " + home_.path() + " --password-stdin --user " + user + " " +
+                             line,
+                         user == "bob" ? "Bob1\n" : "\n", shell_prefix);
+  }
+
+  void Sql(const char* statement) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(home_.store().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << statement;
+    sqlite3_close(db);
+  }
+
+  // The restores the audit trail records.
+  std::string Restores() {
+    const HostRun audit = RunHostBinary("--home " + home_.path() + " audit");
+    std::string restores;
+    for (size_t at = 0, end; (end = audit.out.find('\n', at)) != std::string::npos;
+         at = end + 1) {
+      const std::string line = audit.out.substr(at, end + 1 - at);
+      if (line.find("\tRestore\t") != std::string::npos) {
+        restores += line.substr(line.find('\t') + 1);  // without the time
+      }
+    }
+    return restores;
+  }
+};
+
+TEST_F(ImportCommands, OnlyTheLoggedInHolderImportsAndTheRestoreIsAudited) {
   const Streams imported = ExportANewDataSet(dir_);
   std::string listing;
   for (const auto& [name, bytes] : imported) {
@@ -291,28 +343,54 @@ TEST_F(DataSetCommands, ImportCommitsTheFourFilesForTheHolderOnly) {
                   std::string(name.begin(), name.end()).c_str(), bytes.size());
     listing += line;
   }
+  const Streams held = HoldersCopy();
+  const Streams stored = Stored();
 
-  int status = -1;
-  Host("bob", "import " + dir_, &status);  // another user holds nothing
-  EXPECT_NE(status, 0);
-  EXPECT_EQ(Stored(), kStored);
+  // Nobody logged in: the holder's name given is not enough.
+  HostRun run = RunHostBinary("--home " + home_.path() + " --user Administrator import " + dir_);
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  run = RunHostBinary("--home " + home_.path() + " --login-state 1 --user Administrator import " +
+                      dir_);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "gatrix-host: import needs a logged-in user (--login-state 2 or 3)\n");
+  // Logged in, but not the holder, who is not named to him.
+  run = Import("bob", dir_);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "gatrix-host: refused: bob does not hold the check-out on " + Machine() +
+                         "\n");
+  EXPECT_EQ(HoldersCopy(), held);
+  EXPECT_EQ(Restores(), "");
 
-  const std::string out = Host("alice", "import " + dir_, &status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(out, listing + "committed version 2\n");
+  // A commit the store refuses stores no restore and no record of one.
+  Sql("CREATE TRIGGER refuse BEFORE INSERT ON working_streams BEGIN SELECT RAISE(ABORT, 'full');"
+      " END");
+  run = Import("Administrator", dir_);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("gatrix-host: the import was not committed: "), std::string::npos)
+      << run.err;
+  EXPECT_EQ(HoldersCopy(), held);
+  EXPECT_EQ(Restores(), "");
+  Sql("DROP TRIGGER refuse");
+
+  run = Import("Administrator", dir_);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out.rfind(listing + "committed version ", 0), 0u) << run.out;
+  EXPECT_EQ(Restores(), "Administrator\tRestore\tThe access-control data was restored from " +
+                            dir_ + "\tHost\n");
   // Into the holder's working copy: everyone else reads it once it is checked in.
   EXPECT_EQ(HoldersCopy(), imported);
-  EXPECT_EQ(Stored(), kStored);
+  EXPECT_EQ(Stored(), stored);
 
-  // Checked in: nobody holds the data set, not even the one who imported before.
+  // Checked in: nobody holds the data set, not even the one who imported before. The data set
+  // imported is a new one, whose "Administrator" has the empty password too.
   {
-    ComPtr<GdxLocal> local = MakeLocal(home_.path(), "alice", Machine());
+    ComPtr<GdxLocal> local = MakeLocal(home_.path(), "Administrator", Machine());
     ASSERT_EQ(CheckIn(local.Get()), S_OK);
     local->Shutdown();
   }
   EXPECT_EQ(Stored(), imported);
-  Host("alice", "import " + dir_, &status);
-  EXPECT_NE(status, 0);
+  run = Import("Administrator", dir_);
+  EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(Stored(), imported);
 }
 
@@ -366,7 +444,7 @@ TEST_F(DataSetCommands, AnUnreadableDataSetKeepsEveryByteThroughCheckOutCycles) 
 // Bytes the extension's readers cannot read are never committed: the import names the first
 // stream whose loading met damage and leaves the store as it was. Its check runs in a temporary
 // folder of its own, which it removes, and writes nothing into the home.
-TEST_F(DataSetCommands, ImportRefusesStreamsTheExtensionCannotRead) {
+TEST_F(ImportCommands, ImportRefusesStreamsTheExtensionCannotRead) {
   HomeFolder outside;
   const std::string temporary = outside.path() + "/tmp";
   ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
@@ -388,6 +466,7 @@ TEST_F(DataSetCommands, ImportRefusesStreamsTheExtensionCannotRead) {
       {"ACProperties cut in half", 2, false},
       {"Workstations cut in half", 3, false},
   };
+  const Streams held = HoldersCopy();
   // The home as a command leaves it: with the lock file every command takes.
   std::vector<std::string> home_entries = Entries(home_.path());
   if (std::find(home_entries.begin(), home_entries.end(), "home.lock") == home_entries.end()) {
@@ -404,21 +483,20 @@ TEST_F(DataSetCommands, ImportRefusesStreamsTheExtensionCannotRead) {
     const std::string files_dir = outside.path() + "/files";
     std::filesystem::remove_all(files_dir);
     WriteStreamFiles(files_dir, files);
-    const HostRun run =
-        RunHostBinary("--home " + home_.path() + " --user alice import " + files_dir, "",
-                      "TMPDIR='" + temporary + "' ");
+    const HostRun run = Import("Administrator", files_dir, "TMPDIR='" + temporary + "' ");
     EXPECT_EQ(run.exit_code, 1) << c.what;
     EXPECT_EQ(run.err, "gatrix-host: refused: the stream " + std::string(kStreamFileNames[c.damaged]) +
                            " cannot be read by the extension; the data set was left as it was\n")
         << c.what;
     EXPECT_EQ(run.out, "") << c.what;
-    EXPECT_EQ(Stored(), kStored) << c.what;
+    EXPECT_EQ(HoldersCopy(), held) << c.what;
     EXPECT_EQ(Entries(home_.path()), home_entries) << c.what;
     EXPECT_TRUE(Entries(temporary).empty()) << c.what << ": the check's folder was left behind";
   }
 }
 
-TEST_F(DataSetCommands, ImportRefusesUnfitFilesAndWritesNothing) {
+TEST_F(ImportCommands, ImportRefusesUnfitFilesAndWritesNothing) {
+  const Streams held = HoldersCopy();
   const std::string limit = std::to_string(kMaxDocumentStreamSize);
   const struct {
     const char* what;
@@ -462,10 +540,10 @@ TEST_F(DataSetCommands, ImportRefusesUnfitFilesAndWritesNothing) {
       WriteFile(dir_ + "/" + name, "new");
     }
     c.damage(dir_);
-    const HostRun run = RunHostBinary("--home " + home_.path() + " --user alice import " + dir_);
+    const HostRun run = Import("Administrator", dir_);
     EXPECT_EQ(run.exit_code, 1) << c.what;
     EXPECT_EQ(run.err, c.message) << c.what;
-    EXPECT_EQ(Stored(), kStored) << c.what;
+    EXPECT_EQ(HoldersCopy(), held) << c.what;
   }
 }
 

@@ -220,7 +220,7 @@ TEST(GdxProjectsTest, AnEarlierStoreIsUpgradedByAWriterAndReadAsItIsByAReader) {
 
   ComPtr<GdxLocal> writer = MakeLocal(home.path(), "alice", "m1");
   EXPECT_EQ(writer->projects().AddProject({"P1", "Plant one"}), S_OK);
-  EXPECT_EQ(StoreVersion(home.store()), 4);
+  EXPECT_EQ(StoreVersion(home.store()), 5);
   EXPECT_EQ(ProviderOf(writer.Get()), "kept");
   EXPECT_EQ(Keys(writer->projects()), std::vector<std::string>{"P1=Plant one"});
 }
@@ -236,7 +236,7 @@ TEST(GdxProjectsTest, AnUpgradeThatFailsHalfWayLeavesTheEarlierStore) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(home.store().c_str(), &db), SQLITE_OK);
   EXPECT_NE(sqlite3_exec(db, "SELECT * FROM projects", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 5", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 6", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
   ComPtr<GdxLocal> later = MakeLocal(home.path(), "alice", "m1");
   EXPECT_EQ(later->projects().ListProjects(&listed), STG_E_DOCFILECORRUPT)

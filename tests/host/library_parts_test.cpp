@@ -81,8 +81,8 @@ TEST(LibraryPartsTest, ALibraryGuidWhoseItemNameIsTakenIsNotGivenOut) {
   EXPECT_EQ(second.part, PartGuid(91));
 }
 
-// The store as the workstations' schema left it: version 2, without the parts table and the
-// working documents.
+// The store as the workstations' schema left it: version 2, without the parts table, the
+// working documents and the count of failed logins.
 void MakeVersion2Store(const std::string& home) {
   {
     ComPtr<GdxLocal> local = MakeLocal(home, "alice", "m1");
@@ -91,7 +91,8 @@ void MakeVersion2Store(const std::string& home) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((home + "/store.db").c_str(), &db), SQLITE_OK);
   EXPECT_EQ(sqlite3_exec(db, "DROP TABLE library_parts; DROP TABLE working_streams;"
-                         " DROP TABLE working_documents; PRAGMA user_version = 2", nullptr,
+                         " DROP TABLE working_documents; DROP TABLE login_failures;"
+                         " PRAGMA user_version = 2", nullptr,
                          nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);

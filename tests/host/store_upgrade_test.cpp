@@ -26,7 +26,7 @@ void MakeVersion3Store(const HomeFolder& home) {
   RunSql(home.store(),
          "DELETE FROM streams; INSERT INTO streams SELECT * FROM working_streams;"
          " UPDATE items SET version = 2; DROP TABLE working_streams;"
-         " DROP TABLE working_documents; PRAGMA user_version = 3");
+         " DROP TABLE working_documents; DROP TABLE login_failures; PRAGMA user_version = 3");
 }
 
 TEST(StoreUpgradeTest, AHeldItemsOneDocumentBecomesItsCheckedInAndItsWorkingDocument) {
@@ -44,7 +44,7 @@ TEST(StoreUpgradeTest, AHeldItemsOneDocumentBecomesItsCheckedInAndItsWorkingDocu
   ComPtr<GdxLocal> bob = MakeLocal(home.path(), "bob", "m2");
   ComPtr<GdxLocal> alice = MakeLocal(home.path(), "alice", "m1");
   ASSERT_EQ(ReadDocument(bob.Get(), &streams), S_OK);
-  EXPECT_EQ(StoreVersion(home.store()), 4);
+  EXPECT_EQ(StoreVersion(home.store()), 5);
   EXPECT_EQ(streams, DataSet("b"));
   ASSERT_EQ(ReadDocument(alice.Get(), &streams), S_OK);
   EXPECT_EQ(streams, DataSet("b"));
