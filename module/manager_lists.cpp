@@ -1,19 +1,38 @@
-#include "module/manager_groups.h"
+#include "module/manager_lists.h"
 
-#include <algorithm>
+#include "util/whole_list.h"
 
-std::vector<ComPtr<IZARACGroupObj>> FetchManagerGroups(IZARGatrix* manager, LONG max_count) {
-  const LONG size = std::max<LONG>(max_count, 0);
-  std::vector<IZARACGroupObj*> filled(static_cast<size_t>(size), nullptr);
-  LONG count = 0;
-  const HRESULT hr = manager->GetGroupList(size, &count, filled.data());
-  const LONG used = SUCCEEDED(hr) ? std::clamp<LONG>(count, 0, size) : 0;
-  // Every entry filled is ours to release, used or not: a failing call may fill some too.
+namespace {
+
+template <typename Record>
+using ListQuery = HRESULT (IZARGatrix::*)(LONG, LONG*, Record**);
+
+template <typename Record>
+HRESULT ReadManagerRecords(IZARGatrix* manager, ListQuery<Record> query,
+                           std::vector<ComPtr<Record>>* records) {
+  records->clear();
+  if (manager == nullptr) return E_POINTER;
+  const HRESULT hr = TakeWholeList<Record>(
+      [&](LONG room, LONG* count, Record** array) { return (manager->*query)(room, count, array); },
+      records);
+  std::erase_if(*records, [](const ComPtr<Record>& record) { return !record; });
+  return hr;
+}
+
+}  // namespace
+
+HRESULT ReadManagerGroups(IZARGatrix* manager, std::vector<ComPtr<IZARACGroupObj>>* groups) {
+  return ReadManagerRecords<IZARACGroupObj>(manager, &IZARGatrix::GetGroupList, groups);
+}
+
+std::vector<ComPtr<IZARACGroupObj>> ManagerGroups(IZARGatrix* manager) {
   std::vector<ComPtr<IZARACGroupObj>> groups;
-  for (LONG i = 0; i < size; ++i) {
-    ComPtr<IZARACGroupObj> group;
-    group.Attach(filled[static_cast<size_t>(i)]);
-    if (i < used && group) groups.push_back(std::move(group));
-  }
+  ReadManagerGroups(manager, &groups);
   return groups;
+}
+
+std::vector<ComPtr<IZARACUserObj>> ManagerUsers(IZARGatrix* manager) {
+  std::vector<ComPtr<IZARACUserObj>> users;
+  ReadManagerRecords<IZARACUserObj>(manager, &IZARGatrix::GetUserList, &users);
+  return users;
 }

@@ -1,12 +1,16 @@
-// The manager's groups as the extension's own objects take them: one GetGroupList call whose
-// entries become counted references, so that none filled is left unreleased.
+// The manager's groups and users as the extension's own objects take them: the whole list in
+// the manager's order, each record a counted reference, so that none filled is left unreleased.
 #pragma once
 
 #include <vector>
 
 #include "idl/zar_ac_group_obj.h"
+#include "idl/zar_ac_user_obj.h"
 #include "idl/zar_gatrix.h"
 #include "platform/com/com_ptr.h"
 
-// At most `max_count` groups in the manager's order; none when the call fails.
-std::vector<ComPtr<IZARACGroupObj>> FetchManagerGroups(IZARGatrix* manager, LONG max_count);
+// Every group of the manager; the list query's failure, with `*groups` empty.
+HRESULT ReadManagerGroups(IZARGatrix* manager, std::vector<ComPtr<IZARACGroupObj>>* groups);
+// Every group (user) of the manager; none without a manager or when the list cannot be read.
+std::vector<ComPtr<IZARACGroupObj>> ManagerGroups(IZARGatrix* manager);
+std::vector<ComPtr<IZARACUserObj>> ManagerUsers(IZARGatrix* manager);
