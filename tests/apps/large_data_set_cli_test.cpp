@@ -9,12 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "apps/gatrix-host/data_set_files.h"
 #include "host/gdx_projects.h"
 #include "host/store_project.h"
 #include "platform/automation/utf.h"
@@ -25,7 +23,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using LargeSetBytes = std::vector<uint8_t>;
 
 // One past the entries an outside caller's array holds.
 constexpr int kPastTheArray = 1025;
@@ -37,7 +35,7 @@ GUID GeneratedGroup(int n) { return LargeSetGuid(1, static_cast<uint32_t>(n)); }
 GUID GeneratedUser(int n) { return LargeSetGuid(2, static_cast<uint32_t>(n)); }
 GUID GeneratedWorkstationGroup(int n) { return LargeSetGuid(3, static_cast<uint32_t>(n)); }
 
-std::string Numbered(const char* prefix, int n) {
+std::string NumberedName(const char* prefix, int n) {
   char text[16];
   std::snprintf(text, sizeof text, "%s%04d", prefix, n);
   return text;
@@ -46,7 +44,7 @@ std::string Numbered(const char* prefix, int n) {
 // Appends a GUID as stored: the first three fields little-endian.
 RecordBytes& PutGuid(RecordBytes& out, const GUID& guid) {
   out.U32(guid.Data1).U16(guid.Data2).U16(guid.Data3);
-  return out.Raw(Bytes(guid.Data4, guid.Data4 + 8));
+  return out.Raw(LargeSetBytes(guid.Data4, guid.Data4 + 8));
 }
 
 // Walks a stream of a new data set to find the pieces the generator copies; any framing it
@@ -57,23 +55,23 @@ class LargeSetReader {
   size_t position() const { return at_; }
   bool done() const { return at_ == bytes_.size(); }
   uint32_t U32() {
-    const Bytes word = Take(4);
+    const LargeSetBytes word = Take(4);
     return word.size() < 4 ? 0
                            : static_cast<uint32_t>(word[0] | word[1] << 8 | word[2] << 16 |
                                                    static_cast<uint32_t>(word[3]) << 24);
   }
   GUID Guid() {
-    const Bytes raw = Take(16);
+    const LargeSetBytes raw = Take(16);
     return raw.size() < 16 ? GUID{} : GuidFromBytes(raw.data());
   }
   // A stream string as its stored bytes, count included.
-  Bytes Text() {
+  LargeSetBytes Text() {
     const size_t start = at_;
     const uint32_t count = U32();
     Take(count);
     return Slice(start, at_);
   }
-  std::u16string TextValue(const Bytes& text) const {
+  std::u16string TextValue(const LargeSetBytes& text) const {
     std::u16string value;
     for (size_t i = 4; i + 1 < text.size(); i += 2) {
       value.push_back(static_cast<char16_t>(text[i] | text[i + 1] << 8));
@@ -81,20 +79,20 @@ class LargeSetReader {
     if (!value.empty()) value.pop_back();  // the terminator
     return value;
   }
-  Bytes Take(size_t n) {
+  LargeSetBytes Take(size_t n) {
     EXPECT_LE(n, bytes_.size() - at_) << "a new data set's stream ends early";
     n = std::min(n, bytes_.size() - at_);
     const size_t start = at_;
     at_ += n;
     return Slice(start, at_);
   }
-  Bytes Slice(size_t from, size_t to) const {
-    return Bytes(bytes_.begin() + static_cast<ptrdiff_t>(from),
+  LargeSetBytes Slice(size_t from, size_t to) const {
+    return LargeSetBytes(bytes_.begin() + static_cast<ptrdiff_t>(from),
                  bytes_.begin() + static_cast<ptrdiff_t>(to));
   }
 
  private:
-  Bytes bytes_;
+  LargeSetBytes bytes_;
   size_t at_ = 0;
 };
 
@@ -104,17 +102,19 @@ struct NewDataSet {
   struct Entry {
     std::u16string name;
     GUID guid;
-    Bytes bytes;
+    LargeSetBytes bytes;
   };
   std::vector<Entry> groups;
   std::vector<Entry> users;
-  Bytes admin_perms;     // the administrators group's permission list
-  Bytes everyone_perms;  // the everyone group's
-  // "Administrator"'s record from its version word to its password, and after its second
-  // GUID, without the two dates the generator writes itself.
-  Bytes user_texts;
-  Bytes user_account_texts;
-  Bytes user_fixed_head;  // never-expires, expiry days, expiry date, most time disconnected
+  LargeSetBytes admin_perms;     // the administrators group's permission list
+  LargeSetBytes everyone_perms;  // the everyone group's
+  // Pieces of "Administrator"'s record: its version word; the contact fields and the password
+  // after its name; after its second GUID, the fields before the two dates the generator writes
+  // itself, and the Windows account's two texts after them.
+  LargeSetBytes user_version;
+  LargeSetBytes user_texts;
+  LargeSetBytes user_fixed_head;  // never-expires, expiry days, expiry date, most time disconnected
+  LargeSetBytes user_account_texts;
 
   const Entry& Group(std::u16string_view name) const {
     for (const Entry& entry : groups) {
@@ -143,7 +143,7 @@ NewDataSet ReadNewDataSet(const host_test::Streams& streams) {
       groups.Take(groups.U32() - 16);
     }
     entry.bytes = groups.Slice(start, groups.position());
-    const Bytes list = groups.Slice(perms, groups.position());
+    const LargeSetBytes list = groups.Slice(perms, groups.position());
     if (entry.name == u"Administrators") parts.admin_perms = list;
     if (entry.name == u"Everyone") parts.everyone_perms = list;
     parts.groups.push_back(std::move(entry));
@@ -155,21 +155,22 @@ NewDataSet ReadNewDataSet(const host_test::Streams& streams) {
     const size_t start = users.position();
     NewDataSet::Entry entry;
     entry.guid = users.Guid();
-    const size_t texts = users.position();
-    users.U32();
+    const LargeSetBytes version = users.Take(4);
     entry.name = users.TextValue(users.Text());
+    const size_t texts = users.position();
     for (int field = 0; field < 8; ++field) users.Text();  // contact fields, the password
-    const Bytes record_texts = users.Slice(texts, users.position());
+    const LargeSetBytes record_texts = users.Slice(texts, users.position());
     users.Guid();
-    const Bytes fixed_head = users.Take(16);
+    const LargeSetBytes fixed_head = users.Take(16);
     users.Take(16);  // the two dates
     const size_t accounts = users.position();
     users.Text();
     users.Text();
-    const Bytes account_texts = users.Slice(accounts, users.position());
+    const LargeSetBytes account_texts = users.Slice(accounts, users.position());
     for (uint32_t memberships = users.U32(); memberships > 0; --memberships) users.Guid();
     entry.bytes = users.Slice(start, users.position());
     if (entry.name == u"Administrator") {
+      parts.user_version = version;
       parts.user_texts = record_texts;
       parts.user_account_texts = account_texts;
       parts.user_fixed_head = fixed_head;
@@ -188,7 +189,7 @@ struct LargeDataSet {
   std::string last_user;  // a member of the everyone group and of the last group, alone
 };
 
-std::string AsText(const RecordBytes& bytes) {
+std::string LargeSetText(const RecordBytes& bytes) {
   return std::string(bytes.get().begin(), bytes.get().end());
 }
 
@@ -199,11 +200,11 @@ std::string GroupsStream(const NewDataSet& parts) {
   out.U32(kPastTheArray);
   for (const NewDataSet::Entry& entry : parts.groups) out.Raw(entry.bytes);
   for (int n = static_cast<int>(parts.groups.size()) + 1; n <= kPastTheArray; ++n) {
-    PutGuid(out, GeneratedGroup(n)).U32(1).Text(Utf8ToUtf16(Numbered("G", n)));
+    PutGuid(out, GeneratedGroup(n)).U32(1).Text(Utf8ToUtf16(NumberedName("G", n)));
     PutGuid(out.Text(u"Generated"), GeneratedGroup(n));
     out.Raw(n == kPastTheArray ? parts.admin_perms : parts.everyone_perms);
   }
-  return AsText(out);
+  return LargeSetText(out);
 }
 
 // The new data set's users, then generated ones with the empty password, each in the everyone
@@ -216,30 +217,23 @@ std::string UsersStream(const NewDataSet& parts, std::string* last_user) {
   const int first = static_cast<int>(parts.users.size()) + 1;
   const int generated_groups = kPastTheArray - static_cast<int>(parts.groups.size());
   for (int n = first; n <= kPastTheArray; ++n) {
-    const std::string name = Numbered("u", n);
+    const std::string name = NumberedName("u", n);
     const int group = n == kPastTheArray
                           ? kPastTheArray
                           : static_cast<int>(parts.groups.size()) + 1 + (n - first) %
                                                                         (generated_groups - 1);
-    PutGuid(out, GeneratedUser(n)).Raw(Bytes(parts.user_texts.begin(),
-                                             parts.user_texts.begin() + 4));
-    out.Text(Utf8ToUtf16(name));
-    // The name's own text is followed by the contact fields and the password as stored.
-    LargeSetReader texts(std::string(parts.user_texts.begin(), parts.user_texts.end()));
-    texts.U32();
-    texts.Text();
-    out.Raw(texts.Slice(texts.position(), parts.user_texts.size()));
-    PutGuid(out, GeneratedUser(n)).Raw(parts.user_fixed_head);
+    PutGuid(out, GeneratedUser(n)).Raw(parts.user_version).Text(Utf8ToUtf16(name));
+    PutGuid(out.Raw(parts.user_texts), GeneratedUser(n)).Raw(parts.user_fixed_head);
     // Dates a load keeps as they are (0.0 and 1.0 would become the time of the load).
     out.Double(45000.25).Double(45000.5).Raw(parts.user_account_texts);
     PutGuid(out.U32(2), everyone);
     PutGuid(out, GeneratedGroup(group));
     if (n == kPastTheArray) *last_user = name;
   }
-  return AsText(out);
+  return LargeSetText(out);
 }
 
-std::array<uint8_t, 16> StoredGuid(const GUID& guid) {
+std::array<uint8_t, 16> LargeSetStoredGuid(const GUID& guid) {
   RecordBytes bytes;
   PutGuid(bytes, guid);
   std::array<uint8_t, 16> stored{};
@@ -256,9 +250,9 @@ std::string SettingsStream(const NewDataSet& parts) {
   fields.min_password_length = 0;
   fields.esig_status = 0;
   fields.warning_period = 0;
-  fields.approval_groups = {StoredGuid(GeneratedGroup(kPastTheArray)),
-                            StoredGuid(parts.Group(u"Administrators").guid),
-                            StoredGuid(GeneratedGroup(3)), StoredGuid(GUID{})};
+  fields.approval_groups = {LargeSetStoredGuid(GeneratedGroup(kPastTheArray)),
+                            LargeSetStoredGuid(parts.Group(u"Administrators").guid),
+                            LargeSetStoredGuid(GeneratedGroup(3)), LargeSetStoredGuid(GUID{})};
   return AsString(SettingsStreamBytes(fields));
 }
 
@@ -269,12 +263,12 @@ std::string WorkstationsStream() {
   out.U32(1).U32(kPastTheArray);
   for (int n = 1; n <= kPastTheArray; ++n) {
     PutGuid(out, GeneratedWorkstationGroup(n)).U32(1).U32(1);
-    PutGuid(out, GeneratedWorkstationGroup(n)).Text(Utf8ToUtf16(Numbered("W", n)));
+    PutGuid(out, GeneratedWorkstationGroup(n)).Text(Utf8ToUtf16(NumberedName("W", n)));
     out.Text(u"Bench").U32(1).U32(n % 2);
-    const std::u16string workstation = Utf8ToUtf16(Numbered("WS", n));
+    const std::u16string workstation = Utf8ToUtf16(NumberedName("WS", n));
     out.Text(workstation).U32(1).Text(workstation).Text(u"Desk");
   }
-  return AsText(out);
+  return LargeSetText(out);
 }
 
 LargeDataSet MakeLargeDataSet(const host_test::Streams& new_data_set) {
@@ -288,7 +282,8 @@ LargeDataSet MakeLargeDataSet(const host_test::Streams& new_data_set) {
 }
 
 // Where two sets of streams part: empty when they are alike, else the first stream and byte.
-std::string FirstDifference(const host_test::Streams& held, const host_test::Streams& expected) {
+std::string FirstStreamDifference(const host_test::Streams& held,
+                                  const host_test::Streams& expected) {
   if (held.size() != expected.size()) {
     return std::to_string(held.size()) + " streams, not " + std::to_string(expected.size());
   }
@@ -309,14 +304,15 @@ class LargeDataSetTest : public InProcessCommands {
   void SetUp() override {
     InProcessCommands::SetUp();
     ASSERT_EQ(Run(RunCheckOutCommand, {}, holder_).exit_code, 0);
-    // Made once: the generator reads a new data set, whose bytes every home has alike.
-    static const LargeDataSet* const made = [&] {
+    // Made once, from the first home's new data set: its GUIDs come along, so any home takes
+    // the streams whole.
+    static const LargeDataSet made = [&] {
       const CommandOutcome perms = Run(RunPermsCommand, {"Administrator", "Melcor"});
       EXPECT_EQ(perms.exit_code, 0) << perms.err;
       admin_rights_ = perms.out;
-      return new LargeDataSet(MakeLargeDataSet(Held()));
+      return MakeLargeDataSet(Held());
     }();
-    set_ = made;
+    set_ = &made;
     // Checked in, so that every user reads it, and still held.
     ComPtr<GdxLocal> holder = Holder();
     ASSERT_EQ(host_test::WriteDocument(holder.Get(), set_->streams), S_OK);
@@ -370,7 +366,7 @@ TEST_F(LargeDataSetRoundTrip, ALoadAndASaveKeepEveryEntryByteForByte) {
   // The holder's command saves as it ends.
   const CommandOutcome tree = Run(RunTreeCommand, {}, holder_);
   ASSERT_EQ(tree.exit_code, 0) << tree.err;
-  EXPECT_EQ(FirstDifference(Held(), set_->streams), "")
+  EXPECT_EQ(FirstStreamDifference(Held(), set_->streams), "")
       << "memberships, approval groups, workstation groups";
 }
 
@@ -379,8 +375,6 @@ TEST_F(LargeDataSetTest, RightsAndDeletionsAnswerAsBelowTheArraysSize) {
   // One more group, as a person adds it; then every command loads 1,026 groups.
   CommandOutcome run = Run(RunAddGroupCommand, {"Late"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  ASSERT_EQ(Run(RunTreeCommand, {}).exit_code, 0);
-  EXPECT_EQ(Lines(Run(RunGroupsCommand, {}).out), kPastTheArray + 1u);
   // The last user's rights come from the last generated group alone, past every array.
   for (const std::string& user : {std::string("Administrator"), set_->last_user}) {
     run = Run(RunPermsCommand, {user, "Melcor"}, user);
@@ -394,8 +388,9 @@ TEST_F(LargeDataSetTest, RightsAndDeletionsAnswerAsBelowTheArraysSize) {
   run = Run(RunDeleteGroupCommand, {"G0004"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::string groups = Run(RunGroupsCommand, {}).out;
-  EXPECT_EQ(Lines(groups), static_cast<size_t>(kPastTheArray));
+  EXPECT_EQ(Lines(groups), static_cast<size_t>(kPastTheArray)) << "one added, one deleted";
   EXPECT_EQ(groups.find("G0004\n"), std::string::npos);
+  EXPECT_TRUE(groups.ends_with("G1025\nLate\n"));
 }
 
 TEST_F(LargeDataSetTest, ProjectsKeepTheirGroupsAndWorkstationGroupsPastTheArraysSize) {
@@ -433,7 +428,7 @@ TEST_F(LargeDataSetTest, ProjectsKeepTheirGroupsAndWorkstationGroupsPastTheArray
   run = Run(RunAssignCommand, {"P1", "Everyone"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   RecordBytes assigned;
-  assigned.U16(1).U32(4).Raw(Bytes(stream.get().begin() + 6, stream.get().end()));
+  assigned.U16(1).U32(4).Raw(LargeSetBytes(stream.get().begin() + 6, stream.get().end()));
   PutGuid(assigned, set_->parts.Group(u"Everyone").guid);
   ComPtr<GdxLocal> reader = Holder();
   std::vector<StoredStream> streams;

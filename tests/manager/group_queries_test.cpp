@@ -391,7 +391,9 @@ TEST_F(GroupQueriesTest, AProjectsPermissionsAreTheUnionOverItsGroups) {
   // for all of them, and every one counts.
   projects->result = S_OK;
   projects->groups.clear();
-  for (int i = 0; i < 1100; ++i) projects->groups.push_back(GroupRecord(("G" + std::to_string(i)).c_str()));
+  for (int i = 0; i < 1100; ++i) {
+    projects->groups.push_back(GroupRecord(("G" + std::to_string(i)).c_str()));
+  }
   list_calls.clear();
   EXPECT_EQ(ask(perms.GetAddressOf()), S_OK);
   perms.Reset();
