@@ -12,11 +12,9 @@
 #include "idl/zar_list_results.h"
 #include "platform/automation/utf.h"
 #include "platform/com/guid.h"
+#include "util/whole_list.h"
 
 namespace {
-
-// How many workstation groups of the manager are looked through at most.
-constexpr LONG kMaxManagerGroups = 1024;
 
 // A project as GetProject hands it out: its workstation groups are read when asked for.
 class GdxProject final : public ComObject<GdxProject, IGdxProjectWorkstations> {
@@ -51,17 +49,6 @@ class GdxProject final : public ComObject<GdxProject, IGdxProjectWorkstations> {
 };
 
 std::string KeyFromBstr(BSTR key) { return Utf8FromBstr(key); }
-
-// One of the manager's lists, each entry held by one reference; `query` is its Get...List.
-template <typename T, typename Query>
-HRESULT TakeManagerList(Query query, std::vector<ComPtr<T>>* listed) {
-  std::vector<T*> handed_out(kMaxManagerGroups, nullptr);
-  LONG count = 0;
-  if (HRESULT hr = query(kMaxManagerGroups, &count, handed_out.data()); FAILED(hr)) return hr;
-  listed->resize(static_cast<size_t>(std::clamp<LONG>(count, 0, kMaxManagerGroups)));
-  for (size_t i = 0; i < listed->size(); ++i) (*listed)[i].Attach(handed_out[i]);
-  return S_OK;
-}
 
 // The groups stream: u16 version 1, u32 count, count 16-byte GUIDs. Bytes after them are
 // ignored, as the Groups node's own reader ignores them.
@@ -186,7 +173,7 @@ HRESULT GdxProjects::ManagerWorkstationGroups(const std::vector<GUID>& guids,
   ComPtr<IZARGatrix4> manager;
   if (HRESULT hr = FindManager(&manager); FAILED(hr)) return hr;
   std::vector<ComPtr<IZARACWorkstnGroup>> listed;
-  if (HRESULT hr = TakeManagerList<IZARACWorkstnGroup>(
+  if (HRESULT hr = TakeWholeList<IZARACWorkstnGroup>(
           [&](LONG max, LONG* count, IZARACWorkstnGroup** out) {
             return manager->GetWorkstnGroupList(max, count, out);
           },
@@ -244,7 +231,7 @@ HRESULT GdxProjects::GetProjectGroups(BSTR project_key, BSTR, LONG max_count, LO
       guids.push_back(admins);
     }
     std::vector<ComPtr<IZARACGroupObj>> listed;
-    if (HRESULT hr = TakeManagerList<IZARACGroupObj>(
+    if (HRESULT hr = TakeWholeList<IZARACGroupObj>(
             [&](LONG max, LONG* count, IZARACGroupObj** out) {
               return manager->GetGroupList(max, count, out);
             },
@@ -267,12 +254,12 @@ HRESULT GdxProjects::GetProjectGroups(BSTR project_key, BSTR, LONG max_count, LO
         break;
       }
     }
-    const size_t filled = std::min(chosen.size(), static_cast<size_t>(max_count));
-    for (size_t i = 0; i < filled; ++i) {
+    *count = static_cast<LONG>(chosen.size());
+    if (max_count < *count) return ZAR_E_ARRAY_FULL;
+    for (size_t i = 0; i < chosen.size(); ++i) {
       chosen[i]->AddRef();
       groups[i] = chosen[i];
     }
-    *count = static_cast<LONG>(filled);
     return S_OK;
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;

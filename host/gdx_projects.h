@@ -57,8 +57,9 @@ class GdxProjects final : public ComObject<GdxProjects, IGdxProjects> {
   HRESULT ReadProjectGroups(std::string_view key, std::vector<GUID>* groups);
 
   // IGdxProjects
-  // The manager's groups named by ReadProjectGroups, each once, in stored order, at most
-  // max_count; a project without an item has the administrators group alone, as a new
+  // The manager's groups named by ReadProjectGroups, each once, in stored order, in the array
+  // contract of the manager's lists (the count, and nothing written but ZAR_E_ARRAY_FULL when
+  // they do not fit); a project without an item has the administrators group alone, as a new
   // project's Groups node starts with it.
   HRESULT GetProjectGroups(BSTR project_key, BSTR project_name, LONG max_count, LONG* count,
                            IUnknown** groups) override;

@@ -272,7 +272,7 @@ class ZARGatrix final
   // The settings' security provider index as the host's login knows it; E_FAIL without a
   // settings object.
   HRESULT ConfiguredSecurityProvider(LONG* provider) const;
-  // The manager's own GetGroupList, at most 1024 groups, each a counted reference.
+  // Every group of the manager's own GetGroupList, each a counted reference.
   HRESULT CollectGroups(std::vector<ComPtr<IZARACGroupObj>>* groups);
   // The first group named exactly like the administrators group: S_OK, or S_FALSE when there
   // is none; the list query's failure.

@@ -12,8 +12,10 @@
 #include "manager/list_entries.h"
 #include "manager/supported_perm_types.h"
 #include "module/extension_module.h"
+#include "module/manager_lists.h"
 #include "module/name_tests.h"
 #include "platform/resources/module_state.h"
+#include "util/whole_list.h"
 
 namespace {
 
@@ -37,11 +39,7 @@ IZARACGroupList_Priv* ZARGatrix::ActiveGroupList() const {
 }
 
 HRESULT ZARGatrix::CollectGroups(std::vector<ComPtr<IZARACGroupObj>>* groups) {
-  return CollectListEntries<IZARACGroupObj>(
-      [this](LONG max_size, LONG* actual_size, IZARACGroupObj** array) {
-        return GetGroupList(max_size, actual_size, array);
-      },
-      groups);
+  return ReadManagerGroups(static_cast<IZARGatrix6*>(this), groups);
 }
 
 // ---- IZARGatrix ----
@@ -117,7 +115,7 @@ HRESULT ZARGatrix::GetPermsFromProject(BSTR user, BSTR project_key, BSTR project
   if (!list || !manager_extension_ || !projects) return E_NOINTERFACE;
   return NothingThrown([&] {
     std::vector<ComPtr<IUnknown>> handed_out;
-    const HRESULT hr = CollectListEntries<IUnknown>(
+    const HRESULT hr = TakeWholeList<IUnknown>(
         [&](LONG max_size, LONG* actual_size, IUnknown** array) {
           return projects->GetProjectGroups(project_key, project_name, max_size, actual_size,
                                             array);

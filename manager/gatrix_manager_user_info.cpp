@@ -13,6 +13,7 @@
 #include "platform/automation/utf.h"
 #include "platform/resources/module_state.h"
 #include "util/token_splitter.h"
+#include "util/whole_list.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ HRESULT ZARGatrix::GroupEMailAddresses(BSTR group, std::string* addresses) {
   // S_FALSE is the list's "no such group", and then no node was handed out.
   if (list->GetGroupPriv(group, found.GetAddressOf()) != S_OK || !found) return S_FALSE;
   std::vector<ComPtr<IZARACUserObj>> members;
-  CollectEveryListEntry<IZARACUserObj>(
+  TakeWholeList<IZARACUserObj>(
       [&](LONG max_size, LONG* actual_size, IZARACUserObj** array) {
         return found->GetUsersInGroup(max_size, actual_size, array);
       },

@@ -20,11 +20,9 @@
 #include "platform/resources/module_state.h"
 #include "platform/system/computer_name.h"
 #include "platform/system/ipv4_addresses.h"
+#include "util/whole_list.h"
 
 namespace {
-
-// How many workstation groups of a project the host is asked for at most.
-constexpr LONG kMaxProjectWorkstationGroups = 1024;
 
 // The project's workstation groups as the host hands them out, in its order, each taken over
 // as a counted reference. `*host_count` is the count the host reported; only its groups that
@@ -34,22 +32,19 @@ HRESULT ReadProjectWorkstationGroups(IUnknown* project, BSTR project_key, BSTR p
                                      std::vector<ComPtr<IZARACWorkstnGroup>>* groups) {
   ComPtr<IGdxProjectWorkstations> workstations;
   if (FAILED(ComQuery(project, &workstations)) || !workstations) return E_NOINTERFACE;
-  std::vector<IUnknown*> handed_out(kMaxProjectWorkstationGroups, nullptr);
-  LONG count = 0;
-  if (FAILED(workstations->GetWorkstationGroups(project_key, project_name,
-                                                kMaxProjectWorkstationGroups, &count,
-                                                handed_out.data()))) {
+  std::vector<ComPtr<IUnknown>> entries;
+  if (FAILED(TakeWholeList<IUnknown>(
+          [&](LONG room, LONG* count, IUnknown** array) {
+            return workstations->GetWorkstationGroups(project_key, project_name, room, count,
+                                                      array);
+          },
+          &entries))) {
     return E_NOINTERFACE;
   }
-  // Every entry the host filled is taken over before its count is judged, so that each is
-  // released once even when the count cannot be true.
-  std::vector<ComPtr<IUnknown>> entries(handed_out.size());
-  for (size_t i = 0; i < handed_out.size(); ++i) entries[i].Attach(handed_out[i]);
-  if (count < 0 || count > kMaxProjectWorkstationGroups) return E_NOINTERFACE;
-  *host_count = count;
-  for (LONG i = 0; i < count; ++i) {
+  *host_count = static_cast<LONG>(entries.size());
+  for (const ComPtr<IUnknown>& entry : entries) {
     ComPtr<IZARACWorkstnGroup> group;
-    if (FAILED(ComQuery(entries[static_cast<size_t>(i)].Get(), &group)) || !group) continue;
+    if (FAILED(ComQuery(entry.Get(), &group)) || !group) continue;
     ComPtr<IUnknown> restrictions;
     if (FAILED(group->GetWkstnGroupRestrictions(restrictions.GetAddressOf())) || !restrictions) {
       continue;

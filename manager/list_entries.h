@@ -1,6 +1,5 @@
-// The manager's own use of its list queries (GetGroupList and the like): the entries a query
-// hands out are taken over as counted references, and can be handed to script callers as a
-// safe array of VT_UNKNOWN.
+// The manager's list queries in the script callers' form: the entries a query hands out are taken
+// over as counted references and handed on as a safe array of VT_UNKNOWN.
 #pragma once
 
 #include <algorithm>
@@ -11,8 +10,9 @@
 #include "platform/automation/safearray.h"
 #include "platform/automation/variant.h"
 #include "platform/com/com_ptr.h"
+#include "util/whole_list.h"
 
-// What the manager asks of a list at most.
+// The size of the array a script caller's list is read into: the one outside callers have.
 inline constexpr LONG kMaxListEntries = 1024;
 
 // Runs `query`(max_size, &count, array) and takes over the entries it handed out, so that each
@@ -32,19 +32,6 @@ HRESULT CollectListEntries(Query query, std::vector<ComPtr<T>>* entries,
     entries->push_back(std::move(entry));
   }
   return S_OK;
-}
-
-// Every entry, however many: a query with no room first tells the count (ZAR_E_ARRAY_FULL, or
-// success when there is none), then an array of that size is filled. The extension's own walks
-// over a group's members use it, as they are not bound by the outside callers' array size.
-template <typename T, typename Query>
-HRESULT CollectEveryListEntry(Query query, std::vector<ComPtr<T>>* entries) {
-  entries->clear();
-  LONG count = 0;
-  const HRESULT probe = query(0, &count, nullptr);
-  if (probe != ZAR_E_ARRAY_FULL) return FAILED(probe) ? probe : S_OK;
-  if (count <= 0) return probe;
-  return CollectListEntries<T>(query, entries, count);
 }
 
 // `*out` becomes VT_ARRAY | VT_UNKNOWN over a new safe array (lower bound 0) holding one added
@@ -87,7 +74,7 @@ HRESULT ListQueryToVariant(Query query, VARIANT* out, bool every = false) {
   out->vt = VT_EMPTY;
   return NothingThrown([&] {
     std::vector<ComPtr<T>> entries;
-    const HRESULT hr = every ? CollectEveryListEntry<T>(query, &entries)
+    const HRESULT hr = every ? TakeWholeList<T>(query, &entries)
                              : CollectListEntries<T>(query, &entries);
     if (FAILED(hr)) return hr;
     return PutListEntriesInVariant(entries, out);

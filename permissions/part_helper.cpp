@@ -8,6 +8,7 @@
 #include "idl/zar_gatrix_priv.h"
 #include "module/create_in_process.h"
 #include "module/extension_module.h"
+#include "module/manager_lists.h"
 #include "module/resource_strings.h"
 #include "permissions/part_group_data.h"
 #include "platform/automation/utf.h"
@@ -109,7 +110,7 @@ HRESULT ZKACPartHelper::ReleaseItems() {
 HRESULT ZKACPartHelper::Refresh() {
   ModuleStateScope scope(ExtensionModuleState());
   if (!IsPart() || !EnsurePartServices()) return S_OK;
-  const auto groups = FetchPartGroups(services_.manager.Get());
+  const auto groups = ManagerGroups(services_.manager.Get());
   if (groups.empty()) return S_OK;
   bool renamed = false;
   // Removing a group's items changes the list, so each item of the list as it was is checked
@@ -239,7 +240,7 @@ HRESULT ZKACPartHelper::AddGroupItem(const GUID& group) {
   ComPtr<IZARPartContainer> container = Container();
   if (!container || !EnsurePartServices()) return E_FAIL;
   IZARGatrix2* manager = services_.manager.Get();
-  const auto groups = FetchPartGroups(manager);
+  const auto groups = ManagerGroups(manager);
   if (groups.empty()) return E_FAIL;
   IZARACGroupObj* found = FindPartGroup(groups, group);
   if (found == nullptr) return S_OK;
@@ -316,7 +317,7 @@ bool ZKACPartHelper::GetPartRights(LONG* rights) {
   *rights = 0;
   if (!EnsurePartServices()) return false;
   IZARGatrix2* manager = services_.manager.Get();
-  const auto groups = FetchPartGroups(manager);
+  const auto groups = ManagerGroups(manager);
   if (groups.empty()) return false;
   std::vector<IZARACGroupObj*> chosen;
   for (const ComPtr<IZARPartItem>& item : items_) {

@@ -6,6 +6,7 @@
 #include "idl/zar_guid_identification.h"
 #include "module/create_in_process.h"
 #include "module/extension_module.h"
+#include "module/manager_lists.h"
 #include "module/resource_strings.h"
 #include "permissions/part_helper.h"
 #include "platform/automation/utf.h"
@@ -63,7 +64,8 @@ HRESULT ZKACPartHelper::GetContextMenu(LONG, HMENU* menu) {
 
 void ZKACPartHelper::FillGroupMenus(HMENU add_menu, HMENU remove_menu) {
   std::vector<ComPtr<IZARACGroupObj>> groups;
-  if (EnsurePartServices()) groups = FetchPartGroups(services_.manager.Get());
+  if (EnsurePartServices()) groups = ManagerGroups(services_.manager.Get());
+  if (groups.size() > static_cast<size_t>(kMaxPartGroups)) groups.resize(kMaxPartGroups);
   if (groups.empty()) {
     const std::string none = LoadResourceString(IDS_PART_NO_GROUPS);
     AppendMenu(add_menu, MF_STRING, kAddFirst, none.c_str());

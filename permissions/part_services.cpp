@@ -3,7 +3,6 @@
 #include "hostapi/gdx_extensions.h"
 #include "idl/gatrix_classes.h"
 #include "idl/zar_guid_identification.h"
-#include "module/manager_groups.h"
 
 bool PartServices::Ensure(IHostFramework* framework) {
   if (manager && library) return true;
@@ -22,10 +21,6 @@ bool PartServices::Ensure(IHostFramework* framework) {
     }
   }
   return manager && library;
-}
-
-std::vector<ComPtr<IZARACGroupObj>> FetchPartGroups(IZARGatrix* manager) {
-  return FetchManagerGroups(manager, kMaxPartGroups);
 }
 
 IZARACGroupObj* FindPartGroup(const std::vector<ComPtr<IZARACGroupObj>>& groups,

@@ -10,7 +10,8 @@
 #include "idl/zar_gatrix.h"
 #include "platform/com/com_ptr.h"
 
-// The most groups a part takes from the manager, and so the most entries of its group menus.
+// The most groups a part's group menus offer, the first ones of the manager's list: each menu's
+// range of command ids has room for no more.
 inline constexpr LONG kMaxPartGroups = 1024;
 
 struct PartServices {
@@ -20,9 +21,6 @@ struct PartServices {
   // Looks both up through the login object of `framework` until both are known; true then.
   bool Ensure(IHostFramework* framework);
 };
-
-// The manager's groups in its order; none when the list cannot be had.
-std::vector<ComPtr<IZARACGroupObj>> FetchPartGroups(IZARGatrix* manager);
 
 // The group whose identification matches `guid`, or null.
 IZARACGroupObj* FindPartGroup(const std::vector<ComPtr<IZARACGroupObj>>& groups,

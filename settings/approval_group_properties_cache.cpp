@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "idl/zar_guid_identification.h"
-#include "module/manager_groups.h"
+#include "module/manager_lists.h"
 #include "platform/automation/utf.h"
 #include "platform/text/ascii_case.h"
 #include "settings/approval_group_properties.h"
 
 namespace {
-
-// The most groups the cache takes from the manager.
-constexpr LONG kMaxGroups = 1024;
 
 // Names are compared without regard to letter case, as folded UTF-8 bytes.
 std::string FoldedName(std::u16string_view name) { return LowerAscii(Utf16ToUtf8(name)); }
@@ -29,12 +26,16 @@ void ZARGatrixESigApprovalGroupProperties::EnsureGroupCache() {
   if (!manager_ || cache_valid_) return;
   ClearGroupCache();
 
+  std::vector<ComPtr<IZARACGroupObj>> groups;
+  // Groups that cannot be read prove no cell's group gone: every cell keeps its GUID, so that a
+  // save keeps it, and the cache is built again at the next need.
+  if (FAILED(ReadManagerGroups(manager_.Get(), &groups))) return;
   struct Named {
     CachedGroup entry;
     std::string key;
   };
   std::vector<Named> named;
-  for (ComPtr<IZARACGroupObj>& group : FetchManagerGroups(manager_.Get(), kMaxGroups)) {
+  for (ComPtr<IZARACGroupObj>& group : groups) {
     Bstr name;
     group->get_Name(name.Out());
     std::string key = FoldedName(name.View());

@@ -23,7 +23,8 @@ class ZARACGroupList final
                             IZARACGroupListSink, IZARACGroupListRemoval> {
  public:
   static constexpr bool kAggregatable = false;
-  // The most groups AddGroupInternal lets the list hold.
+  // The most groups AddGroupInternal lets the list hold, the size of an outside caller's array
+  // (the new-group command and a load are not bound by it).
   static constexpr size_t kMaxGroups = 1024;
   // The longest name AddGroupInternal takes.
   static constexpr size_t kMaxNameLength = 20;

@@ -226,12 +226,12 @@ HRESULT ZARACGroup::GetLoadOutcome(LONG* outcome) {
 
 HRESULT ZARACGroup::DeleteStale() {
   ModuleStateScope scope(ExtensionModuleState());
-  return Delete(Removal::kThisNode);
+  return Delete(Deletion::kStale);
 }
 
-HRESULT ZARACGroup::DeleteCommand() { return Delete(Removal::kByName); }
+HRESULT ZARACGroup::DeleteCommand() { return Delete(Deletion::kCommand); }
 
-HRESULT ZARACGroup::Delete(Removal removal) {
+HRESULT ZARACGroup::Delete(Deletion deletion) {
   // While a check-out is undone or the data set is read again, and whenever it is not checked
   // out here, the group goes without asking.
   if (!state().ConfirmDelete(IDS_DELETE_GROUP_CONFIRM, IDS_DELETE_GROUP_CAPTION)) return S_OK;
@@ -239,17 +239,14 @@ HRESULT ZARACGroup::Delete(Removal removal) {
   Bstr name;
   GUID guid{};
   if (record_) record_->get_Name(name.Out());
-  if (removal == Removal::kByName && name.IsNull()) return S_FALSE;
+  if (deletion == Deletion::kCommand && name.IsNull()) return S_FALSE;
   RecordGuid(record_.Get(), &guid);
   // The removal shuts this node down, which lets go of the list and the extension list.
   ComPtr<IGdxExtensions> extensions = node_state().extensions;
-  if (removal == Removal::kByName) {
-    ComPtr<IZARACGroupListSink> list = list_;
-    if (list) list->Delete(name.Get());
-  } else {
-    ComPtr<IZARACGroupListRemoval> list = list_removal_;
-    if (list) list->RemoveGroupNode(NodeUnknown());
-  }
+  // This very node goes, not the first of its name: a loaded data set may hold two groups of one
+  // name.
+  ComPtr<IZARACGroupListRemoval> list = list_removal_;
+  if (list) list->RemoveGroupNode(NodeUnknown());
   ComPtr<IGdxExtPropNotify> notify;
   if (SUCCEEDED(ComQuery(extensions.Get(), &notify))) notify->ObjectDeleted(&guid);
   return S_OK;

@@ -84,9 +84,9 @@ class ZARACGroup final
   HRESULT PutName(BSTR name) override;
 
  private:
-  enum class Removal { kByName, kThisNode };
-  // The delete command's steps; a stale group is taken out as this very node, whatever its name.
-  HRESULT Delete(Removal removal);
+  enum class Deletion { kCommand, kStale };
+  // The delete command's steps, also for a stale group; this very node goes, whatever its name.
+  HRESULT Delete(Deletion deletion);
   bool IsOwnRecord(const GUID* object);
 
   ComPtr<IZARACGroupObj> record_;

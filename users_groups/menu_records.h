@@ -20,10 +20,15 @@ struct MenuRecord {
   ComPtr<Record> record;
 };
 
-// The records with their names, sorted by the names' bytes: letter case counts, so upper-case
-// names come first, and records of equal names stay in the order given.
+// The most records a menu offers, the first ones of the list it is built from: the commands from
+// ID_CMD_DYNAMIC_FIRST on are kept to that many.
+inline constexpr size_t kMaxMenuRecords = 1024;
+
+// The first kMaxMenuRecords records with their names, sorted by the names' bytes: letter case
+// counts, so upper-case names come first, and records of equal names stay in the order given.
 template <typename Record>
 std::vector<MenuRecord<Record>> SortedByName(std::vector<ComPtr<Record>> records) {
+  if (records.size() > kMaxMenuRecords) records.resize(kMaxMenuRecords);
   std::vector<MenuRecord<Record>> entries;
   entries.reserve(records.size());
   for (auto& record : records) {

@@ -7,7 +7,7 @@
 #include "hostapi/host_windows.h"
 #include "idl/gatrix_classes.h"
 #include "idl/zar_ac_perms_lm_manager.h"
-#include "idl/zar_list_results.h"
+#include "module/manager_lists.h"
 #include "module/resource_strings.h"
 #include "platform/automation/safearray.h"
 #include "platform/automation/utf.h"
@@ -206,8 +206,8 @@ HRESULT ZARACGroupNodeMgr::GetPermsForUser(BSTR user, GUID* area, IUnknown** per
   ModuleStateScope scope(ExtensionModuleState());
   if (nodes_.empty()) return S_FALSE;
   if (!manager_) return E_UNEXPECTED;
-  // Every listed group counts, also past the 1024 the manager's lists stop at: each one grants
-  // its rights, whatever its place in the list.
+  // Every listed group counts, however many the node lists: each one grants its rights,
+  // whatever its place in the list.
   std::vector<ComPtr<IZARACGroupObj>> held;
   held.reserve(nodes_.size());
   for (const auto& node : nodes_) {
@@ -412,17 +412,7 @@ HRESULT ZARACGroupNodeMgr::AddMenuGroup(LONG command) {
 HRESULT ZARACGroupNodeMgr::ManagerGroupList(std::vector<ComPtr<IZARACGroupObj>>* groups) {
   groups->clear();
   if (!manager_) return E_UNEXPECTED;
-  std::vector<IZARACGroupObj*> filled(kManagerListLimit, nullptr);
-  LONG size = 0;
-  const HRESULT hr = manager_->GetGroupList(kManagerListLimit, &size, filled.data());
-  // Every entry handed out is taken over, so none leaks whatever the answer.
-  const LONG used = FAILED(hr) && hr != ZAR_E_ARRAY_FULL ? 0 : size;
-  for (LONG i = 0; i < kManagerListLimit; ++i) {
-    ComPtr<IZARACGroupObj> group;
-    group.Attach(filled[static_cast<size_t>(i)]);
-    if (i < used && group) groups->push_back(std::move(group));
-  }
-  return hr == ZAR_E_ARRAY_FULL ? S_OK : hr;
+  return ReadManagerGroups(manager_.Get(), groups);
 }
 
 HRESULT ZARACGroupNodeMgr::AddGroupByGuid(const std::vector<ComPtr<IZARACGroupObj>>& groups,

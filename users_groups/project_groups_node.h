@@ -77,7 +77,7 @@ class ZARACGroupNodeMgr final
   LONG ChildParentId() const { return show_node_ ? node_id_ : parent_id_; }
   void ReleaseNodes();
   void ReleaseServices();
-  // The manager's groups (at most 1024); a full array is no failure.
+  // Every group of the manager; E_UNEXPECTED without one, else the list query's failure.
   HRESULT ManagerGroupList(std::vector<ComPtr<IZARACGroupObj>>* groups);
   // Adds the first of `groups` that is `guid`'s group; S_FALSE when none is.
   HRESULT AddGroupByGuid(const std::vector<ComPtr<IZARACGroupObj>>& groups, GUID guid);

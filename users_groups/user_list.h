@@ -31,7 +31,8 @@ class ZARACUserList final
                            IZARACUserListRemoval, IZARUserLookup> {
  public:
   static constexpr bool kAggregatable = false;
-  // The most users a command or AddUserInternal lets the list hold; a load is not capped.
+  // The most users a command or AddUserInternal lets the list hold, the size of an outside
+  // caller's array; a load is not capped.
   static constexpr size_t kMaxUsers = 1024;
   static constexpr size_t kMaxNameLength = 20;
   static constexpr LONG kCommandNewUser = 51220;

@@ -10,6 +10,7 @@
 #include "idl/zar_user_password_check.h"
 #include "manager/new_password_dialog.h"
 #include "module/create_in_process.h"
+#include "module/manager_lists.h"
 #include "module/name_tests.h"
 #include "module/resource_strings.h"
 #include "platform/automation/bstr.h"
@@ -228,30 +229,20 @@ HRESULT ZARACUserList::NewUser(BSTR windows_name, BSTR domain) {
 void ZARACUserList::JoinEveryoneGroup(IZARACUser_Priv* node) {
   IZARGatrix* manager = node_state().manager.Get();
   if (manager == nullptr) return;
-  std::vector<IZARACGroupObj*> groups(kMaxUsers, nullptr);
-  LONG count = 0;
-  if (FAILED(manager->GetGroupList(static_cast<LONG>(groups.size()), &count, groups.data()))) {
-    count = 0;
-  }
-  count = std::clamp<LONG>(count, 0, static_cast<LONG>(groups.size()));
   GUID user{};
   ComPtr<IZARACUserObj> record;
   if (SUCCEEDED(node->GetUserObject(record.GetAddressOf())) && record) UserGuid(record.Get(), &user);
-  bool joined = false;
-  for (auto* group : groups) {
-    ComPtr<IZARACGroupObj> held;
-    held.Attach(group);
-    if (joined || !held) continue;
+  for (const ComPtr<IZARACGroupObj>& group : ManagerGroups(manager)) {
     Bstr name;
-    held->get_Name(name.Out());
+    group->get_Name(name.Out());
     if (!IsEveryoneGroupName(Utf8FromBstr(name.Get()))) continue;
     ComPtr<IZARGUIDIdentification> identification;
     GUID guid{};
-    if (FAILED(ComQuery(held.Get(), &identification)) ||
+    if (FAILED(ComQuery(group.Get(), &identification)) ||
         FAILED(identification->GetGUID(&guid))) {
       continue;
     }
     node->UserAddedToGroup(&guid, &user);
-    joined = true;
+    return;
   }
 }

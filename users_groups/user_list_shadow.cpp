@@ -9,6 +9,7 @@
 #include "manager/audit_writer.h"
 #include "module/create_in_process.h"
 #include "module/extension_module.h"
+#include "module/manager_lists.h"
 #include "module/name_tests.h"
 #include "module/resource_strings.h"
 #include "platform/automation/bstr.h"

@@ -5,6 +5,7 @@
 #include "idl/gatrix_classes.h"
 #include "module/create_in_process.h"
 #include "module/extension_module.h"
+#include "module/manager_lists.h"
 #include "module/name_tests.h"
 #include "platform/automation/bstr.h"
 #include "platform/automation/utf.h"

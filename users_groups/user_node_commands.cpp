@@ -7,6 +7,7 @@
 #include "manager/audit_writer.h"
 #include "module/check_out_state.h"
 #include "module/extension_module.h"
+#include "module/manager_lists.h"
 #include "module/name_tests.h"
 #include "module/resource_strings.h"
 #include "platform/automation/bstr.h"

@@ -4,6 +4,7 @@
 
 #include "idl/gatrix_classes.h"
 #include "module/extension_module.h"
+#include "module/manager_lists.h"
 #include "module/name_tests.h"
 #include "platform/automation/bstr.h"
 #include "users_groups/record_identity.h"

@@ -1,5 +1,5 @@
 // What `groups` and `users` print: the names a list query of the manager answers, one per line
-// in list order. The query is asked for its count first, then for that many records.
+// in list order, the whole list however long.
 #pragma once
 
 #include <cstdio>
@@ -9,9 +9,9 @@
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
 #include "idl/zar_gatrix.h"
-#include "idl/zar_list_results.h"
 #include "platform/automation/bstr.h"
 #include "platform/com/com_ptr.h"
+#include "util/whole_list.h"
 
 template <class Record, class Manager = IZARGatrix>
 using ListQuery = HRESULT (Manager::*)(LONG max_size, LONG* actual_size, Record** records);
@@ -29,18 +29,12 @@ bool ReadListRecords(IUnknown* manager, const char* command, const char* what,
                  command);
     return false;
   }
-  LONG count = 0;
-  Record* none = nullptr;  // max_size 0: nothing is written, only the count
-  HRESULT hr = (gatrix.Get()->*query)(0, &count, &none);
-  std::vector<Record*> records;
-  if (hr == ZAR_E_ARRAY_FULL && count > 0) {
-    records.assign(static_cast<size_t>(count), nullptr);
-    hr = (gatrix.Get()->*query)(count, &count, records.data());
-  }
-  // Each element carries a reference the list handed over.
-  for (Record* record : records) held->emplace_back().Attach(record);
+  const HRESULT hr = TakeWholeList<Record>(
+      [&](LONG room, LONG* count, Record** records) {
+        return (gatrix.Get()->*query)(room, count, records);
+      },
+      held);
   if (FAILED(hr)) {
-    held->clear();
     std::fprintf(stderr, "gatrix-host: %s: the %s could not be read: %s\n", command, what,
                  ResultText(hr).c_str());
     return false;

@@ -17,7 +17,7 @@
 
 namespace {
 
-// The join pop-up's items: one per group of the data set, at most this many.
+// The join pop-up's items: one per group, for the first this many groups (the menu's limit).
 constexpr LONG kCommandFirstJoin = 51301;
 constexpr LONG kMostJoinItems = 1024;
 

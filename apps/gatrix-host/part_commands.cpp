@@ -21,7 +21,8 @@
 
 namespace {
 
-// The part's sub-menus: one item per group of the data set, at most this many each.
+// The part's sub-menus: one item per group for the first groups, within each sub-menu's range of
+// command ids.
 constexpr LONG kCommandFirstAddGroup = 40002;
 constexpr LONG kCommandFirstRemoveGroup = 41027;
 constexpr LONG kMostGroupItems = 1025;

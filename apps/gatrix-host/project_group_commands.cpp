@@ -24,7 +24,7 @@
 
 namespace {
 
-// The Groups node's add menu: one item per group of the data set, at most this many.
+// The Groups node's add menu: one item per group, for the first this many (the menu's limit).
 constexpr LONG kCommandFirstAddGroup = 51301;
 constexpr LONG kMostAddGroupItems = 1024;
 

@@ -9,6 +9,7 @@
 
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/host_store.h"
+#include "apps/gatrix-host/list_names.h"
 #include "apps/gatrix-host/manager_session.h"
 #include "apps/gatrix-host/manager_rights.h"
 #include "apps/gatrix-host/record_text.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr char kName[] = "project-workstation-groups";
-constexpr LONG kMaxGroups = 1024;
 
 struct NamedGroup {
   std::string name;
@@ -32,19 +32,13 @@ struct NamedGroup {
 
 // The manager's workstation groups, in list order; false with a message.
 bool ListWorkstationGroups(IUnknown* manager, std::vector<NamedGroup>* groups) {
-  ComPtr<IZARGatrix4> gatrix;
-  std::vector<IZARACWorkstnGroup*> handed_out(kMaxGroups, nullptr);
-  LONG count = 0;
-  HRESULT hr = ComQuery(manager, &gatrix);
-  if (SUCCEEDED(hr)) hr = gatrix->GetWorkstnGroupList(kMaxGroups, &count, handed_out.data());
-  if (FAILED(hr)) {
-    std::fprintf(stderr, "gatrix-host: %s: the workstation groups cannot be listed: %s\n", kName,
-                 ResultText(hr).c_str());
+  std::vector<ComPtr<IZARACWorkstnGroup>> held;
+  if (!ReadListRecords<IZARACWorkstnGroup, IZARGatrix4>(manager, kName, "workstation group list",
+                                                        &IZARGatrix4::GetWorkstnGroupList,
+                                                        &held)) {
     return false;
   }
-  for (LONG i = 0; i < count && i < kMaxGroups; ++i) {
-    ComPtr<IZARACWorkstnGroup> group;
-    group.Attach(handed_out[static_cast<size_t>(i)]);
+  for (const ComPtr<IZARACWorkstnGroup>& group : held) {
     ComPtr<IZARGUIDIdentification> identity;
     Bstr name;
     GUID guid{};

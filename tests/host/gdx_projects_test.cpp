@@ -134,6 +134,31 @@ TEST(GdxProjectsTest, AProjectHandsOutTheManagersGroupsInItsOrderSkippingMissing
   local->Shutdown();
 }
 
+TEST(GdxProjectsTest, AProjectsGroupsAreFoundAmongAllTheManagersGroups) {
+  HomeFolder home;
+  ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
+  ComPtr<ManagerStub> manager;
+  ASSERT_EQ(ManagerStub::CreateObject(&manager), S_OK);
+  // More than an outside caller's array holds; the project's group is the last one.
+  constexpr uint32_t kGroups = 1100;
+  for (uint32_t n = 1; n <= kGroups; ++n) {
+    ComPtr<GroupStub> group;
+    ASSERT_EQ(GroupStub::CreateObject(&group), S_OK);
+    group->guid = Guid(n);
+    manager->groups.push_back(group);
+  }
+  ASSERT_EQ(local->AddExtension(CLSID_ZARGatrix, static_cast<IZARGatrix4*>(manager.Get())), S_OK);
+  ASSERT_EQ(local->projects().AddProject({"P1", "Plant one"}), S_OK);
+  ASSERT_EQ(local->projects().WriteWorkstationGroups("P1", {Guid(kGroups)}), S_OK);
+  std::vector<ComPtr<IUnknown>> found;
+  ASSERT_EQ(local->projects().ManagerWorkstationGroups({Guid(kGroups), Guid(1)}, &found), S_OK);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].Get(), static_cast<IZARACWorkstnGroup*>(manager->groups.back().Get()));
+  EXPECT_EQ(found[1].Get(), static_cast<IZARACWorkstnGroup*>(manager->groups.front().Get()));
+  found.clear();
+  local->Shutdown();
+}
+
 // Commits `bytes` as the project's groups stream (none: a document without that stream).
 void CommitGroups(GdxLocal* local, const std::string& key,
                   const std::optional<std::vector<uint8_t>>& bytes) {

@@ -110,10 +110,11 @@ inline HRESULT ReadDocument(GdxLocal* local, Streams* streams, LONG checkout_mod
     ComPtr<IStream> stream;
     Bstr text(stream_name);
     if (document->OpenStream(text.Get(), kStreamOpen, stream.GetAddressOf()) != S_OK) continue;
-    std::string bytes(4096, '\0');
-    ULONG read = 0;
-    stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
-    bytes.resize(read);
+    std::string bytes;
+    char chunk[4096];
+    for (ULONG read = 0; SUCCEEDED(stream->Read(chunk, sizeof chunk, &read)) && read > 0;) {
+      bytes.append(chunk, read);
+    }
     streams->emplace_back(stream_name, bytes);
   }
   return result;

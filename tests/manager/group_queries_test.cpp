@@ -3,6 +3,7 @@
 // the administrators test, and the internal add and delete with their save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/storage/memory_stream.h"
 #include "tests/manager/list_doubles.h"
 #include "users_groups/group_obj.h"
+#include "util/whole_list.h"
 
 namespace manager_test {
 namespace {
@@ -334,7 +336,8 @@ TEST_F(GroupQueriesTest, WithoutAnEveryoneGroupThereIsNoListOfAllUsers) {
   EXPECT_EQ(Utf8FromBstr(addresses.Get()), "Everyone");
 }
 
-// The host's projects extension with the groups a test gives every project.
+// The host's projects extension with the groups a test gives every project, in the array
+// contract of the lists: the count, and nothing written when they do not fit.
 class ProjectGroupsDouble : public ComObject<ProjectGroupsDouble, IGdxProjects> {
  public:
   std::vector<ComPtr<IUnknown>> groups;
@@ -343,7 +346,9 @@ class ProjectGroupsDouble : public ComObject<ProjectGroupsDouble, IGdxProjects> 
     list_calls.push_back("projects GetProjectGroups " + std::to_string(max_count));
     *count = 0;
     if (FAILED(result)) return result;
-    for (const ComPtr<IUnknown>& group : groups) out[(*count)++] = ComPtr<IUnknown>(group).Detach();
+    *count = static_cast<LONG>(groups.size());
+    if (max_count < *count) return ZAR_E_ARRAY_FULL;
+    for (size_t i = 0; i < groups.size(); ++i) out[i] = ComPtr<IUnknown>(groups[i]).Detach();
     return S_OK;
   }
   HRESULT GetProject(BSTR, BSTR, IUnknown** project) override {
@@ -376,11 +381,29 @@ TEST_F(GroupQueriesTest, AProjectsPermissionsAreTheUnionOverItsGroups) {
   projects->result = E_FAIL;
   EXPECT_EQ(ask(perms.GetAddressOf()), E_NOINTERFACE);
   EXPECT_FALSE(perms);
-  EXPECT_EQ(list_calls, (std::vector<std::string>{"projects GetProjectGroups 1024",
-                                                   "projects GetProjectGroups 1024",
+  const std::string first_ask = "projects GetProjectGroups " + std::to_string(kWholeListFirstRoom);
+  EXPECT_EQ(list_calls, (std::vector<std::string>{first_ask, first_ask,
                                                    "groups GetPermsFromGroups alice Ops Admins",
-                                                   "projects GetProjectGroups 1024"}));
+                                                   first_ask}));
   for (const ComPtr<IUnknown>& group : projects->groups) EXPECT_EQ(RefCount(group.Get()), 1u);
+
+  // More groups than an outside caller's array holds: the project is asked again with room
+  // for all of them, and every one counts.
+  projects->result = S_OK;
+  projects->groups.clear();
+  for (int i = 0; i < 1100; ++i) {
+    projects->groups.push_back(GroupRecord(("G" + std::to_string(i)).c_str()));
+  }
+  list_calls.clear();
+  EXPECT_EQ(ask(perms.GetAddressOf()), S_OK);
+  perms.Reset();
+  ASSERT_EQ(list_calls.size(), 3u);
+  EXPECT_EQ(list_calls[0], first_ask);
+  EXPECT_EQ(list_calls[1], "projects GetProjectGroups 1100");
+  EXPECT_TRUE(list_calls[2].ends_with(" G1098 G1099")) << list_calls[2].substr(0, 80);
+  EXPECT_EQ(std::count(list_calls[2].begin(), list_calls[2].end(), ' '), 2 + 1100);
+  for (const ComPtr<IUnknown>& group : projects->groups) EXPECT_EQ(RefCount(group.Get()), 1u);
+  projects->groups.clear();
 
   StopManager();
   projects_.Reset();

@@ -17,6 +17,7 @@
 #include "idl/zar_ac_perms_obj.h"
 #include "idl/zar_ac_workstation_list.h"
 #include "idl/zar_ac_workstn_group.h"
+#include "idl/zar_list_results.h"
 #include "idl/zqac_workstn_group_restrictions.h"
 #include "platform/automation/utf.h"
 #include "platform/com/hresult.h"
@@ -153,17 +154,23 @@ class MergingListDouble
   }
 };
 
+// Hands out its groups in the array contract of the lists: the count, and nothing written when
+// they do not fit.
 class ProjectDouble : public ComObject<ProjectDouble, IGdxProjectWorkstations> {
  public:
   std::vector<ComPtr<IUnknown>> groups;
   HRESULT result = S_OK;
-  std::optional<LONG> reported_count;  // the count told instead of the groups handed out
+  // Told with success in place of the count, after filling what fits.
+  std::optional<LONG> reported_count;
 
   HRESULT GetWorkstationGroups(BSTR, BSTR, LONG max_count, LONG* count, IUnknown** out) override {
-    EXPECT_EQ(max_count, 1024);
     *count = 0;
     if (FAILED(result)) return result;
-    for (const ComPtr<IUnknown>& group : groups) out[(*count)++] = ComPtr(group).Detach();
+    *count = static_cast<LONG>(groups.size());
+    if (!reported_count && max_count < *count) return ZAR_E_ARRAY_FULL;
+    for (LONG i = 0; i < max_count && i < *count; ++i) {
+      out[i] = ComPtr(groups[static_cast<size_t>(i)]).Detach();
+    }
     if (reported_count) *count = *reported_count;
     return S_OK;
   }
@@ -274,7 +281,23 @@ TEST_F(WorkstationPermsTest, ANamedWorkstationIsRestrictedOnlyByItsProjectsGroup
     std::vector<std::string> calls;
   };
   const std::vector<std::string> admin = {"Reset everyone", "Reset admin"};
+  // More groups than an outside caller's array holds, the one holding the workstation last.
+  constexpr int kManyGroups = 1100;
+  std::string merge_many = "merge WS1";
+  for (int i = 1; i < kManyGroups; ++i) merge_many += " Far";
+  merge_many += " Lab";
   const Case cases[] = {
+      {"more groups than an outside caller's array holds",
+       "P1",
+       [](WorkstationPermsTest& t) {
+         for (int i = 1; i < kManyGroups; ++i) {
+           t.project->groups.push_back(GroupDouble::Make("Far", {"WS9"}, 1));
+         }
+         t.project->groups.push_back(GroupDouble::Make("Lab", {"WS1"}, 1));
+       },
+       S_OK,
+       1,
+       {"Reset everyone", merge_many, "Reset everyone"}},
       {"a project the host does not know", "P2", nullptr, S_OK, 1, admin},
       {"a project without workstation groups", "P1", nullptr, S_OK, 1, admin},
       {"a group holding the workstation",

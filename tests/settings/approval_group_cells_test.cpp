@@ -240,30 +240,21 @@ TEST_F(ApprovalGroupTest, TheCacheIsFetchedOnceAndKeptUntilRefreshed) {
 }
 
 TEST_F(ApprovalGroupTest, AGroupListThatCannotBeHadLeavesOnlyTheFixedEntries) {
-  // A failing answer, and more groups than the cache takes (the list then fills the array and
-  // answers that it is full): no group is taken, and every one handed out is released.
-  for (bool too_many : {false, true}) {
-    SCOPED_TRACE(too_many);
-    Build();
-    if (too_many) {
-      while (manager_->groups.size() <= 1024) manager_->Add(u"More", {});
-    } else {
-      manager_->answer = E_FAIL;
-    }
-    ASSERT_EQ(Initialize(0), S_OK);
-    GUID guid = kSentinelGuid;
-    ASSERT_EQ(Put(1, 1, u"Staff"), S_OK);
-    EXPECT_EQ(Cell(1, 1, &guid), u"Staff");
-    EXPECT_EQ(guid, GUID{});
-    CALPOLESTR strings{};
-    CADWORD cookies{};
-    ASSERT_EQ(object_->GetPredefinedStrings(49, &strings, &cookies), S_OK);
-    ASSERT_EQ(strings.cElems, 1u);
-    EXPECT_EQ(std::u16string(strings.pElems[0]), NotAssigned());
-    CoTaskMemFree(strings.pElems[0]);
-    CoTaskMemFree(strings.pElems);
-    CoTaskMemFree(cookies.pElems);
-  }
+  // A failing answer takes no group, and every one handed out with it is released.
+  manager_->answer = E_FAIL;
+  ASSERT_EQ(Initialize(0), S_OK);
+  GUID guid = kSentinelGuid;
+  ASSERT_EQ(Put(1, 1, u"Staff"), S_OK);
+  EXPECT_EQ(Cell(1, 1, &guid), u"Staff");
+  EXPECT_EQ(guid, GUID{});
+  CALPOLESTR strings{};
+  CADWORD cookies{};
+  ASSERT_EQ(object_->GetPredefinedStrings(49, &strings, &cookies), S_OK);
+  ASSERT_EQ(strings.cElems, 1u);
+  EXPECT_EQ(std::u16string(strings.pElems[0]), NotAssigned());
+  CoTaskMemFree(strings.pElems[0]);
+  CoTaskMemFree(strings.pElems);
+  CoTaskMemFree(cookies.pElems);
 }
 
 TEST_F(ApprovalGroupTest, TheClassIsCreatedByItsClassIdAsADualObject) {

@@ -84,6 +84,30 @@ TEST_F(ApprovalGroupStreamTest, WithoutManagerLoadTakesTheGuidsAndLeavesTheNames
   EXPECT_EQ(Saved(), ApprovalRecord(1, kStaffGuid, GUID{}, GUID{}, GUID{}));
 }
 
+TEST_F(ApprovalGroupStreamTest, EveryGroupNamesACellAndGroupsThatCannotBeReadEraseNone) {
+  constexpr GUID kLateGuid = {0x1A7E, 1, 2, {4}};
+  const std::vector<uint8_t> record = ApprovalRecord(1, kLateGuid, kStaffGuid, GUID{}, GUID{});
+  for (const HRESULT answer : {S_OK, E_FAIL}) {
+    SCOPED_TRACE(answer);
+    Build();
+    // More groups than an outside caller's array holds, the cell's group the last of them.
+    while (manager_->groups.size() < 1100) manager_->Add(u"More", {});
+    manager_->Add(u"Late", kLateGuid);
+    manager_->answer = answer;
+    ASSERT_EQ(Initialize(0), S_OK);
+    ASSERT_EQ(Load(record), S_OK);
+    GUID guid{};
+    EXPECT_EQ(Cell(1, 1, &guid), answer == S_OK ? u"Late" : NotAssigned());
+    EXPECT_EQ(guid, kLateGuid);
+    EXPECT_EQ(Cell(1, 2, &guid), answer == S_OK ? u"Staff" : NotAssigned());
+    EXPECT_EQ(guid, kStaffGuid);
+    // What was loaded is saved again: nothing is unassigned behind the person's back.
+    EXPECT_EQ(Saved(), record);
+    EXPECT_TRUE(audit_->entries.empty());
+    EXPECT_GE(manager_->calls, 1);
+  }
+}
+
 TEST_F(ApprovalGroupStreamTest, EveryTruncationOfTheRecordFails) {
   const std::vector<uint8_t> whole =
       ApprovalRecord(1, kStaffGuid, kQualityGuid, kAuditorsGuid, kStaffGuid);

@@ -50,7 +50,7 @@ TEST_F(GroupNodeTest, DeleteAsksOnlyWhenCheckedOutHereAndNotUndoing) {
       EXPECT_EQ(box.owner, kWindow);
     }
     if (c.deleted) {
-      EXPECT_EQ(log_, (std::vector<std::string>{"Delete Operators", "perms RemoveFromNavigator",
+      EXPECT_EQ(log_, (std::vector<std::string>{"RemoveGroupNode", "perms RemoveFromNavigator",
                                                 "perms Shutdown", "ObjectDeleted " + guid}));
       EXPECT_TRUE(list_->groups.empty());
       EXPECT_TRUE(ShownGroups().empty());
@@ -103,6 +103,29 @@ TEST_F(GroupNodeTest, StaleGroupsGoByIdentityAndAskOnlyWhereTheCommandWould) {
                                               "perms ObjectDeleted"}));
     Restart();
   }
+}
+
+// Two groups of one name come from a loaded data set: the command deletes the group it was
+// given, and only that one is announced.
+TEST_F(GroupNodeTest, TheDeleteCommandTakesItsOwnGroupNotTheFirstOfItsName) {
+  ZARACGroup* first = list_->Add(u"Operators");
+  ZARACGroup* chosen = list_->Add(nullptr);
+  Show();
+  chosen->SetName(Bstr(u"Operators").Get());
+  chosen->RefreshNodes(1);
+  ScriptedPresenter presenter;
+  PresenterScope presenter_scope(presenter);
+  presenter.AnswerBox(IDOK);
+  const std::string guid = TestExtensions::Utf8FromGuid(GuidOf(chosen));
+  log_.clear();
+  EXPECT_EQ(chosen->OnCommand(kDelete), S_OK);
+  ASSERT_EQ(list_->groups.size(), 1u);
+  EXPECT_EQ(list_->groups[0].Get(), first);
+  EXPECT_EQ(ShownGroups(), std::vector<std::u16string>{u"Operators"});
+  EXPECT_EQ(log_, (std::vector<std::string>{"RemoveGroupNode", "perms RemoveFromNavigator",
+                                            "perms Shutdown", "ObjectDeleted " + guid,
+                                            "perms ObjectDeleted"}));
+  EXPECT_TRUE(presenter.Problems().empty());
 }
 
 TEST_F(GroupNodeTest, AGroupWithoutANameIsNotDeletedByTheCommand) {

@@ -3,6 +3,7 @@
 #include "tests/users_groups/project_groups_fixture.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/resources/menu.h"
 
@@ -172,6 +173,34 @@ TEST_F(ProjectGroupsTest, MenuListsTheDataSetsGroupsSortedAndAddsOne) {
   EXPECT_EQ(mgr_->OnContextMenu(MgrId(), 0, 0), E_ACCESSDENIED);
 }
 
+// More groups than an outside caller's array holds: the project's stream finds each of them,
+// and the add menu offers the first 1,024 the list hands out.
+TEST_F(ProjectGroupsTest, PastAnOutsideCallersArrayEveryGroupLoadsAndTheMenuTakesTheFirst) {
+  constexpr uint32_t kLast = 1103;
+  for (uint32_t n = 4; n <= kLast; ++n) {
+    char name[8];
+    std::snprintf(name, sizeof name, "G%04u", n);
+    manager_->Add(n, Utf8ToUtf16(name));
+  }
+  const std::vector<uint8_t> stream =
+      RecordBytes().U16(1).U32(2).Raw(GuidBytes(kLast)).Raw(GuidBytes(2)).get();
+  ASSERT_EQ(mgr_->Load(StreamOf(stream).Get()), S_OK);
+  EXPECT_EQ(Listed(), (std::vector<std::u16string>{u"G1103", u"Staff"}));
+
+  Show();
+  std::vector<std::string> items;
+  navigator()->SetMenuChooser([&](IUnknown*, HMENU menu, LONG, LONG) {
+    items = GroupMenuItems(menu);
+    return 0;
+  });
+  ASSERT_EQ(navigator()->RightClick(MgrId(), 0, 0), S_OK);
+  ASSERT_EQ(items.size(), 1024u);
+  EXPECT_EQ(items.front(), "51301 Administrators");
+  EXPECT_EQ(items[1022], "52323 Operators");
+  EXPECT_EQ(items.back(), "52324 Staff");
+  EXPECT_EQ(items[1021], "52322 G1024") << "the first 1,024 of the list, sorted";
+}
+
 // Adding from the menu and removing a group node need EditProjectList and the project checked
 // out here (1) or 6; the command itself asks again, so a host that skips the state changes
 // nothing either.
@@ -276,7 +305,7 @@ TEST_F(ProjectGroupsTest, PermsComeFromEveryListedGroup) {
   EXPECT_EQ(mgr_->GetPermsForUser(user.Get(), &area, &perms), S_OK);
   EXPECT_EQ(manager_->perms_calls.back(), "bob: Staff Operators");
 
-  // Past the 1024 the manager's lists stop at.
+  // Past the 1,024 entries of an outside caller's array.
   for (int i = 0; i < 1100; ++i) ASSERT_EQ(mgr_->AddGroup(staff_, FALSE), S_OK);
   ASSERT_EQ(mgr_->AddGroup(admins_, FALSE), S_OK);
   EXPECT_EQ(mgr_->GetPermsForUser(user.Get(), &area, &perms), S_OK);

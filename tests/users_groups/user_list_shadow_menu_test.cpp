@@ -4,8 +4,10 @@
 // deletion of a user that reaches every group while their members are walked.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
+#include "platform/automation/utf.h"
 #include "tests/users_groups/user_list_shadow_fixture.h"
 #include "users_groups/user_list_shadow.h"
 
@@ -57,6 +59,23 @@ class UserListShadowMenuTest : public UserListShadowTest {
     return NodeAt<IZARCommand>(UsersNodeId(group));
   }
 };
+
+// More users than the menu holds: the first 1,024 the list hands out are offered ("_Administrator"
+// among them, though never shown), sorted.
+TEST_F(UserListShadowMenuTest, PastTheMenusLimitTheFirstUsersOfTheListAreOffered) {
+  AddUser(u"_Administrator");
+  for (int i = 1; i <= 1100; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "u%04d", i);
+    AddUser(Utf8ToUtf16(name).c_str());
+  }
+  ZARACGroup* staff = AddGroup(u"Staff");
+  Show(staff);
+  const AddMenu menu = OpenAddMenu(staff);
+  ASSERT_EQ(menu.items.size(), 1023u);
+  EXPECT_EQ(menu.items.front(), "51301 u0001");
+  EXPECT_EQ(menu.items.back(), "52323 u1023");
+}
 
 // Upper-case names sort before lower-case ones; a member stays in the menu, disabled; the
 // chosen user becomes a member, is selected, and the addition is audited after the manager

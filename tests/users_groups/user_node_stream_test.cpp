@@ -80,6 +80,24 @@ TEST_F(UserNodeTest, SavesTheRecordThenTheMembershipsInTheirOrderAndReadsThemBac
   EXPECT_EQ(Saved(copy), expected);
 }
 
+// More groups than an outside caller's array holds: a membership of the last is still found,
+// and the reload keeps it.
+TEST_F(UserNodeTest, MembershipsPastAnOutsideCallersArrayAreKept) {
+  ZARACGroupObj* first = manager_->AddGroup(u"First");
+  for (int i = 0; i < 1100; ++i) manager_->AddGroup(u"More");
+  ZARACGroupObj* last = manager_->AddGroup(u"Last");
+  const std::vector<uint8_t> stream =
+      Bytes().Record(u"bob").U32(2).Guid(GroupGuid(last)).Guid(GroupGuid(first)).bytes;
+  ZARACUser* user = list_->Add(nullptr);
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load);
+    log_.clear();
+    ASSERT_EQ(user->Load(StreamOf(stream).Get()), S_OK);
+    EXPECT_EQ(Saved(user), stream);
+  }
+  EXPECT_EQ(log_, std::vector<std::string>{}) << "the reload changed no membership";
+}
+
 TEST_F(UserNodeTest, AGroupThatVanishedIsLeftOutAndTheNextSaveWritesTheShorterList) {
   ZARACGroupObj* staff = manager_->AddGroup(u"Staff");
   GUID vanished{};
