@@ -64,3 +64,23 @@ std::vector<ComPtr<IZARACGroupObj>> ManagerGroups(IZARGatrix* manager) {
 std::vector<ComPtr<IZARACUserObj>> ManagerUsers(IZARGatrix* manager) {
   return ManagerRecords<IZARACUserObj>(manager, &IZARGatrix::GetUserList);
 }
+
+ManagerGroupFinder::ManagerGroupFinder(IZARGatrix* manager) : manager_(manager) {
+  if (manager != nullptr) ComQuery(manager, &lookup_);
+}
+
+ComPtr<IZARACGroupObj> ManagerGroupFinder::Find(const GUID& guid) {
+  if (lookup_) {
+    ComPtr<IZARACGroupObj> group;
+    return lookup_->FindGroupByGuid(&guid, group.GetAddressOf()) == S_OK ? group : nullptr;
+  }
+  if (!listed_) {
+    groups_ = ManagerGroups(manager_);
+    listed_ = true;
+  }
+  for (const auto& group : groups_) {
+    GUID held{};
+    if (SUCCEEDED(RecordGuid(group.Get(), &held)) && held == guid) return group;
+  }
+  return nullptr;
+}

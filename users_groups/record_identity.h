@@ -7,6 +7,7 @@
 #include "idl/zar_ac_group_obj.h"
 #include "idl/zar_ac_user_obj.h"
 #include "idl/zar_gatrix.h"
+#include "idl/zar_group_lookup.h"
 #include "platform/com/com_ptr.h"
 
 // The GUID of a user or group record, through its IZARGUIDIdentification.
@@ -20,3 +21,18 @@ inline constexpr LONG kManagerListLimit = 1024;
 // manager. A full array is no failure: the first records the manager handed out are used.
 std::vector<ComPtr<IZARACGroupObj>> ManagerGroups(IZARGatrix* manager);
 std::vector<ComPtr<IZARACUserObj>> ManagerUsers(IZARGatrix* manager);
+
+// Finds the manager's groups by GUID: through the manager's own index where it answers
+// IZARGroupLookup, else in one copy of its list taken at the first question.
+class ManagerGroupFinder {
+ public:
+  explicit ManagerGroupFinder(IZARGatrix* manager);
+  // The first group with this GUID; null when there is none.
+  ComPtr<IZARACGroupObj> Find(const GUID& guid);
+
+ private:
+  IZARGatrix* manager_;
+  ComPtr<IZARGroupLookup> lookup_;
+  bool listed_ = false;
+  std::vector<ComPtr<IZARACGroupObj>> groups_;
+};
