@@ -1,7 +1,8 @@
 // The large data set: 5,000 groups with a set of every product area, 20,000 users in five groups
 // each and 2,000 workstation groups of ten workstations. Measured: the manager's start-up, which
-// loads the data set from the store of a home that holds it, and its save into that store; each
-// on a stand-alone manager logged in as the built-in administrator, who holds the check-out.
+// loads the data set from the store of a home that holds it checked in, and its save into that
+// store after a check-out; each on a stand-alone manager logged in as the built-in
+// administrator.
 //
 // With --write-streams=DIR the program measures nothing: it writes the data set's "Groups",
 // "Users" and "Workstations" files into DIR, built on the "Groups" and "Users" files there (a
@@ -153,12 +154,14 @@ class LargeHome {
       if (!maker.started() || !MakeLargeStreams(maker, &streams)) return;
     }
     StandAloneManager writer(folder_);
-    ComPtr<IGdxStorageDocument> document;
-    made_ = writer.started() &&
-            SUCCEEDED(writer.local()->OpenDocument(
-                BstrFromUtf8("Access Control Settings").Get(), BstrFromUtf8("Settings").Get(),
-                0x10042, 0x41, document.GetAddressOf())) &&
+    made_ = writer.started() && SUCCEEDED(writer.manager()->CheckOut()) &&
             LoadLists(writer, streams) && ZARGatrixTestAccess::Save(writer.manager()) == S_OK;
+    // Checked in: every manager started later reads it.
+    ComPtr<IGdxSourceControl> source_control;
+    made_ = made_ &&
+            SUCCEEDED(ComQuery(static_cast<IGdxConnect*>(writer.local()), &source_control)) &&
+            SUCCEEDED(source_control->CheckIn(BstrFromUtf8("Access Control Settings").Get(),
+                                              BstrFromUtf8("Settings").Get(), 0, 1));
   }
   ~LargeHome() {
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
@@ -208,8 +211,8 @@ void BM_SaveDataSet(benchmark::State& state) {
     return;
   }
   StandAloneManager host(home);
-  if (!host.started() || GroupCount(host) <= kGroups) {
-    state.SkipWithError("the manager did not load the data set");
+  if (!host.started() || GroupCount(host) <= kGroups || FAILED(host.manager()->CheckOut())) {
+    state.SkipWithError("the manager did not load and check out the data set");
     return;
   }
   for (auto _ : state) {

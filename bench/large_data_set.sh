@@ -19,11 +19,9 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 home="${2:-$work/home}"
 mkdir -p "$home"
-# "_Administrator" logs in with the password this build was configured with.
-password="$(sed -n 's/^GATRIX_BUILT_IN_ADMIN_PASSWORD:[A-Z]*=//p' "$build/CMakeCache.txt")"
-
+# A new data set's "Administrator" logs in with an empty password and may edit access control.
 as_admin() {
-  "$host" --home "$home" --user _Administrator --password-stdin "$@" <<<"$password"
+  "$host" --home "$home" --user Administrator --password-stdin "$@" <<<""
 }
 
 if [ ! -f "$home/large-data-set" ]; then
@@ -46,8 +44,8 @@ measure() {
   local label="$1"
   shift
   local report="$work/time.txt"
-  if ! /usr/bin/time -v -o "$report" "$host" --home "$home" --user _Administrator \
-      --password-stdin "$@" <<<"$password" >"$work/out.txt" 2>"$work/err.txt"; then
+  if ! /usr/bin/time -v -o "$report" "$host" --home "$home" --user Administrator \
+      --password-stdin "$@" <<<"" >"$work/out.txt" 2>"$work/err.txt"; then
     echo "large_data_set.sh: $label failed:" >&2
     cat "$work/err.txt" >&2
     exit 1
@@ -64,5 +62,7 @@ measure tree tree
 measure perms perms u0000000 Melcor
 as_admin checkout >/dev/null
 measure add-group add-group "Large$(date +%s)"
-# The new group is given up again, so that a kept home stays as it was built.
-as_admin undo-checkout >/dev/null || true
+# The new group is given up again (the undo's question answered yes), so that a kept home
+# stays as it was built.
+echo yes >"$work/yes"
+as_admin --answers "$work/yes" undo-checkout >/dev/null
