@@ -1,7 +1,7 @@
 // The access-control manager started as the host starts it: the extension registered and
 // loaded through the registry, the host's login object over a store in a fresh folder, the
 // framework with all its services, and the manager initialized in framework mode with a user
-// logged in. Shut down and let go of when it goes out of scope.
+// (alice, unless another is named) logged in. Shut down and let go of when it goes out of scope.
 #pragma once
 
 #include <cstdlib>
@@ -17,14 +17,14 @@
 
 class StartedManager {
  public:
-  StartedManager() {
+  explicit StartedManager(const std::string& user = "alice") {
     if (!RegisterExtension()) return;
     char folder[] = "/tmp/gatrix-bench-XXXXXX";
     if (mkdtemp(folder) == nullptr) return;
     home_ = folder;
     GdxLocalOptions options;
     options.home = home_;
-    options.user = "alice";
+    options.user = user;
     options.machine = "bench";
     options.server = "bench";
     if (FAILED(GdxLocal::Create(options, &local_))) return;

@@ -11,13 +11,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "bench/registered_extension.h"
-#include "host/gdx_local.h"
+#include "bench/stand_alone_manager.h"
+#include "bench/stream_copies.h"
 #include "idl/gatrix_classes.h"
 #include "idl/zar_ac_group.h"
 #include "idl/zar_ac_group_list.h"
@@ -30,12 +28,10 @@
 #include "idl/zar_user_lookup.h"
 #include "manager/gatrix_manager.h"
 #include "module/create_in_process.h"
-#include "module/extension_module.h"
 #include "platform/com/task_memory.h"
 #include "platform/storage/memory_stream.h"
 #include "platform/system/trace.h"
 #include "tests/manager/manager_test_access.h"
-#include "tests/support/extension_classes.h"
 
 namespace {
 
@@ -44,111 +40,7 @@ constexpr int kGroups = 5;
 
 constexpr char16_t kPassword[] = u"Pw4x9Kq2";
 
-// "u" and seven digits: every user's name has the template's length.
-std::u16string UserName(int n) {
-  std::u16string name = u"u";
-  for (char digit : std::to_string(10000000 + n).substr(1)) name += static_cast<char16_t>(digit);
-  return name;
-}
-
-std::vector<uint8_t> Utf16Bytes(std::u16string_view text) {
-  std::vector<uint8_t> bytes;
-  for (char16_t unit : text) {
-    bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(unit >> 8));
-  }
-  return bytes;
-}
-
-// Replaces every occurrence of `from` in [begin, end) of `bytes` by `to` (same length); the
-// number replaced.
-int ReplaceAll(std::vector<uint8_t>* bytes, size_t begin, const std::vector<uint8_t>& from,
-               const std::vector<uint8_t>& to) {
-  int count = 0;
-  auto at = bytes->begin() + static_cast<std::ptrdiff_t>(begin);
-  while ((at = std::search(at, bytes->end(), from.begin(), from.end())) != bytes->end()) {
-    std::copy(to.begin(), to.end(), at);
-    at += static_cast<std::ptrdiff_t>(from.size());
-    ++count;
-  }
-  return count;
-}
-
-std::vector<uint8_t> GuidBytes(const GUID& guid) {
-  const auto* raw = reinterpret_cast<const uint8_t*>(&guid);
-  return std::vector<uint8_t>(raw, raw + sizeof(GUID));
-}
-
-std::vector<uint8_t> Bytes(IStream* stream) {
-  std::vector<uint8_t> bytes;
-  GetMemoryStreamBytes(stream, &bytes);
-  return bytes;
-}
-
-ComPtr<IStream> StreamOf(const std::vector<uint8_t>& bytes) {
-  ComPtr<IStream> stream;
-  CreateMemoryStream(bytes.data(), bytes.size(), stream.GetAddressOf());
-  return stream;
-}
-
-// The extension's classes in this process and its language library, for the whole run.
-bool PrepareExtension() {
-  static ExtensionClasses classes;
-  static const HMODULE language = [] {
-    HMODULE library = LoadLibrary((BenchBinFolder() + "/Gatrix.ENU").c_str());
-    ExtensionModuleState()->resource_handle = library;
-    return library;
-  }();
-  return language != nullptr;
-}
-
-// A stand-alone manager started as a host starts it, logged in as the built-in administrator
-// (who may give any password), over a store in a fresh folder; stopped when it goes.
-class StandAloneManager {
- public:
-  StandAloneManager() {
-    char folder[] = "/tmp/gatrix-bench-users-XXXXXX";
-    if (mkdtemp(folder) == nullptr) return;
-    home_ = folder;
-    GdxLocalOptions options;
-    options.home = home_;
-    options.user = "_Administrator";
-    options.machine = "bench";
-    options.server = "bench";
-    options.audit_enabled = false;
-    if (FAILED(GdxLocal::Create(options, &local_)) ||
-        FAILED(ZARGatrix::CreateObject(&manager_))) {
-      return;
-    }
-    local_->AddExtension(CLSID_ZARGatrix, static_cast<IZARGatrix*>(manager_.Get()));
-    if (FAILED(manager_->Initialize(static_cast<IGdxConnect*>(local_.Get()))) ||
-        FAILED(manager_->Initialize2())) {
-      return;
-    }
-    started_ = ZARGatrixTestAccess::UserList(manager_.Get()) != nullptr &&
-               ZARGatrixTestAccess::GroupList(manager_.Get()) != nullptr;
-  }
-  ~StandAloneManager() {
-    if (manager_) manager_->Shutdown();
-    if (local_) local_->Shutdown();
-    manager_.Reset();
-    local_.Reset();
-    if (!home_.empty()) std::filesystem::remove_all(home_);
-  }
-  StandAloneManager(const StandAloneManager&) = delete;
-  StandAloneManager& operator=(const StandAloneManager&) = delete;
-
-  bool started() const { return started_; }
-  ZARGatrix* manager() const { return manager_.Get(); }
-  IZARACUserList_Priv* users() const { return ZARGatrixTestAccess::UserList(manager_.Get()); }
-  IZARACGroupList_Priv* groups() const { return ZARGatrixTestAccess::GroupList(manager_.Get()); }
-
- private:
-  std::string home_;
-  ComPtr<GdxLocal> local_;
-  ComPtr<ZARGatrix> manager_;
-  bool started_ = false;
-};
+std::u16string UserName(int n) { return NumberedName(u"u", n); }
 
 // The "Groups" and "Users" streams of N users in all five groups, made once per N through the
 // extension's own classes.
@@ -212,22 +104,12 @@ bool MakeDataSet(int users, DataSet* data) {
   if (saved.size() < 4 || entry == saved.end()) return false;
   const std::vector<uint8_t> head(saved.begin() + 4, entry);
   const std::vector<uint8_t> one(entry, saved.end());
-  const std::vector<uint8_t> template_name = Utf16Bytes(UserName(0));
-  const uint32_t total = static_cast<uint32_t>(saved[0] | saved[1] << 8 | saved[2] << 16 |
-                                               static_cast<uint32_t>(saved[3]) << 24) -
-                         1 + static_cast<uint32_t>(users);
+  const uint32_t total = ReadU32At(saved, 0) - 1 + static_cast<uint32_t>(users);
   std::vector<uint8_t>& out = data->user_bytes;
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(total >> shift));
+  AppendU32(&out, total);
   out.insert(out.end(), head.begin(), head.end());
   for (int n = 0; n < users; ++n) {
-    std::vector<uint8_t> copy = one;
-    GUID guid{};
-    CoCreateGuid(&guid);
-    if (ReplaceAll(&copy, 0, template_guid, GuidBytes(guid)) != 2 ||
-        ReplaceAll(&copy, 0, template_name, Utf16Bytes(UserName(n))) != 1) {
-      return false;
-    }
-    out.insert(out.end(), copy.begin(), copy.end());
+    if (!AppendCopy(&out, one, user, UserName(0), 2, NewGuid(), UserName(n))) return false;
   }
   data->users = users;
   data->groups = Bytes(groups_out.Get());
@@ -319,7 +201,14 @@ void BM_LoadUsers(benchmark::State& state) {
   }
   state.counters["stream_bytes"] = static_cast<double>(data->user_bytes.size());
 }
-BENCHMARK(BM_LoadUsers)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+// 5,000 and 20,000 users: a load linear in the users takes four times as long for four times
+// as many.
+BENCHMARK(BM_LoadUsers)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_SaveUsers(benchmark::State& state) {
   ScopedTraceSink quiet([](std::string_view) {});

@@ -31,6 +31,7 @@
 #include "idl/zar_gatrix_priv.h"
 #include "idl/zar_gatrix_properties.h"
 #include "idl/zar_gatrix_sane.h"
+#include "idl/zar_group_lookup.h"
 #include "idl/zar_user_lookup.h"
 #include "manager/failed_password_counter.h"
 #include "manager/frame_work_sink_connection_point.h"
@@ -45,7 +46,8 @@ class ZARGatrix final
                        Also<IZARGatrix6, IZARGatrix2>, Also<IZARGatrix6, IZARGatrix>,
                        IZARGatrix_Priv, IZARGatrix_Sane, IConnectionPointContainer, IZARCommand,
                        IZARNavigatorNode, IZARNavigatorNodeEvents, IGdxExtPropNotify, IGdxExtension,
-                       IGdxExtensionNoTQ, IZARUserLookup, IZARGatrixHostStatus> {
+                       IGdxExtensionNoTQ, IZARUserLookup, IZARGroupLookup,
+                       IZARGatrixHostStatus> {
  public:
   static constexpr bool kAggregatable = false;
 
@@ -202,6 +204,9 @@ class ZARGatrix final
   HRESULT FindUserByGuid(const GUID* guid, IZARACUserObj** user) override;
   HRESULT FindUserByAccount(BSTR domain, BSTR account, IZARACUserObj** user) override;
   HRESULT GetUserCount(LONG* count) override;
+
+  // IZARGroupLookup: the group list's own answer; an inactive manager finds none.
+  HRESULT FindGroupByGuid(const GUID* guid, IZARACGroupObj** group) override;
 
   // IZARGatrixHostStatus: kept through Shutdown for the host that asks afterwards.
   HRESULT GetLastSaveResult(HRESULT* result) override;

@@ -6,6 +6,7 @@
 #include "idl/zar_ac_group.h"
 #include "idl/zar_ac_group_obj.h"
 #include "idl/zar_ac_perms_lm_manager.h"
+#include "idl/zar_group_lookup.h"
 #include "idl/zar_guid_identification.h"
 #include "manager/all_rights_set.h"
 #include "manager/gatrix_manager.h"
@@ -40,6 +41,18 @@ IZARACGroupList_Priv* ZARGatrix::ActiveGroupList() const {
 
 HRESULT ZARGatrix::CollectGroups(std::vector<ComPtr<IZARACGroupObj>>* groups) {
   return ReadManagerGroups(static_cast<IZARGatrix6*>(this), groups);
+}
+
+// ---- IZARGroupLookup ----
+
+HRESULT ZARGatrix::FindGroupByGuid(const GUID* guid, IZARACGroupObj** group) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (group == nullptr) return E_POINTER;
+  *group = nullptr;
+  ComPtr<IZARGroupLookup> lookup;
+  IZARACGroupList_Priv* list = ActiveGroupList();
+  if (list == nullptr || FAILED(ComQuery(list, &lookup))) return S_FALSE;
+  return lookup->FindGroupByGuid(guid, group);
 }
 
 // ---- IZARGatrix ----

@@ -107,7 +107,7 @@ const std::vector<ComPtr<IUnknown>>& ZARACPermsList::SetsAnswering(
   for (const Answering& known : answering_) {
     if (known.iid == iid) return known.sets;
   }
-  Answering found{iid, {}};
+  Answering found{iid, {}, {}};
   const std::vector<ComPtr<SetNode>> nodes = nodes_;
   for (const auto& node : nodes) {
     ComPtr<IZARACPermsObj> set = SetOf(node->node());
@@ -121,8 +121,21 @@ const std::vector<ComPtr<IUnknown>>& ZARACPermsList::SetsAnswering(
     *unkept = std::move(found.sets);
     return *unkept;
   }
+  for (const auto& set : found.sets) {
+    ComPtr<IZARACPermsObj> object;
+    found.objects.push_back(SUCCEEDED(ComQuery(set.Get(), &object)) ? object.Get() : nullptr);
+  }
   answering_.push_back(std::move(found));
   return answering_.back().sets;
+}
+
+const std::vector<IZARACPermsObj*>* ZARACPermsList::SetsToMerge(const GUID& iid) {
+  std::vector<ComPtr<IUnknown>> unkept;
+  if (&SetsAnswering(iid, &unkept) == &unkept) return nullptr;
+  for (const Answering& known : answering_) {
+    if (known.iid == iid) return &known.objects;
+  }
+  return nullptr;
 }
 
 HRESULT ZARACPermsList::Reset(eResetType type) {

@@ -14,11 +14,13 @@
 #include "idl/zar_load_outcome.h"
 #include "platform/storage/stream.h"
 #include "users_groups/com_node_link.h"
+#include "users_groups/mergeable_sets.h"
 #include "users_groups/navigator_node.h"
 
 class ZARACPermsList final
     : public NavigatorNode<ZARACPermsList, IZARACPermsList, IZARACPermsList_Priv, IPersistStream,
-                           Also<IPersistStream, IPersist>, IZARLoadOutcome> {
+                           Also<IPersistStream, IPersist>, IZARLoadOutcome>,
+      public MergeableSets {
  public:
   static constexpr bool kAggregatable = false;
   static constexpr uint32_t kVersion = 1;
@@ -46,6 +48,9 @@ class ZARACPermsList final
 
   // IZARLoadOutcome
   HRESULT GetLoadOutcome(LONG* outcome) override;
+
+  // MergeableSets
+  const std::vector<IZARACPermsObj*>* SetsToMerge(const GUID& iid) override;
 
   // Internal entries nothing calls yet. 1 when a set node's name is `name` exactly, else 0.
   LONG HasSetNodeNamed(std::string_view name);
@@ -91,6 +96,7 @@ class ZARACPermsList final
   struct Answering {
     GUID iid;
     std::vector<ComPtr<IUnknown>> sets;
+    std::vector<IZARACPermsObj*> objects;  // the same sets, not counted again
   };
 
   std::vector<ComPtr<SetNode>> nodes_;

@@ -15,18 +15,6 @@
 #include "platform/ui/message_box.h"
 #include "resources/ids.h"
 
-namespace {
-
-// The pointer an object's QueryInterface gives for IUnknown: the same for every interface of one
-// object. Not counted; null when there is none.
-IUnknown* IdentityOf(IUnknown* object) {
-  ComPtr<IUnknown> unknown;
-  if (object == nullptr || FAILED(ComQuery(object, &unknown))) return nullptr;
-  return unknown.Get();
-}
-
-}  // namespace
-
 HRESULT ZARACGroupList::Initialize(HWND window, IZARFrameWorkSink* sink,
                                    IGdxExtensions* extensions, IUnknown*) {
   ModuleStateScope scope(ExtensionModuleState());
@@ -41,16 +29,17 @@ HRESULT ZARACGroupList::Shutdown() {
 }
 
 void ZARACGroupList::ShutdownParts() {
-  std::vector<ComPtr<GroupLink>> groups;
-  groups.swap(groups_);
+  const auto groups = Groups();
+  groups_.Clear();
   for (const auto& group : groups) group->ShutdownNode();
 }
 
 HRESULT ZARACGroupList::AddGroup(IZARACGroup_Priv* group) {
   ModuleStateScope scope(ExtensionModuleState());
   if (group == nullptr) return E_POINTER;
-  Append(group);
+  const uint64_t order = Append(group);
   InitializeGroup(group);
+  Reindex(order);
   return S_OK;
 }
 
@@ -59,17 +48,12 @@ void ZARACGroupList::InitializeGroup(IZARACGroup_Priv* group) {
   group->Initialize(node.window, node.framework.Get(), node.extensions.Get(), NodeUnknown());
 }
 
-ComPtr<ZARACGroupList::GroupLink> ZARACGroupList::Append(IZARACGroup_Priv* group) {
-  ComPtr<GroupLink> link = GroupLink::Make(group);
-  groups_.push_back(link);
-  return link;
-}
-
-ComPtr<ZARACGroupList::GroupLink> ZARACGroupList::AdoptNamed(IZARACGroup_Priv* group,
-                                                             BSTR name) {
+uint64_t ZARACGroupList::AdoptNamed(IZARACGroup_Priv* group, BSTR name) {
   InitializeGroup(group);
   group->SetName(name);
-  return Append(group);
+  const uint64_t order = Append(group);
+  Reindex(order);
+  return order;
 }
 
 HRESULT ZARACGroupList::AddToNavigator(LONG tab, LONG parent_id, LONG image_list) {
@@ -79,7 +63,10 @@ HRESULT ZARACGroupList::AddToNavigator(LONG tab, LONG parent_id, LONG image_list
 HRESULT ZARACGroupList::RemoveFromNavigator() { return RemoveListChildren(); }
 
 NodeList ZARACGroupList::ChildNodes() {
-  return NodeList(groups_.begin(), groups_.end());
+  NodeList children;
+  children.reserve(groups_.size());
+  for (const auto& [order, group] : groups_) children.emplace_back(group.link);
+  return children;
 }
 
 HRESULT ZARACGroupList::Label(BSTR* name) {
@@ -106,7 +93,7 @@ HRESULT ZARACGroupList::NewGroup() {
   const std::string name = NextDefaultName();
   // The entry is written before the name is tried: a refused name leaves the group unnamed.
   Audit(IDS_AUDIT_GROUP_ADDED, name);
-  ComPtr<GroupLink> link = AdoptNamed(group.Get(), BstrFromUtf8(name).Get());
+  ComPtr<GroupLink> link = groups_.at(AdoptNamed(group.Get(), BstrFromUtf8(name).Get())).link;
   NodeState& node = state();
   if (node.children_added) {
     link->AddToNavigator(node.tab, node.node_id, node.image_list);
@@ -144,8 +131,10 @@ HRESULT ZARACGroupList::CreateDefaultGroups() {
   for (eResetType preset : {ertAdmin, ertEveryone}) {
     ComPtr<IZARACGroup_Priv> group;
     if (FAILED(CreateInProcess(CLSID_ZARACGroup, &group)) || !group) return E_FAIL;
-    AddGroup(group.Get());
+    const uint64_t order = Append(group.Get());
+    InitializeGroup(group.Get());
     group->Reset(preset);
+    Reindex(order);
   }
   return S_OK;
 }
@@ -175,68 +164,56 @@ HRESULT ZARACGroupList::UserRemovedFromGroup(GUID* group, GUID* user) {
 
 void ZARACGroupList::ForwardMembership(HRESULT (IZARACGroup_Priv::*change)(GUID*, GUID*),
                                        GUID* group, GUID* user) {
+  // GUIDs are unique in the list: "every group of that GUID" is the one the index names.
   if (group == nullptr) return;
-  for (const auto& link : Groups()) {
-    GUID guid{};
-    if (SUCCEEDED(GroupGuid(link->node(), &guid)) && guid == *group) {
-      (link->node()->*change)(group, user);
-    }
-  }
+  const uint64_t* order = groups_.OrderOfGuid(*group);
+  if (order == nullptr) return;
+  ComPtr<GroupLink> link = groups_.at(*order).link;
+  (link->node()->*change)(group, user);
 }
 
 HRESULT ZARACGroupList::Delete(BSTR group) {
   ModuleStateScope scope(ExtensionModuleState());
   if (group == nullptr) return E_FAIL;
   const std::u16string_view wanted(group, SysStringLen(group));
-  for (const auto& link : Groups()) {
+  for (uint64_t order : NamedLike(Utf8FromBstr(group))) {
     Bstr name;
-    link->node()->GetName(name.Out());
-    if (!name.IsNull() && name.View() == wanted) return Remove(link);
+    groups_.at(order).link->node()->GetName(name.Out());
+    if (!name.IsNull() && name.View() == wanted) return Remove(order);
   }
   return E_FAIL;
 }
 
 HRESULT ZARACGroupList::RemoveGroupNode(IUnknown* node) {
   ModuleStateScope scope(ExtensionModuleState());
-  IUnknown* identity = IdentityOf(node);
-  if (identity == nullptr) return E_FAIL;
-  for (const auto& link : Groups()) {
-    if (IdentityOf(link->node()) == identity) return Remove(link);
-  }
-  return E_FAIL;
+  const uint64_t* order = groups_.OrderOfIdentity(IdentityOf(node));
+  return order != nullptr ? Remove(*order) : E_FAIL;
 }
 
-bool ZARACGroupList::TakeOut(const ComPtr<GroupLink>& link) {
-  auto found = std::find(groups_.begin(), groups_.end(), link);
-  if (found == groups_.end()) return false;
-  groups_.erase(found);
-  return true;
+HRESULT ZARACGroupList::FindGroupByGuid(const GUID* guid, IZARACGroupObj** group) {
+  ModuleStateScope scope(ExtensionModuleState());
+  if (group == nullptr) return E_POINTER;
+  *group = nullptr;
+  const uint64_t* order = guid != nullptr ? groups_.OrderOfGuid(*guid) : nullptr;
+  if (order == nullptr) return S_FALSE;
+  groups_.at(*order).link->node()->GetGroupObject(group);
+  return *group != nullptr ? S_OK : S_FALSE;
 }
 
-HRESULT ZARACGroupList::Remove(const ComPtr<GroupLink>& link) {
+HRESULT ZARACGroupList::Remove(uint64_t order) {
   // Out of the list first: the node's own steps below may call back into the list.
-  ComPtr<GroupLink> held = link;
-  if (!TakeOut(held)) return E_FAIL;
+  ComPtr<GroupLink> held;
+  if (!TakeOut(order, &held)) return E_FAIL;
   Audit(IDS_AUDIT_GROUP_DELETED, GroupName(held->node()));
   if (node_state().tab != 0) held->RemoveFromNavigator();
   held->ShutdownNode();
   return S_OK;
 }
 
-void ZARACGroupList::Drop(const ComPtr<GroupLink>& link) {
-  ComPtr<GroupLink> held = link;
-  if (TakeOut(held)) held->ShutdownNode();
+void ZARACGroupList::Drop(uint64_t order) {
+  ComPtr<GroupLink> held;
+  if (TakeOut(order, &held)) held->ShutdownNode();
 }
-
-ComPtr<ZARACGroupList::GroupLink> ZARACGroupList::FindByName(std::string_view name) const {
-  if (name.empty()) return nullptr;
-  for (const auto& link : groups_) {
-    if (EqualsIgnoringAsciiCase(GroupName(link->node()), name)) return link;
-  }
-  return nullptr;
-}
-
-bool ZARACGroupList::NameTaken(std::string_view name) const { return FindByName(name) != nullptr; }
 
 void ZARACGroupList::Audit(int message_id, std::string_view name) {
   WriteAuditEntry(FormatResourceText(LoadResourceString(message_id), {name}),

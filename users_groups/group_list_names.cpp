@@ -12,7 +12,7 @@
 #include "platform/ui/message_box.h"
 #include "resources/ids.h"
 
-HRESULT ZARACGroupList::CanChangeName(GUID*, BSTR name) {
+HRESULT ZARACGroupList::CanChangeName(GUID* group, BSTR name) {
   ModuleStateScope scope(ExtensionModuleState());
   const std::string text = Utf8FromBstr(name);
   if (!IsNameText(text)) {
@@ -24,6 +24,7 @@ HRESULT ZARACGroupList::CanChangeName(GUID*, BSTR name) {
     Warn(FormatResourceText(LoadResourceString(IDS_GROUP_NAME_TAKEN), {text}));
     return E_FAIL;
   }
+  if (group != nullptr) groups_.NoteRenamed(*group);
   return S_OK;
 }
 

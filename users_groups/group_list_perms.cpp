@@ -9,6 +9,7 @@
 #include "idl/zar_ac_perms_obj.h"
 #include "idl/zar_guid_identification.h"
 #include "platform/automation/bstr.h"
+#include "platform/automation/utf.h"
 #include "platform/text/ascii_case.h"
 
 namespace {
@@ -74,16 +75,22 @@ HRESULT ZARACGroupList::CollectSets(BSTR user, GUID* perm_type, LONG max_size,
 }
 
 HRESULT ZARACGroupList::MergeSets(const std::vector<ComPtr<IUnknown>>& sets, IUnknown** perms) {
-  if (sets.empty()) return E_NOINTERFACE;
-  ComPtr<IZARACPermsObj> first;
-  if (HRESULT hr = ComQuery(sets.front().Get(), &first); FAILED(hr)) return hr;
+  std::vector<ComPtr<IZARACPermsObj>> held(sets.size());
+  std::vector<IZARACPermsObj*> objects(sets.size(), nullptr);
+  for (size_t i = 0; i < sets.size(); ++i) {
+    if (SUCCEEDED(ComQuery(sets[i].Get(), &held[i]))) objects[i] = held[i].Get();
+  }
+  return MergeObjects(objects, perms);
+}
+
+HRESULT ZARACGroupList::MergeObjects(const std::vector<IZARACPermsObj*>& sets, IUnknown** perms) {
+  if (sets.empty() || sets.front() == nullptr) return E_NOINTERFACE;
   // The answer is a copy attached to no group, so that a caller's changes reach no group.
   ComPtr<IZARACPermsObj> merged;
-  if (HRESULT hr = first->Clone(merged.GetAddressOf()); FAILED(hr)) return hr;
+  if (HRESULT hr = sets.front()->Clone(merged.GetAddressOf()); FAILED(hr)) return hr;
   if (!merged) return E_FAIL;
   for (size_t i = 1; i < sets.size(); ++i) {
-    ComPtr<IZARACPermsObj> set;
-    if (SUCCEEDED(ComQuery(sets[i].Get(), &set))) set->Merge(merged.Get());
+    if (sets[i] != nullptr) sets[i]->Merge(merged.Get());
   }
   return merged->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(perms));
 }
@@ -105,6 +112,11 @@ HRESULT ZARACGroupList::GetPerms(BSTR user, GUID* perm_type, IUnknown** perms) {
   ModuleStateScope scope(ExtensionModuleState());
   if (perms == nullptr) return E_POINTER;
   *perms = nullptr;
+  std::vector<IZARACPermsObj*> own;
+  own.reserve(kMaxSets);
+  if (perm_type != nullptr && CollectOwnSets(user, *perm_type, &own)) {
+    return MergeObjects(own, perms);
+  }
   std::vector<ComPtr<IUnknown>> sets;
   sets.reserve(kMaxSets);
   // Beyond the first kMaxSets sets the others are left out.
@@ -145,7 +157,9 @@ HRESULT ZARACGroupList::GetPermsForGroup(BSTR group, GUID* perm_type, IUnknown**
   *perms = nullptr;
   const std::u16string_view wanted(group != nullptr ? group : u"", SysStringLen(group));
   if (wanted.empty()) return ZAR_E_NO_SUCH_GROUP_SET;
-  for (const auto& link : Groups()) {
+  // Names equal with ASCII letters folded are equal so in UTF-8 too: the index narrows.
+  for (uint64_t order : NamedLike(Utf8FromBstr(group))) {
+    ComPtr<GroupLink> link = groups_.at(order).link;
     Bstr name;
     link->node()->GetName(name.Out());
     if (!EqualsIgnoringAsciiCase(name.View(), wanted)) continue;

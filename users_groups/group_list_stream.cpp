@@ -4,6 +4,7 @@
 // nothing is saved over it; damage a group could read past marks it and the load goes on.
 #include "users_groups/group_list.h"
 
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -43,10 +44,9 @@ HRESULT ZARACGroupList::LoadGroups(IStream* stream) {
   // The groups held before the load, by GUID; a stream names each group once, so the groups it
   // adds are never looked up.
   const auto before = Groups();
-  std::unordered_map<GUID, ComPtr<GroupLink>> held;
-  for (const auto& link : before) {
-    GUID guid{};
-    if (SUCCEEDED(GroupGuid(link->node(), &guid))) held.emplace(guid, link);
+  std::unordered_map<GUID, std::pair<uint64_t, ComPtr<GroupLink>>> held;
+  for (const auto& [order, group] : groups_) {
+    if (group.has_guid) held.emplace(group.guid, std::make_pair(order, group.link));
   }
   std::unordered_set<GUID> read;
   // Each pass reads at least the 16 bytes of a GUID, so a count larger than the stream ends at
@@ -55,13 +55,17 @@ HRESULT ZARACGroupList::LoadGroups(IStream* stream) {
     GUID leading{};
     if (HRESULT hr = ReadGuid(stream, &leading); FAILED(hr)) return stop(hr);
     if (!read.insert(leading).second) return stop(STG_E_DOCFILECORRUPT);
+    uint64_t order = 0;
     ComPtr<GroupLink> link;
-    if (auto found = held.find(leading); found != held.end()) link = found->second;
+    if (auto found = held.find(leading); found != held.end()) {
+      std::tie(order, link) = found->second;
+    }
     const bool created = !link;
     if (created) {
       ComPtr<IZARACGroup_Priv> group;
       if (FAILED(CreateInProcess(CLSID_ZARACGroup, &group)) || !group) return stop(E_FAIL);
-      link = Append(group.Get());
+      order = Append(group.Get());
+      link = groups_.at(order).link;
       InitializeGroup(group.Get());
     }
     HRESULT loaded = E_NOINTERFACE;
@@ -74,9 +78,14 @@ HRESULT ZARACGroupList::LoadGroups(IStream* stream) {
     }
     if (FAILED(loaded)) {
       // A group made for a record that could not be read holds nothing of it.
-      if (created) Drop(link);
+      if (created) {
+        Drop(order);
+      } else {
+        Reindex(order);
+      }
       return stop(loaded);
     }
+    Reindex(order);
     if (!marked && ReportsDamage(link->node())) {
       MarkBadFile();
       marked = true;

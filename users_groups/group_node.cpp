@@ -9,6 +9,7 @@
 #include "resources/ids.h"
 #include "users_groups/com_node_link.h"
 #include "users_groups/group_obj.h"
+#include "users_groups/membership_changes.h"
 #include "users_groups/record_identity.h"
 
 namespace {
@@ -36,6 +37,7 @@ HRESULT ZARACGroup::Initialize(HWND window, IZARFrameWorkSink* sink, IGdxExtensi
                                IUnknown* parent) {
   ModuleStateScope scope(ExtensionModuleState());
   InitializeNode(window, sink, extensions);
+  NoteMembershipChange();
   ComQuery(parent, &list_);
   ComQuery(parent, &list_removal_);
   // Every part that can be made is made; the first failure is the answer, and each later use
@@ -63,6 +65,7 @@ HRESULT ZARACGroup::Shutdown() {
 }
 
 void ZARACGroup::ShutdownParts() {
+  NoteMembershipChange();
   if (record_) record_->Shutdown();
   record_ = nullptr;
   const NodeList children = std::move(children_);

@@ -60,6 +60,10 @@ class ZARACGroup final
   // Children first: once the group has taken itself out, it has no children left to tell.
   void NotifyObjectDeleted(const GUID* object) override;
 
+  // The group's Users and Permissions nodes, for the group list's own index; not counted.
+  IZARACUserListShadow_Priv* users_node() const { return users_.Get(); }
+  IZARACPermsList_Priv* perms_node() const { return perms_.Get(); }
+
  protected:
   HRESULT Label(BSTR* name) override;
   int ImageOffset() const override { return 2; }

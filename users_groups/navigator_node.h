@@ -156,13 +156,13 @@ class NavigatorNode
   LONG NotifyPropChanged(const GUID* object, LONG property_id) override {
     ComPtr<Derived> hold(static_cast<Derived*>(this));
     LONG result = OwnPropChanged(object, property_id);
-    state_.ForwardPropChanged(ChildNodes(), object, property_id);
+    state_.ForwardPropChanged(ChildrenShowing(object), object, property_id);
     return IsListNode() ? S_OK : result;
   }
   void NotifyObjectDeleted(const GUID* object) override {
     ComPtr<Derived> hold(static_cast<Derived*>(this));
     OwnObjectDeleted(object);
-    for (const auto& child : ChildNodes()) child->NotifyObjectDeleted(object);
+    for (const auto& child : ChildrenShowing(object)) child->NotifyObjectDeleted(object);
   }
   void ShutdownNode() override {
     ComPtr<Derived> hold(static_cast<Derived*>(this));
@@ -194,6 +194,10 @@ class NavigatorNode
   // Snapshots of counted references: all children, and those the navigator shows.
   virtual NodeList ChildNodes() { return {}; }
   virtual NodeList ShownChildren() { return ChildNodes(); }
+  // The children a notice about `object` may concern, in list order: all of them, unless the
+  // class knows which of its children show the object (or hold one that does) and that the
+  // others heed only notices about their own objects.
+  virtual NodeList ChildrenShowing(const GUID*) { return ChildNodes(); }
 
   virtual int ReadCheckOutState() { return GetCheckOutState(state_.extensions.Get()); }
 

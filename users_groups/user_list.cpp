@@ -14,18 +14,6 @@
 #include "platform/ui/message_box.h"
 #include "resources/ids.h"
 
-namespace {
-
-// The pointer an object's QueryInterface gives for IUnknown: the same for every interface of one
-// object. Not counted; null when there is none.
-IUnknown* IdentityOf(IUnknown* object) {
-  ComPtr<IUnknown> unknown;
-  if (object == nullptr || FAILED(ComQuery(object, &unknown))) return nullptr;
-  return unknown.Get();
-}
-
-}  // namespace
-
 ZARACUserList::ZARACUserList() : host_framework_(ExtensionHostFramework()) {
   ComPtr<IZAROsVersion> os_version;
   LONG nt = 0;
@@ -50,9 +38,8 @@ HRESULT ZARACUserList::Shutdown() {
 
 void ZARACUserList::ShutdownParts() {
   const auto users = Users();
-  users_.clear();
-  by_guid_.clear();
-  by_name_.clear();
+  users_.Clear();
+  foreign_users_ = 0;
   for (const auto& user : users) user->ShutdownNode();
 }
 
@@ -77,10 +64,7 @@ NodeList ZARACUserList::ChildNodes() {
 }
 
 std::vector<ComPtr<ZARACUserList::UserLink>> ZARACUserList::Users() const {
-  std::vector<ComPtr<UserLink>> users;
-  users.reserve(users_.size());
-  for (const auto& [order, user] : users_) users.push_back(user.link);
-  return users;
+  return users_.Links();
 }
 
 HRESULT ZARACUserList::Label(BSTR* name) {
@@ -137,10 +121,7 @@ HRESULT ZARACUserList::CreateDefaultUsers() {
 
 LONG ZARACUserList::OwnPropChanged(const GUID* object, LONG property_id) {
   // A renamed user moves in the name index; the record tells its GUID.
-  if (object != nullptr && (property_id == 3 || property_id == -1)) {
-    auto found = by_guid_.find(*object);
-    if (found != by_guid_.end()) Reindex(found->second);
-  }
+  if (const uint64_t* order = users_.RenamedBy(object, property_id, 3)) Reindex(*order);
   return 0;
 }
 
@@ -184,9 +165,9 @@ HRESULT ZARACUserList::Delete(BSTR user) {
   ModuleStateScope scope(ExtensionModuleState());
   if (user == nullptr) return E_FAIL;
   const std::u16string_view wanted(user, SysStringLen(user));
-  auto candidates = by_name_.find(Folded(wanted));
-  if (candidates == by_name_.end()) return E_FAIL;
-  const std::set<uint64_t> orders = candidates->second;
+  const std::set<uint64_t>* candidates = users_.OrdersNamed(Folded(wanted));
+  if (candidates == nullptr) return E_FAIL;
+  const std::set<uint64_t> orders = *candidates;
   for (uint64_t order : orders) {
     Bstr name;
     users_.at(order).link->node()->GetName(name.Out());
@@ -197,12 +178,8 @@ HRESULT ZARACUserList::Delete(BSTR user) {
 
 HRESULT ZARACUserList::RemoveUserNode(IUnknown* node) {
   ModuleStateScope scope(ExtensionModuleState());
-  IUnknown* identity = IdentityOf(node);
-  if (identity == nullptr) return E_FAIL;
-  for (const auto& [order, user] : users_) {
-    if (IdentityOf(user.link->node()) == identity) return Remove(order);
-  }
-  return E_FAIL;
+  const uint64_t* order = users_.OrderOfIdentity(IdentityOf(node));
+  return order != nullptr ? Remove(*order) : E_FAIL;
 }
 
 HRESULT ZARACUserList::Remove(uint64_t order) {

@@ -8,11 +8,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "hostapi/host_framework.h"
@@ -23,6 +20,7 @@
 #include "idl/zar_user_lookup.h"
 #include "module/output_pane.h"
 #include "users_groups/com_node_link.h"
+#include "users_groups/list_index.h"
 #include "users_groups/navigator_node.h"
 
 class ZARACUserList final
@@ -82,6 +80,9 @@ class ZARACUserList final
   int ImageOffset() const override { return 3; }
   bool IsListNode() const override { return true; }
   NodeList ChildNodes() override;
+  // A notice about a user concerns only that user's node: the others show other users and
+  // groups. Notices about anything else reach every user.
+  NodeList ChildrenShowing(const GUID* object) override;
   LONG CompanionTopic() override { return 3460; }
   LONG CommandHelpTopic() override { return 3440; }
   int ContextSubMenu() const override { return 3; }
@@ -95,13 +96,12 @@ class ZARACUserList final
  private:
   using UserLink = ComNodeLink<IZARACUser_Priv>;
 
-  // One user in list order, with what the indexes were built from.
-  struct User {
+  // One user in list order, with what the indexes were built from (an empty name is not in
+  // the name index).
+  struct User : IndexKeys<std::u16string> {
     ComPtr<UserLink> link;
     ComPtr<IZARACUserObj> record;
-    GUID guid{};
-    bool has_guid = false;
-    std::u16string folded_name;  // empty: not in the name index
+    bool own_class = false;  // a user node of the extension's own class
   };
 
   // Why a name may not be used, in the order AddUserInternal tests them.
@@ -121,7 +121,6 @@ class ZARACUserList final
   void InitializeUser(IZARACUser_Priv* node);
   // Reads the entry's record, GUID and name again after a load, a reset or a rename.
   void Reindex(uint64_t order, const GUID* guid = nullptr);
-  void Unindex(uint64_t order);
   // Takes the user out of the list and the indexes; false when it was gone already.
   bool TakeOut(uint64_t order, ComPtr<UserLink>* link);
   // Removes a user of the list: audited, out of the navigator, shut down and dropped.
@@ -157,10 +156,9 @@ class ZARACUserList final
 
   static HRESULT UserGuid(IZARACUserObj* record, GUID* guid);
 
-  std::map<uint64_t, User> users_;  // keyed by the order of appending, which is list order
-  uint64_t next_order_ = 0;
-  std::unordered_map<GUID, uint64_t> by_guid_;
-  std::unordered_map<std::u16string, std::set<uint64_t>> by_name_;
+  ListIndex<User, std::u16string> users_;
+  // User nodes of another class than the extension's own.
+  size_t foreign_users_ = 0;
   // The number in the last new user's default name; never reused while the list lives.
   LONG new_user_counter_ = 0;
   LONG changed_names_ = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/automation/bstr.h"
 #include "platform/text/ascii_case.h"
+#include "users_groups/user_node.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ HRESULT Hand(IZARACUserObj* record, IZARACUserObj** user) {
 
 }  // namespace
 
-std::u16string ZARACUserList::Folded(std::u16string_view name) {
-  std::u16string folded(name);
-  for (char16_t& unit : folded) unit = FoldAsciiLower(unit);
-  return folded;
-}
+std::u16string ZARACUserList::Folded(std::u16string_view name) { return LowerAscii(name); }
 
 uint64_t ZARACUserList::Append(IZARACUser_Priv* node, const GUID* guid) {
   InitializeUser(node);
@@ -31,8 +28,12 @@ uint64_t ZARACUserList::Append(IZARACUser_Priv* node, const GUID* guid) {
 }
 
 uint64_t ZARACUserList::Adopt(IZARACUser_Priv* node, const GUID* guid) {
-  const uint64_t order = next_order_++;
-  users_[order].link = UserLink::Make(node);
+  User entry;
+  entry.link = UserLink::Make(node);
+  entry.identity = IdentityOf(node);
+  entry.own_class = dynamic_cast<ZARACUser*>(node) != nullptr;
+  if (!entry.own_class) ++foreign_users_;
+  const uint64_t order = users_.Append(std::move(entry));
   Reindex(order, guid);
   return order;
 }
@@ -43,61 +44,44 @@ void ZARACUserList::InitializeUser(IZARACUser_Priv* node) {
 }
 
 void ZARACUserList::Reindex(uint64_t order, const GUID* guid) {
-  auto found = users_.find(order);
-  if (found == users_.end()) return;
-  Unindex(order);
-  User& user = found->second;
-  user.record = nullptr;
-  user.link->node()->GetUserObject(user.record.GetAddressOf());
-  user.has_guid = guid != nullptr || (user.record && SUCCEEDED(UserGuid(user.record.Get(),
-                                                                        &user.guid)));
-  if (guid != nullptr) user.guid = *guid;
-  // A GUID held by another user stays that user's; loads refuse such streams.
-  if (user.has_guid) user.has_guid = by_guid_.emplace(user.guid, order).second;
+  User* user = users_.Find(order);
+  if (user == nullptr) return;
+  users_.Unindex(order);
+  user->record = nullptr;
+  user->link->node()->GetUserObject(user->record.GetAddressOf());
+  GUID read{};
+  if (guid == nullptr && user->record && SUCCEEDED(UserGuid(user->record.Get(), &read))) {
+    guid = &read;
+  }
   Bstr name;
-  if (user.record) user.record->get_Name(name.Out());
-  user.folded_name = Folded(name.View());
-  if (!user.folded_name.empty()) by_name_[user.folded_name].insert(order);
-}
-
-void ZARACUserList::Unindex(uint64_t order) {
-  auto found = users_.find(order);
-  if (found == users_.end()) return;
-  User& user = found->second;
-  if (user.has_guid) {
-    auto guid = by_guid_.find(user.guid);
-    if (guid != by_guid_.end() && guid->second == order) by_guid_.erase(guid);
-    user.has_guid = false;
-  }
-  if (!user.folded_name.empty()) {
-    auto name = by_name_.find(user.folded_name);
-    if (name != by_name_.end()) {
-      name->second.erase(order);
-      if (name->second.empty()) by_name_.erase(name);
-    }
-    user.folded_name.clear();
-  }
+  if (user->record) user->record->get_Name(name.Out());
+  const std::u16string folded = Folded(name.View());
+  users_.Index(order, guid, folded.empty() ? nullptr : &folded);
 }
 
 bool ZARACUserList::TakeOut(uint64_t order, ComPtr<UserLink>* link) {
-  auto found = users_.find(order);
-  if (found == users_.end()) return false;
-  Unindex(order);
-  *link = found->second.link;
-  users_.erase(found);
+  User taken;
+  if (!users_.Erase(order, &taken)) return false;
+  if (!taken.own_class) --foreign_users_;
+  *link = taken.link;
   return true;
 }
 
+NodeList ZARACUserList::ChildrenShowing(const GUID* object) {
+  const User* user = object != nullptr && foreign_users_ == 0 ? FindByGuid(*object) : nullptr;
+  if (user == nullptr) return ChildNodes();
+  return {ComPtr<NodeLink>(user->link)};
+}
+
 const ZARACUserList::User* ZARACUserList::FindByGuid(const GUID& guid) const {
-  auto found = by_guid_.find(guid);
-  return found == by_guid_.end() ? nullptr : &users_.at(found->second);
+  const uint64_t* order = users_.OrderOfGuid(guid);
+  return order == nullptr ? nullptr : &users_.at(*order);
 }
 
 const ZARACUserList::User* ZARACUserList::FindByName(std::u16string_view name) const {
   if (name.empty()) return nullptr;
-  auto found = by_name_.find(Folded(name));
-  if (found == by_name_.end() || found->second.empty()) return nullptr;
-  return &users_.at(*found->second.begin());
+  const std::set<uint64_t>* orders = users_.OrdersNamed(Folded(name));
+  return orders == nullptr || orders->empty() ? nullptr : &users_.at(*orders->begin());
 }
 
 HRESULT ZARACUserList::FindUserByName(BSTR name, IZARACUserObj** user) {

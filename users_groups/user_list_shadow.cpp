@@ -18,7 +18,9 @@
 #include "platform/text/ascii_case.h"
 #include "platform/text/checked_format.h"
 #include "resources/ids.h"
+#include "users_groups/membership_changes.h"
 #include "users_groups/record_identity.h"
+#include "users_groups/user_shadow.h"
 
 namespace {
 
@@ -29,6 +31,10 @@ constexpr LONG kUsersTopic = 3220;
 
 constexpr LONG kNoUserItem = static_cast<LONG>(ID_CMD_DYNAMIC_PLACEHOLDER);
 constexpr LONG kNewGroup = static_cast<LONG>(ID_CMD_NEW_GROUP);
+
+bool IsOwnMemberNode(IZARACUserShadow_Priv* node) {
+  return dynamic_cast<ZARACUserShadow*>(node) != nullptr;
+}
 
 void WriteMembershipAudit(UINT text_id, std::u16string_view user, std::u16string_view group,
                           IGdxExtensions* extensions) {
@@ -56,6 +62,8 @@ void ZARACUserListShadow::ShutdownParts() {
   std::vector<Member> members;
   members.swap(members_);
   by_guid_.clear();
+  foreign_members_ = 0;
+  NoteMembershipChange();
   for (const Member& member : members) member.link->ShutdownNode();
   menu_users_.clear();
   group_ = nullptr;
@@ -85,6 +93,8 @@ bool ZARACUserListShadow::AddMember(IZARACUserObj* user, const GUID& guid, bool 
   const Member member{MemberLink::Make(node.Get()), user, guid};
   members_.push_back(member);
   by_guid_[guid] = member.link.Get();
+  if (!IsOwnMemberNode(node.Get())) ++foreign_members_;
+  NoteMembershipChange();
 
   // The user's side learns of the membership through the manager; its notice back to this
   // node finds the member already here.
@@ -132,6 +142,8 @@ void ZARACUserListShadow::Remove(const Member& member) {
   if (found == members_.end()) return;
   members_.erase(found);
   by_guid_.erase(held.guid);
+  if (!IsOwnMemberNode(held.link->node())) --foreign_members_;
+  NoteMembershipChange();
   held.link->RemoveFromNavigator();
   held.link->ShutdownNode();
 }
@@ -186,6 +198,20 @@ HRESULT ZARACUserListShadow::GetUserList(LONG max_size, LONG* actual_size,
     if (users[i] != nullptr) users[i]->AddRef();
   }
   return S_OK;
+}
+
+std::vector<ZARACUserListShadow::MemberView> ZARACUserListShadow::MemberViews() const {
+  std::vector<MemberView> views;
+  views.reserve(members_.size());
+  for (const Member& member : members_) views.push_back({member.user.Get(), member.guid});
+  return views;
+}
+
+NodeList ZARACUserListShadow::ChildrenShowing(const GUID* object) {
+  if (object == nullptr || foreign_members_ != 0) return ChildNodes();
+  const auto found = by_guid_.find(*object);
+  if (found == by_guid_.end()) return {};
+  return {ComPtr<NodeLink>(found->second)};
 }
 
 NodeList ZARACUserListShadow::ChildNodes() {

@@ -37,12 +37,24 @@ class ZARACUserListShadow final
   HRESULT Delete(BSTR user) override;
   HRESULT GetParentGroupObj(IZARACGroupObj** group) override;
 
+  // The members in arrival order, for the group list's own indexes: each record (not counted,
+  // null where a member has none) and its user's GUID.
+  struct MemberView {
+    IZARACUserObj* user;
+    GUID guid;
+  };
+  std::vector<MemberView> MemberViews() const;
+  // Whether every member node is of the extension's own class, which heeds only notices about
+  // its user.
+  bool OwnMemberNodes() const { return foreign_members_ == 0; }
+
  protected:
   HRESULT Label(BSTR* name) override;
   int ImageOffset() const override { return 3; }
   bool IsListNode() const override { return true; }
   bool AddsSorted() const override { return true; }
   NodeList ChildNodes() override;
+  NodeList ChildrenShowing(const GUID* object) override;
   void ShutdownParts() override;
 
   // Help follows the parent group; without one, selection fails and shows nothing.
@@ -80,6 +92,8 @@ class ZARACUserListShadow final
   std::vector<Member> members_;
   // The members by their user's GUID, for the one-member-per-user rule.
   std::unordered_map<GUID, MemberLink*> by_guid_;
+  // Member nodes of another class than the extension's own.
+  size_t foreign_members_ = 0;
   ComPtr<IZARACGroup_Priv> group_;
   // The users of the last add menu; they stay counted until the next menu or the shutdown.
   std::vector<MenuRecord<IZARACUserObj>> menu_users_;

@@ -47,7 +47,7 @@ HRESULT ZARACUserList::LoadUsers(IStream* stream) {
       // while it loads, and each group looks the user up by GUID.
       order = Append(node.Get(), &leading);
     } else {
-      order = by_guid_.at(leading);
+      order = *users_.OrderOfGuid(leading);
     }
     ComPtr<UserLink> link = users_.at(order).link;
     HRESULT loaded = E_NOINTERFACE;
@@ -79,7 +79,7 @@ HRESULT ZARACUserList::LoadUsers(IStream* stream) {
   // Users the stream no longer holds were deleted elsewhere; they go in list order, each by its
   // node's own delete steps.
   for (const auto& [order, guid] : before) {
-    if (read.count(guid) != 0 || users_.count(order) == 0) continue;
+    if (read.count(guid) != 0 || !users_.contains(order)) continue;
     ComPtr<IZARACUserRemoval> removal;
     if (SUCCEEDED(ComQuery(users_.at(order).link->node(), &removal))) removal->DeleteStale();
   }

@@ -87,12 +87,8 @@ HRESULT ZARACUser::GetUserObject(IZARACUserObj** record) {
 HRESULT ZARACUser::UserAddedToGroup(GUID* group, GUID*) {
   ModuleStateScope scope(ExtensionModuleState());
   if (group == nullptr || FindMirror(*group)) return S_OK;
-  for (const auto& candidate : ManagerGroups(node_state().manager.Get())) {
-    GUID guid{};
-    if (SUCCEEDED(RecordGuid(candidate.Get(), &guid)) && guid == *group) {
-      AddGroupMirror(candidate.Get(), /*select=*/false);
-      break;
-    }
+  if (ComPtr<IZARACGroupObj> found = ManagerGroupFinder(node_state().manager.Get()).Find(*group)) {
+    AddGroupMirror(found.Get(), /*select=*/false);
   }
   return S_OK;
 }

@@ -12,15 +12,6 @@
 
 namespace {
 
-ComPtr<IZARACGroupObj> GroupWithGuid(const std::vector<ComPtr<IZARACGroupObj>>& groups,
-                                     const GUID& guid) {
-  for (const auto& group : groups) {
-    GUID held{};
-    if (SUCCEEDED(RecordGuid(group.Get(), &held)) && held == guid) return group;
-  }
-  return nullptr;
-}
-
 GUID GroupGuidOf(IZARACGroupShadow_Priv* mirror, HRESULT* result) {
   GUID guid{};
   ComPtr<IZARACGroupObj> group;
@@ -50,7 +41,7 @@ HRESULT ZARACUser::Load(IStream* stream) {
   uint32_t count = 0;
   if (HRESULT hr = ReadU32(stream, &count); FAILED(hr)) return hr;
   ComPtr<ZARACUser> hold(this);
-  const std::vector<ComPtr<IZARACGroupObj>> groups = ManagerGroups(node_state().manager.Get());
+  ManagerGroupFinder groups(node_state().manager.Get());
   std::vector<GUID> listed;
   // The count is not trusted: the stream's end stops the reading.
   for (uint32_t i = 0; i < count; ++i) {
@@ -59,7 +50,7 @@ HRESULT ZARACUser::Load(IStream* stream) {
     listed.push_back(guid);
     if (FindMirror(guid)) continue;
     // A group that no longer exists is left out; the next save drops it.
-    if (ComPtr<IZARACGroupObj> group = GroupWithGuid(groups, guid)) {
+    if (ComPtr<IZARACGroupObj> group = groups.Find(guid)) {
       AddGroupMirror(group.Get(), /*select=*/false);
     }
   }

@@ -10,6 +10,7 @@
 #include "platform/system/locale.h"
 #include "platform/ui/message_box.h"
 #include "resources/ids.h"
+#include "users_groups/membership_changes.h"
 #include "users_groups/user_password_settings.h"
 #include "util/bstr_helpers.h"
 
@@ -108,6 +109,7 @@ HRESULT ZARACUserObj::PutText(Text text, BSTR value, LONG report_id) {
   Bstr copy;
   AssignBSTR(copy.Out(), value);
   fields_.texts[text] = std::move(copy);
+  if (text == Text::kName) NoteUserNameChange();
   if (report_id != 0) NotifyPropChanged(report_id);
   return S_OK;
 }
@@ -226,6 +228,7 @@ HRESULT ZARACUserObj::Reset(eResetType type) {
   }
   // Set directly: a preset is no change that anyone is told of.
   for (int text = Text::kName; text <= Text::kPassword; ++text) fields_.texts[text].Reset();
+  NoteUserNameChange();
   if (!name.empty()) {
     fields_.texts[Text::kName] = BstrFromUtf8(name);
     fields_.texts[Text::kFullName] = BstrFromUtf8(name);

@@ -7,6 +7,7 @@
 #include "platform/text/checked_format.h"
 #include "platform/ui/message_box.h"
 #include "resources/ids.h"
+#include "users_groups/membership_changes.h"
 #include "users_groups/user_obj.h"
 #include "util/bstr_helpers.h"
 
@@ -42,6 +43,7 @@ HRESULT ZARACUserObj::put_Name(BSTR name) {
   }
   if (!parent_) {
     fields_.texts[Text::kName] = std::move(new_name);
+    NoteUserNameChange();
     return S_OK;
   }
   // The node and the list may call back into this record; hold what is used afterwards.
@@ -54,6 +56,7 @@ HRESULT ZARACUserObj::put_Name(BSTR name) {
                     extensions_.Get(), IDS_AUDIT_TITLE_USERS_GROUPS, IDS_AUDIT_SOURCE);
   }
   fields_.texts[Text::kName] = std::move(new_name);
+  NoteUserNameChange();
   NotifyPropChanged(kNameId);
   parent->NameChanged(&fields_.guid);
   return S_OK;

@@ -3,6 +3,7 @@
 #include "module/extension_module.h"
 #include "module/name_tests.h"
 #include "platform/system/clock.h"
+#include "users_groups/membership_changes.h"
 #include "users_groups/stored_password.h"
 #include "users_groups/user_obj.h"
 #include "users_groups/user_password_settings.h"
@@ -81,6 +82,7 @@ HRESULT ZARACUserObj::Load(IStream* stream) {
   Fields read;
   if (HRESULT hr = ReadRecord(stream, &read); FAILED(hr)) return hr;
   fields_ = std::move(read);
+  NoteUserNameChange();
   dirty_ = false;
   return S_OK;
 }

@@ -1,11 +1,14 @@
 #include "util/password_cipher.h"
 
+#include <openssl/core_dispatch.h>
 #include <openssl/evp.h>
+#include <openssl/provider.h>
 
 #include <array>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 
 // The build sets both (its cache variables of the same names hold the defaults), so there is one
 // place where they are chosen.
@@ -25,10 +28,16 @@ std::array<uint32_t, kRounds> round_keys{};
 std::array<uint8_t, kSaltedDigestSize> static_digest{};
 
 // MD5 is fetched once and one context is reused for every digest; both go when the module does.
+// Where the provider hands out the digest's own functions, they are called on one context of
+// the provider's: through EVP, OpenSSL 3.0 makes and frees a context for every digest, which
+// cost the cipher a third of its time. The bytes are the same either way.
 class Md5 {
  public:
-  Md5() : md_(EVP_MD_fetch(nullptr, "MD5", nullptr)), ctx_(EVP_MD_CTX_new()) {}
+  Md5() : md_(EVP_MD_fetch(nullptr, "MD5", nullptr)), ctx_(EVP_MD_CTX_new()) {
+    FindOwnFunctions();
+  }
   ~Md5() {
+    if (own_ctx_ != nullptr) own_.freectx(own_ctx_);
     EVP_MD_CTX_free(ctx_);
     EVP_MD_free(md_);
   }
@@ -36,6 +45,12 @@ class Md5 {
   Md5& operator=(const Md5&) = delete;
 
   bool Digest(const uint8_t* data, size_t length, uint8_t out[kSaltedDigestSize]) {
+    if (own_ctx_ != nullptr) {
+      size_t size = 0;
+      return own_.init(own_ctx_, nullptr) == 1 && own_.update(own_ctx_, data, length) == 1 &&
+             own_.final(own_ctx_, out, &size, kSaltedDigestSize) == 1 &&
+             size == kSaltedDigestSize;
+    }
     if (md_ == nullptr || ctx_ == nullptr) return false;
     unsigned int size = 0;
     uint8_t digest[EVP_MAX_MD_SIZE];
@@ -48,8 +63,61 @@ class Md5 {
   }
 
  private:
+  struct OwnFunctions {
+    OSSL_FUNC_digest_newctx_fn* newctx = nullptr;
+    OSSL_FUNC_digest_freectx_fn* freectx = nullptr;
+    OSSL_FUNC_digest_init_fn* init = nullptr;
+    OSSL_FUNC_digest_update_fn* update = nullptr;
+    OSSL_FUNC_digest_final_fn* final = nullptr;
+  };
+
+  // Whether one of the colon-separated names is `wanted`.
+  static bool Named(std::string_view names, std::string_view wanted) {
+    while (!names.empty()) {
+      const size_t colon = names.find(':');
+      if (names.substr(0, colon) == wanted) return true;
+      if (colon == std::string_view::npos) break;
+      names.remove_prefix(colon + 1);
+    }
+    return false;
+  }
+
+  // The functions of the provider that the fetch chose; without all five, EVP serves.
+  void FindOwnFunctions() {
+    const OSSL_PROVIDER* provider = md_ != nullptr ? EVP_MD_get0_provider(md_) : nullptr;
+    if (provider == nullptr) return;
+    int no_cache = 0;
+    const OSSL_ALGORITHM* algorithms =
+        OSSL_PROVIDER_query_operation(provider, OSSL_OP_DIGEST, &no_cache);
+    for (const OSSL_ALGORITHM* algorithm = algorithms;
+         algorithm != nullptr && algorithm->algorithm_names != nullptr; ++algorithm) {
+      if (!Named(algorithm->algorithm_names, EVP_MD_get0_name(md_))) continue;
+      OwnFunctions found;
+      for (const OSSL_DISPATCH* entry = algorithm->implementation; entry->function_id != 0;
+           ++entry) {
+        switch (entry->function_id) {
+          case OSSL_FUNC_DIGEST_NEWCTX: found.newctx = OSSL_FUNC_digest_newctx(entry); break;
+          case OSSL_FUNC_DIGEST_FREECTX: found.freectx = OSSL_FUNC_digest_freectx(entry); break;
+          case OSSL_FUNC_DIGEST_INIT: found.init = OSSL_FUNC_digest_init(entry); break;
+          case OSSL_FUNC_DIGEST_UPDATE: found.update = OSSL_FUNC_digest_update(entry); break;
+          case OSSL_FUNC_DIGEST_FINAL: found.final = OSSL_FUNC_digest_final(entry); break;
+          default: break;
+        }
+      }
+      if (found.newctx != nullptr && found.freectx != nullptr && found.init != nullptr &&
+          found.update != nullptr && found.final != nullptr) {
+        own_ = found;
+        own_ctx_ = own_.newctx(OSSL_PROVIDER_get0_provider_ctx(provider));
+      }
+      break;
+    }
+    OSSL_PROVIDER_unquery_operation(provider, OSSL_OP_DIGEST, algorithms);
+  }
+
   EVP_MD* md_;
   EVP_MD_CTX* ctx_;
+  OwnFunctions own_;
+  void* own_ctx_ = nullptr;
 };
 
 Md5& TheMd5() {

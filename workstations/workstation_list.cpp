@@ -12,6 +12,7 @@
 #include "platform/ui/message_box.h"
 #include "resources/ids.h"
 #include "workstations/node_services.h"
+#include "workstations/workstn_group.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ HRESULT ZARACWorkstationList::Shutdown() {
 
 void ZARACWorkstationList::ShutdownParts() {
   const auto groups = Groups();
-  groups_.clear();
+  groups_.Clear();
+  foreign_groups_ = 0;
   for (const auto& link : groups) link->ShutdownNode();
 }
 
@@ -79,6 +81,10 @@ HRESULT ZARACWorkstationList::GetWorkstnGroupCount(LONG* count) {
   if (count == nullptr) return E_POINTER;
   *count = static_cast<LONG>(groups_.size());
   return S_OK;
+}
+
+std::vector<ComPtr<ZARACWorkstationList::GroupLink>> ZARACWorkstationList::Groups() const {
+  return groups_.Links();
 }
 
 HRESULT ZARACWorkstationList::GetWorkstnGroupList(LONG max_size, LONG* actual_size,
@@ -128,30 +134,29 @@ HRESULT ZARACWorkstationList::GetPermsFromWkstnGroups(BSTR workstation, LONG siz
 
 HRESULT ZARACWorkstationList::Delete(BSTR group) {
   ModuleStateScope scope(ExtensionModuleState());
-  ComPtr<GroupLink> link = FindByName(TextOf(group), false);
-  return link ? Remove(link) : E_FAIL;
+  const std::optional<uint64_t> order = FindByName(TextOf(group), false);
+  return order ? Remove(*order) : E_FAIL;
 }
 
 HRESULT ZARACWorkstationList::RemoveGroup(GUID* group) {
   ModuleStateScope scope(ExtensionModuleState());
   if (group == nullptr) return E_POINTER;
-  for (const auto& link : Groups()) {
-    GUID guid{};
-    if (SUCCEEDED(GroupGuid(link->node(), &guid)) && guid == *group) return Remove(link);
-  }
-  return S_FALSE;
+  const uint64_t* order = groups_.OrderOfGuid(*group);
+  return order != nullptr ? Remove(*order) : S_FALSE;
 }
 
-HRESULT ZARACWorkstationList::Remove(const ComPtr<GroupLink>& link) {
+HRESULT ZARACWorkstationList::Remove(uint64_t order) {
   ComPtr<ZARACWorkstationList> hold(this);
+  ComPtr<GroupLink> link = groups_.at(order).link;
   Audit(FormatText(IDS_AUDIT_WSGROUP_DELETED, {GroupName(link->node())}));
   if (node_state().tab != 0) link->RemoveFromNavigator();
   link->ShutdownNode();
-  std::erase(groups_, link);
+  Group taken;
+  if (groups_.Erase(order, &taken) && !taken.own_class) --foreign_groups_;
   return S_OK;
 }
 
-HRESULT ZARACWorkstationList::CanChangeName(GUID*, BSTR name) {
+HRESULT ZARACWorkstationList::CanChangeName(GUID* group, BSTR name) {
   ModuleStateScope scope(ExtensionModuleState());
   const std::u16string_view text = TextOf(name);
   // Letters beyond ASCII are outside the allowed set in any code page.
@@ -173,6 +178,7 @@ HRESULT ZARACWorkstationList::CanChangeName(GUID*, BSTR name) {
     Warn(FormatText(IDS_WSGROUP_NAME_TAKEN, {text}));
     return E_FAIL;
   }
+  if (group != nullptr) groups_.NoteRenamed(*group);
   return S_OK;
 }
 
@@ -189,7 +195,8 @@ HRESULT ZARACWorkstationList::Label(BSTR* name) {
 
 NodeList ZARACWorkstationList::ChildNodes() {
   NodeList children;
-  for (const auto& link : groups_) children.emplace_back(link.Get());
+  children.reserve(groups_.size());
+  for (const auto& [order, group] : groups_) children.emplace_back(group.link.Get());
   return children;
 }
 
@@ -207,13 +214,17 @@ HRESULT ZARACWorkstationList::RunCommand(LONG command) {
   return NavigatorNode::RunCommand(command);
 }
 
-ComPtr<ZARACWorkstationList::GroupLink> ZARACWorkstationList::Adopt(IZARACWorkstnGroup* group) {
+uint64_t ZARACWorkstationList::Adopt(IZARACWorkstnGroup* group) {
   const NodeState& node = node_state();
   group->Initialize(node.window, node.extensions.Get(), NodeUnknown());
-  ComPtr<GroupLink> link = GroupLink::Make(group);
-  groups_.push_back(link);
+  Group entry;
+  entry.link = GroupLink::Make(group);
+  entry.own_class = dynamic_cast<ZARACWorkstnGroup*>(group) != nullptr;
+  if (!entry.own_class) ++foreign_groups_;
+  const uint64_t order = groups_.Append(std::move(entry));
+  Reindex(order);
   has_children_ = true;
-  return link;
+  return order;
 }
 
 void ZARACWorkstationList::ShowNewChild(GroupLink* link) {
@@ -229,13 +240,14 @@ HRESULT ZARACWorkstationList::NewGroup() {
   ComPtr<IZARACWorkstnGroup> group;
   if (FAILED(CreateInProcess(CLSID_ZARACWorkstnGroup, &group)) || !group) return S_OK;
   const std::u16string name =
-      FirstFreeName(IDS_WSGROUP_DEFAULT_NAME, groups_.size(),
-                    [&](std::u16string_view candidate) { return !!FindByName(candidate, true); });
+      FirstFreeName(IDS_WSGROUP_DEFAULT_NAME, groups_.size(), [&](std::u16string_view candidate) {
+        return FindByName(candidate, true).has_value();
+      });
   Audit(FormatText(IDS_AUDIT_WSGROUP_ADDED, {name}));
   // Named before it has a parent: no rule runs for the default name.
   Bstr named(name);
   group->put_Name(named.Get());
-  ComPtr<GroupLink> link = Adopt(group.Get());
+  ComPtr<GroupLink> link = groups_.at(Adopt(group.Get())).link;
   ShowNewChild(link.Get());
   group->Select();
   ComPtr<IZARCommand> command;
@@ -249,15 +261,6 @@ void ZARACWorkstationList::MarkBadFile() {
 
 void ZARACWorkstationList::Audit(const std::string& message) {
   WriteWorkstationsAudit(node_state().extensions.Get(), message, IDS_AUDIT_TITLE_WORKSTATION_LIST);
-}
-
-ComPtr<ZARACWorkstationList::GroupLink> ZARACWorkstationList::FindByName(
-    std::u16string_view name, bool ignore_case) const {
-  for (const auto& link : groups_) {
-    const std::u16string held = GroupName(link->node());
-    if (ignore_case ? EqualsIgnoringAsciiCase(held, name) : held == name) return link;
-  }
-  return nullptr;
 }
 
 std::u16string ZARACWorkstationList::GroupName(IZARACWorkstnGroup* group) {

@@ -7,13 +7,16 @@
 // the group's class id serves.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "idl/zar_ac_workstation_list.h"
 #include "idl/zar_ac_workstation_sinks.h"
 #include "idl/zar_ac_workstn_group.h"
 #include "users_groups/com_node_link.h"
+#include "users_groups/list_index.h"
 #include "users_groups/navigator_node.h"
 
 class ZARACWorkstationList final
@@ -61,21 +64,37 @@ class ZARACWorkstationList final
   bool HasChildNodes() const override { return has_children_; }
   bool IsListNode() const override { return true; }
   NodeList ChildNodes() override;
+  // A group of the extension's own class heeds only notices about itself.
+  NodeList ChildrenShowing(const GUID* object) override;
   LONG CompanionTopic() override { return 3260; }
   int ContextSubMenu() const override { return 7; }
   bool HandlesCommand(LONG command) const override;
   bool CommandEnabled(LONG command) override;
   HRESULT RunCommand(LONG command) override;
   bool HasCommandText(LONG command) const override { return command == kCommandNewGroup; }
+  LONG OwnPropChanged(const GUID* object, LONG property_id) override;
   void ShutdownParts() override;
 
  private:
   using GroupLink = ComNodeLink<IZARACWorkstnGroup>;
 
-  std::vector<ComPtr<GroupLink>> Groups() const { return groups_; }
-  ComPtr<GroupLink> Adopt(IZARACWorkstnGroup* group);
-  ComPtr<GroupLink> FindByName(std::u16string_view name, bool ignore_case) const;
-  HRESULT Remove(const ComPtr<GroupLink>& link);
+  // One group in list order, indexed by its GUID and by its name with ASCII letters folded.
+  struct Group : IndexKeys<std::u16string> {
+    ComPtr<GroupLink> link;
+    bool own_class = false;  // a group of the extension's own class
+  };
+
+  std::vector<ComPtr<GroupLink>> Groups() const;
+  uint64_t Adopt(IZARACWorkstnGroup* group);
+  // Reads the group's GUID and name again after a load or a name change.
+  void Reindex(uint64_t order);
+  // Groups this list let take a new name are read again before the next look-up by name: the
+  // group stores the name after the check.
+  void ReindexRenamed();
+  // The first group whose name equals `name`, exactly or with ASCII letters folded; the empty
+  // name is a name like any other here.
+  std::optional<uint64_t> FindByName(std::u16string_view name, bool ignore_case);
+  HRESULT Remove(uint64_t order);
   HRESULT NewGroup();
   void ShowNewChild(GroupLink* link);
   void Warn(const std::string& message);
@@ -85,6 +104,7 @@ class ZARACWorkstationList final
   static std::u16string GroupName(IZARACWorkstnGroup* group);
   static HRESULT GroupGuid(IZARACWorkstnGroup* group, GUID* guid);
 
-  std::vector<ComPtr<GroupLink>> groups_;
+  ListIndex<Group, std::u16string> groups_;
+  size_t foreign_groups_ = 0;
   bool has_children_ = false;
 };

@@ -32,22 +32,25 @@ HRESULT ZARACWorkstationList::LoadWorkstations(IStream* stream) {
     if (HRESULT hr = ReadGuid(stream, &leading); FAILED(hr)) return stop(hr);
     // The first of two records with one GUID would be lost at the next save.
     if (!read.insert(leading).second) return stop(STG_E_DOCFILECORRUPT);
-    ComPtr<GroupLink> link;
-    for (const auto& held : Groups()) {
-      GUID guid{};
-      if (SUCCEEDED(GroupGuid(held->node(), &guid)) && guid == leading) link = held;
-    }
-    const bool created = !link;
+    const uint64_t* held = groups_.OrderOfGuid(leading);
+    const bool created = held == nullptr;
+    uint64_t order = 0;
     if (created) {
       ComPtr<IZARACWorkstnGroup> group;
       if (FAILED(CreateInProcess(CLSID_ZARACWorkstnGroup, &group)) || !group) {
         return stop(E_FAIL);
       }
-      link = Adopt(group.Get());
+      order = Adopt(group.Get());
+    } else {
+      order = *held;
     }
+    ComPtr<GroupLink> link = groups_.at(order).link;
     ComPtr<IPersistStream> persist;
     if (HRESULT hr = ComQuery(link->node(), &persist); FAILED(hr)) return stop(hr);
-    if (HRESULT hr = persist->Load(stream); FAILED(hr)) return stop(hr);
+    const HRESULT loaded = persist->Load(stream);
+    // What the group read may have changed its GUID and name, also when it failed part-way.
+    Reindex(order);
+    if (FAILED(loaded)) return stop(loaded);
     GUID inner{};
     if (FAILED(GroupGuid(link->node(), &inner)) || inner != leading) {
       return stop(STG_E_DOCFILECORRUPT);

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <optional>
 #include <unordered_set>
 
 #include "idl/gatrix_classes.h"
@@ -144,7 +145,7 @@ HRESULT ZARACWorkstnGroup::Shutdown() {
 
 void ZARACWorkstnGroup::ShutdownParts() {
   const auto workstations = Workstations();
-  workstations_.clear();
+  workstations_.Clear();
   for (const auto& link : workstations) link->ShutdownNode();
   ComPtr<IZARACPermsObj> perms;
   if (restrictions_ && SUCCEEDED(ComQuery(restrictions_.Get(), &perms))) perms->Shutdown();
@@ -166,7 +167,7 @@ HRESULT ZARACWorkstnGroup::RemoveFromNavigator() {
 }
 
 HRESULT ZARACWorkstnGroup::IsWkstnInWkstnGroup(BSTR workstation) {
-  return FindWorkstation(TextOf(workstation)) ? S_OK : S_FALSE;
+  return FindWorkstation(TextOf(workstation)).has_value() ? S_OK : S_FALSE;
 }
 
 HRESULT ZARACWorkstnGroup::GetWkstnGroupRestrictions(IUnknown** restrictions) {
@@ -213,7 +214,7 @@ HRESULT ZARACWorkstnGroup::CanChangeName(BSTR name, BSTR* group) {
   if (bytes.empty() || bytes.size() > kMaxNameBytes) {
     return RefuseName(LoadResourceString(IDS_WORKSTATION_NAME_LENGTH));
   }
-  const bool taken = static_cast<bool>(FindWorkstation(text));
+  const bool taken = FindWorkstation(text).has_value();
   if (mapped && bytes.find('.') != std::string::npos &&
       bytes.find_first_not_of("1234567890.") == std::string::npos) {
     const auto dots = std::count(bytes.begin(), bytes.end(), '.');
@@ -224,24 +225,27 @@ HRESULT ZARACWorkstnGroup::CanChangeName(BSTR name, BSTR* group) {
       return RefuseName(FormatText(IDS_WORKSTATION_ADDRESS_TAKEN, {text}),
                         IDS_WORKSTATION_ADDRESS_CAPTION);
     }
+    renamed_ = true;
     return S_OK;
   }
   if (!mapped || bytes.find_first_not_of(kWorkstationCharacters) != std::string::npos) {
     return RefuseName(LoadResourceString(IDS_WORKSTATION_NAME_CHARACTERS));
   }
   if (taken) return RefuseName(FormatText(IDS_WORKSTATION_NAME_TAKEN, {text}));
+  renamed_ = true;
   return S_OK;
 }
 
 HRESULT ZARACWorkstnGroup::Delete(BSTR workstation) {
   ModuleStateScope scope(ExtensionModuleState());
   ComPtr<ZARACWorkstnGroup> hold(this);
-  ComPtr<WorkstationLink> link = FindWorkstation(TextOf(workstation));
-  if (!link) return S_FALSE;
+  const std::optional<uint64_t> order = FindWorkstation(TextOf(workstation));
+  if (!order) return S_FALSE;
+  ComPtr<WorkstationLink> link = workstations_.at(*order).link;
   const std::u16string name = NameOf(link->node());
   link->RemoveFromNavigator();
   link->ShutdownNode();
-  std::erase(workstations_, link);
+  workstations_.Erase(*order, nullptr);
   Audit(FormatText(IDS_AUDIT_WORKSTATION_DELETED, {name, TextOf(name_)}),
         IDS_AUDIT_TITLE_WORKSTATIONS);
   return S_OK;
@@ -279,7 +283,8 @@ HRESULT ZARACWorkstnGroup::Load(IStream* stream) {
   if (HRESULT hr = restrictions->Load(stream); FAILED(hr)) return hr;
 
   const auto before = Workstations();
-  std::vector<std::u16string> read;
+  // The names read, by case key: keys are equal exactly when the names compare equal.
+  std::unordered_set<std::u32string> read;
   // Each entry reads at least a string's count, so a count larger than the stream ends at its
   // first short read.
   for (uint32_t i = 0; i < count; ++i) {
@@ -288,31 +293,32 @@ HRESULT ZARACWorkstnGroup::Load(IStream* stream) {
     const std::u16string_view front_name = TextOf(front.Get());
     // A name met twice would leave one workstation for two records, and the next save would
     // lose the first.
-    for (const std::u16string& seen : read) {
-      if (EqualsIgnoringCp1252Case(seen, front_name)) return STG_E_DOCFILECORRUPT;
-    }
-    read.emplace_back(front_name);
-    ComPtr<WorkstationLink> link = FindWorkstation(front_name);
-    const bool created = !link;
+    if (!read.insert(Cp1252CaseKey(front_name)).second) return STG_E_DOCFILECORRUPT;
+    const std::optional<uint64_t> held = FindWorkstation(front_name);
+    const bool created = !held;
+    uint64_t order = 0;
     if (created) {
       ComPtr<IZARACWorkstation> workstation;
       if (FAILED(CreateInProcess(CLSID_ZARACWorkstation, &workstation)) || !workstation) {
         return E_FAIL;
       }
-      link = AdoptWorkstation(workstation.Get());
+      order = AdoptWorkstation(workstation.Get());
+    } else {
+      order = *held;
     }
+    ComPtr<WorkstationLink> link = workstations_.at(order).link;
     ComPtr<IPersistStream> persist;
     if (HRESULT hr = ComQuery(link->node(), &persist); FAILED(hr)) return hr;
-    if (HRESULT hr = persist->Load(stream); FAILED(hr)) return hr;
+    const HRESULT loaded = persist->Load(stream);
+    // What the workstation read may have changed its name, also when it failed part-way.
+    ReindexWorkstation(order);
+    if (FAILED(loaded)) return loaded;
     if (!EqualsIgnoringCp1252Case(NameOf(link->node()), front_name)) return STG_E_DOCFILECORRUPT;
     if (created && node_state().children_added) ShowNewChild(link.Get());
   }
 
   DeleteStaleNodes<IZARACWorkstationsRemoval>(before, [&](IZARACWorkstation* workstation) {
-    const std::u16string name = NameOf(workstation);
-    bool listed = false;
-    for (const std::u16string& seen : read) listed = listed || EqualsIgnoringCp1252Case(seen, name);
-    return listed;
+    return read.count(Cp1252CaseKey(NameOf(workstation))) != 0;
   });
   return S_OK;
 }
@@ -400,13 +406,17 @@ HRESULT ZARACWorkstnGroup::Label(BSTR* name) { return get_Name(name); }
 
 std::vector<ComPtr<IZARACWorkstation>> ZARACWorkstnGroup::WorkstationNodes() const {
   std::vector<ComPtr<IZARACWorkstation>> nodes;
-  for (const auto& link : workstations_) nodes.emplace_back(link->node());
+  for (const auto& [order, workstation] : workstations_) {
+    nodes.emplace_back(workstation.link->node());
+  }
   return nodes;
 }
 
 NodeList ZARACWorkstnGroup::ShownChildren() {
   NodeList children;
-  for (const auto& link : workstations_) children.emplace_back(link.Get());
+  for (const auto& [order, workstation] : workstations_) {
+    children.emplace_back(workstation.link.Get());
+  }
   return children;
 }
 
@@ -511,24 +521,6 @@ void ZARACWorkstnGroup::ShowPropertyHelp(IDispatch* object, DISPID id) {
   state().ShowCompanionTopic(topic);
 }
 
-ComPtr<ZARACWorkstnGroup::WorkstationLink> ZARACWorkstnGroup::FindWorkstation(
-    std::u16string_view name) const {
-  for (const auto& link : workstations_) {
-    if (EqualsIgnoringCp1252Case(NameOf(link->node()), name)) return link;
-  }
-  return nullptr;
-}
-
-ComPtr<ZARACWorkstnGroup::WorkstationLink> ZARACWorkstnGroup::AdoptWorkstation(
-    IZARACWorkstation* workstation) {
-  const NodeState& node = node_state();
-  workstation->Initialize(node.window, node.extensions.Get(), OwnUnknown());
-  ComPtr<WorkstationLink> link = WorkstationLink::Make(workstation);
-  workstations_.push_back(link);
-  has_children_ = true;
-  return link;
-}
-
 void ZARACWorkstnGroup::ShowNewChild(WorkstationLink* link) {
   const NodeState& node = node_state();
   link->AddToNavigator(node.tab, node.node_id, node.image_list);
@@ -539,12 +531,16 @@ HRESULT ZARACWorkstnGroup::NewWorkstation() {
   if (FAILED(CreateInProcess(CLSID_ZARACWorkstation, &workstation)) || !workstation) return S_OK;
   const std::u16string name =
       FirstFreeName(IDS_WORKSTATION_DEFAULT_NAME, workstations_.size(),
-                    [&](std::u16string_view candidate) { return !!FindWorkstation(candidate); });
+                    [&](std::u16string_view candidate) {
+                      return FindWorkstation(candidate).has_value();
+                    });
   Audit(FormatText(IDS_AUDIT_WORKSTATION_ADDED, {name, TextOf(name_)}),
         IDS_AUDIT_TITLE_WORKSTATIONS);
-  ComPtr<WorkstationLink> link = AdoptWorkstation(workstation.Get());
+  const uint64_t order = AdoptWorkstation(workstation.Get());
+  ComPtr<WorkstationLink> link = workstations_.at(order).link;
   Bstr named(name);
   workstation->put_Name(named.Get());
+  ReindexWorkstation(order);
   if (node_state().children_added) {
     ShowNewChild(link.Get());
   } else if (node_state().node_id != 0) {

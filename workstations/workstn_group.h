@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/automation/dispatch_table.h"
 #include "platform/storage/stream.h"
 #include "users_groups/com_node_link.h"
+#include "users_groups/list_index.h"
 #include "users_groups/navigator_node.h"
 
 class ZARACWorkstnGroup final
@@ -123,9 +125,16 @@ class ZARACWorkstnGroup final
  private:
   using WorkstationLink = ComNodeLink<IZARACWorkstation, &IZARACWorkstation::RefreshNode>;
 
-  std::vector<ComPtr<WorkstationLink>> Workstations() const { return workstations_; }
-  ComPtr<WorkstationLink> FindWorkstation(std::u16string_view name) const;
-  ComPtr<WorkstationLink> AdoptWorkstation(IZARACWorkstation* workstation);
+  // One workstation in list order, indexed by its name's code-page 1252 case key.
+  struct Workstation : IndexKeys<std::u32string> {
+    ComPtr<WorkstationLink> link;
+  };
+
+  std::vector<ComPtr<WorkstationLink>> Workstations() const;
+  // The first workstation whose name equals `name` with code-page 1252 letters folded.
+  std::optional<uint64_t> FindWorkstation(std::u16string_view name);
+  uint64_t AdoptWorkstation(IZARACWorkstation* workstation);
+  void ReindexWorkstation(uint64_t order);
   void ShowNewChild(WorkstationLink* link);
   HRESULT NewWorkstation();
   // Refuses with a message (only with a window): `caption_id` 0 is the rule's usual caption.
@@ -140,7 +149,10 @@ class ZARACWorkstnGroup final
   BSTR description_ = nullptr;
   bool dirty_ = false;
   bool has_children_ = false;
-  std::vector<ComPtr<WorkstationLink>> workstations_;
+  ListIndex<Workstation, std::u32string> workstations_;
+  // A workstation this group let take a new name stores it after the check, and the check does
+  // not say which one asked: the names are read again before the next look-up.
+  bool renamed_ = false;
   ComPtr<IZQACWorkStnGroupRestrictions> restrictions_;
   ComPtr<IZARACWorkstationListSink> parent_;
 };

@@ -20,6 +20,27 @@ Override& TestOverride() {
   return value;
 }
 
+// The kernel release's major and minor numbers ("6.1.0-13-amd64" is 6.1), read once: the
+// running kernel does not change, and every user record asks at its creation.
+struct KernelRelease {
+  DWORD major = 0;
+  DWORD minor = 0;
+};
+
+const KernelRelease& RunningKernel() {
+  static const KernelRelease release = [] {
+    KernelRelease read;
+    utsname names{};
+    unsigned major = 0, minor = 0;
+    if (uname(&names) == 0 && std::sscanf(names.release, "%u.%u", &major, &minor) == 2) {
+      read.major = major;
+      read.minor = minor;
+    }
+    return read;
+  }();
+  return release;
+}
+
 BOOL FillBasicVersion(OSVERSIONINFOA* info) {
   Override& o = TestOverride();
   DWORD platform_id = VER_PLATFORM_WIN32_NT;
@@ -27,20 +48,11 @@ BOOL FillBasicVersion(OSVERSIONINFOA* info) {
     if (!o.available.load()) return FALSE;
     platform_id = o.platform_id.load();
   }
-  info->dwMajorVersion = 0;
-  info->dwMinorVersion = 0;
+  info->dwMajorVersion = RunningKernel().major;
+  info->dwMinorVersion = RunningKernel().minor;
   info->dwBuildNumber = 0;
   info->dwPlatformId = platform_id;
   std::memset(info->szCSDVersion, 0, sizeof info->szCSDVersion);
-  // The kernel release gives the numbers ("6.1.0-13-amd64" is 6.1, build 0).
-  utsname names{};
-  if (uname(&names) == 0) {
-    unsigned major = 0, minor = 0;
-    if (std::sscanf(names.release, "%u.%u", &major, &minor) == 2) {
-      info->dwMajorVersion = major;
-      info->dwMinorVersion = minor;
-    }
-  }
   return TRUE;
 }
 

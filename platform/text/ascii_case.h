@@ -35,3 +35,8 @@ inline std::string LowerAscii(std::string_view text) {
   for (char& c : lower) c = FoldAsciiLower(c);
   return lower;
 }
+inline std::u16string LowerAscii(std::u16string_view text) {
+  std::u16string lower(text);
+  for (char16_t& c : lower) c = FoldAsciiLower(c);
+  return lower;
+}

@@ -59,3 +59,9 @@ bool EqualsIgnoringCp1252Case(std::u16string_view a, std::u16string_view b) {
   }
   return true;
 }
+
+std::u32string Cp1252CaseKey(std::u16string_view text) {
+  std::u32string key(text.size(), U'\0');
+  for (size_t i = 0; i < text.size(); ++i) key[i] = KeyOf(text[i]);
+  return key;
+}

@@ -18,3 +18,6 @@ uint8_t FoldCp1252Lower(uint8_t byte);
 // Equal when each unit folds to the same key: its folded byte, or the unit itself when the code
 // page lacks it, so that names differing beyond case never compare equal.
 bool EqualsIgnoringCp1252Case(std::u16string_view a, std::u16string_view b);
+// The keys of the units, one per unit: two texts compare equal above exactly when their keys
+// are equal, so the keys can index names.
+std::u32string Cp1252CaseKey(std::u16string_view text);

@@ -15,6 +15,9 @@ class ZARGatrixTestAccess {
   }
   static IZARACGroupList_Priv* GroupList(ZARGatrix* manager) { return manager->group_list_.Get(); }
   static IZARACUserList_Priv* UserList(ZARGatrix* manager) { return manager->user_list_.Get(); }
+  static IZARACWorkstationList* WorkstationList(ZARGatrix* manager) {
+    return manager->workstation_list_.Get();
+  }
   static HRESULT SetUserPassword(ZARGatrix* manager, BSTR user, BSTR password, bool show) {
     return manager->SetUserPassword(user, password, show);
   }
