@@ -332,13 +332,16 @@ class RecordNavigatorNode
   }
   // The companion pane at selection; the permission-set node lets its set show its own help.
   virtual void ShowSelectionHelp() { this->state().ShowCompanionTopic(this->CompanionTopic()); }
+  // Whether the inspector shows the record read-only: unless the data set is checked out here.
+  // Workstation nodes ask the whole edit test, right included.
+  virtual bool InspectsReadOnly() { return this->node_state().check_out != 1; }
 
   HRESULT SelectedInNavigator() override {
     ShowSelectionHelp();
     this->state().SelectionChanged();
     ComPtr<IDispatch> record;
     if (SUCCEEDED(InspectedRecord(&record)) && record) {
-      this->state().Inspect(record.Get(), OwnNotify());
+      this->state().Inspect(record.Get(), OwnNotify(), InspectsReadOnly());
     }
     return S_OK;
   }

@@ -497,7 +497,7 @@ HRESULT ZARACWorkstnGroup::SelectedInNavigator() {
   }
   ComPtr<IZARPropertyDispatch2> shown;
   if (SUCCEEDED(ComQuery(node.inspector.Get(), &shown))) {
-    shown->SetObjectEx(container.Get(), OwnNotify(), node.EditAllowed() ? 0 : 1);
+    shown->SetObjectEx(container.Get(), OwnNotify(), InspectsReadOnly() ? 1 : 0);
   }
   return S_OK;
 }
