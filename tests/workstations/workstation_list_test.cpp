@@ -1,5 +1,6 @@
 // The list's and the groups' commands (new, delete) with their default names, confirmations and
 // audit entries, and the restrictions merged for a workstation from a project's groups.
+#include "host/framework_command_ui.h"
 #include "idl/zqac_workstn_group_restrictions.h"
 #include "module/resource_strings.h"
 #include "platform/text/checked_format.h"
@@ -58,6 +59,34 @@ TEST_F(WorkstationsTest, CommandsNeedTheCheckOutAndTheRight) {
   for (LONG command : {49223, 49226, 51212}) EXPECT_EQ(Command(group.Get(), command), S_FALSE);
   EXPECT_EQ(GroupNames(), std::vector<std::string>{"Hall"});
   EXPECT_TRUE(WorkstationNames(group.Get()).empty());
+}
+
+TEST_F(WorkstationsTest, OutsideTheCheckOutNoLabelIsEditedAndTheListsPropertiesAreGreyed) {
+  Attach();
+  ComPtr<IZARACWorkstnGroup> group = NewGroup(u"Hall");
+  ComPtr<IZARACWorkstation> workstation = NewWorkstation(group.Get(), u"PC1");
+  list_->RefreshNodes(0);
+  for (IUnknown* node : {static_cast<IUnknown*>(group.Get()),
+                         static_cast<IUnknown*>(workstation.Get())}) {
+    SCOPED_TRACE(NameOf(node));
+    ComPtr<IZARNavigatorLabelEdit> label;
+    ASSERT_EQ(ComQuery(node, &label), S_OK);
+    LONG allow = 7;
+    EXPECT_EQ(label->CanEditLabel(0, &allow), E_FAIL);
+    EXPECT_EQ(allow, 0) << "the caller's value is answered, not left";
+  }
+
+  // The list has no properties: its menu's item is disabled, not left to the host's default.
+  ComPtr<IZARCommand> commands;
+  ASSERT_EQ(ComQuery(static_cast<IZARACWorkstationList*>(list_.Get()), &commands), S_OK);
+  ComPtr<IUnknown> state;
+  ASSERT_EQ(commands->OnUpdateCommandUI(49229, state.GetAddressOf()), S_OK);
+  ComPtr<IHostCommandState> read;
+  ASSERT_EQ(ComQuery(state.Get(), &read), S_OK);
+  LONG enabled = -1, checked = -1;
+  ASSERT_EQ(read->GetState(&enabled, &checked), S_OK);
+  EXPECT_EQ(enabled, 0);
+  EXPECT_EQ(commands->OnCommand(49229), S_FALSE);
 }
 
 TEST_F(WorkstationsTest, DeletingAsksFirstAndRemovesTheGroupItself) {
