@@ -78,6 +78,9 @@ TEST_F(WorkstationCommandLine, GroupsAndWorkstationsFromCreationToDeletion) {
             std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("Workstation group Press deleted."), std::string::npos);
+  // Renamed in the navigator, a workstation's entry names its group.
+  EXPECT_NE(run.out.find("Workstation Workstation1 renamed to 10.0.0.7 in workstation group Hall."),
+            std::string::npos);
 
   // The saved stream: version 1 and the one group left, with its one workstation.
   ASSERT_EQ(Host("export '" + folder_.path() + "/out'").exit_code, 0);

@@ -6,6 +6,7 @@
 #include "platform/text/checked_format.h"
 #include "resources/ids.h"
 #include "tests/workstations/workstations_fixture.h"
+#include "workstations/workstation.h"
 #include "workstations/workstn_group_restrictions.h"
 
 namespace workstations_test {
@@ -87,6 +88,50 @@ TEST_F(WorkstationsTest, OutsideTheCheckOutNoLabelIsEditedAndTheListsPropertiesA
   ASSERT_EQ(read->GetState(&enabled, &checked), S_OK);
   EXPECT_EQ(enabled, 0);
   EXPECT_EQ(commands->OnCommand(49229), S_FALSE);
+}
+
+// The group as far as a workstation's rename asks it: every name is allowed, in a group of
+// that name.
+class NamingGroupDouble : public ComObject<NamingGroupDouble, IZARACWorkstationSink> {
+ public:
+  std::u16string group;
+  HRESULT CanChangeName(BSTR, BSTR* out) override {
+    *out = Bstr(group).Detach();
+    return S_OK;
+  }
+  HRESULT Delete(BSTR) override { return S_FALSE; }
+};
+
+TEST_F(WorkstationsTest, ARenameOutsideTheNavigatorNamesTheGroupWhenThereIsOne) {
+  const struct {
+    const char* what;
+    bool with_parent;
+    std::u16string group;
+    std::string audit;
+  } cases[] = {
+      {"in a group", true, u"Hall", Audit(IDS_AUDIT_WORKSTATION_RENAMED, {"PC1", "PC2", "Hall"})},
+      {"in a group without a name", true, u"", Audit(IDS_AUDIT_WORKSTATION_RENAMED_UNGROUPED,
+                                                      {"PC1", "PC2"})},
+      {"without a group", false, u"", Audit(IDS_AUDIT_WORKSTATION_RENAMED, {"PC1", "PC2", ""})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ComPtr<NamingGroupDouble> parent;
+    ASSERT_EQ(NamingGroupDouble::CreateObject(&parent), S_OK);
+    parent->group = c.group;
+    ComPtr<ZARACWorkstation> workstation;
+    ASSERT_EQ(ZARACWorkstation::CreateObject(&workstation), S_OK);
+    ASSERT_EQ(workstation->Initialize(nullptr, host_->extensions(),
+                                      c.with_parent ? static_cast<IUnknown*>(parent.Get())
+                                                    : nullptr),
+              S_OK);
+    ASSERT_EQ(workstation->put_Name(Bstr(u"PC1").Get()), S_OK);  // its first name: no entry
+    const size_t audits = host_->Entries("audit").size();
+    EXPECT_EQ(workstation->put_Name(Bstr(u"PC2").Get()), S_OK);
+    ASSERT_EQ(host_->Entries("audit").size(), audits + 1);
+    EXPECT_EQ(host_->Entries("audit").back(), c.audit);
+    workstation->Shutdown();
+  }
 }
 
 TEST_F(WorkstationsTest, DeletingAsksFirstAndRemovesTheGroupItself) {
