@@ -181,14 +181,17 @@ HRESULT GdxProjects::ManagerWorkstationGroups(const std::vector<GUID>& guids,
       FAILED(hr)) {
     return hr;
   }
+  // A deleted group keeps its place as an empty entry: the project still names it, and a
+  // project whose groups are all gone must restrict everything, not count as unrestricted.
   for (const GUID& guid : guids) {
+    ComPtr<IUnknown>& entry = groups->emplace_back();
     for (const ComPtr<IZARACWorkstnGroup>& group : listed) {
       ComPtr<IZARGUIDIdentification> identity;
       GUID wanted = guid;
       if (FAILED(ComQuery(group.Get(), &identity)) || identity->IsEqualGUID(&wanted) != S_OK) {
         continue;
       }
-      groups->push_back(ComPtr<IUnknown>(static_cast<IUnknown*>(group.Get())));
+      entry = ComPtr<IUnknown>(static_cast<IUnknown*>(group.Get()));
       break;
     }
   }

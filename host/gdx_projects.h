@@ -46,8 +46,9 @@ class GdxProjects final : public ComObject<GdxProjects, IGdxProjects> {
   // written, when there is no such project.
   HRESULT WriteWorkstationGroups(std::string_view key, const std::vector<GUID>& groups);
 
-  // The manager's workstation groups whose GUIDs are `guids`, in that order; GUIDs of no
-  // group are skipped. E_FAIL when no manager can be asked.
+  // The manager's workstation groups whose GUIDs are `guids`, one entry per GUID in that
+  // order; the entry of a GUID that names no group is null. E_FAIL when no manager can be
+  // asked.
   HRESULT ManagerWorkstationGroups(const std::vector<GUID>& guids,
                                    std::vector<ComPtr<IUnknown>>* groups);
 

@@ -8,6 +8,10 @@
 #include "idl/zar_ac_perms_lm_manager.h"
 #include "platform/com/guid.h"
 
+// The registry key under HKEY_LOCAL_MACHINE whose subkeys name the installed areas.
+inline constexpr char kInstalledPermTypesKey[] =
+    "SOFTWARE\\Corvel\\Tessary\\Gardix\\Access Control";
+
 struct PermArea {
   const char* display_name;
   CLSID clsid;

@@ -11,6 +11,7 @@
 #include "manager/two_signer_dialog.h"
 #include "manager/user_name_view.h"
 #include "module/extension_module.h"
+#include "module/output_pane.h"
 #include "module/resource_strings.h"
 #include "platform/automation/utf.h"
 #include "platform/resources/module_state.h"
@@ -217,15 +218,14 @@ HRESULT ZARGatrix::DialogApproval(IZARGatrixProperties* settings, LONG level,
 }
 
 HRESULT ZARGatrix::ReportUnsignedApproval(const SignerDlgBase& dialog) {
+  // The pane is up before any box, so the outcome's line lands where the person already looks.
+  const OutputPane pane = OutputPane::Open(host_framework_.Get());
+  pane.Show();
   if (dialog.same_signer()) {
     ShowApprovalError(Text(IDS_ESIG_SAME_SIGNER));
   } else if (!dialog.error_text().empty()) {
     ShowApprovalError(FormatResourceText(Text(IDS_ESIG_NO_SIGNER), {dialog.error_text()}));
   }
-  if (dialog.locked()) {
-    WriteESigOutputLine(IDS_ESIG_NOT_GIVEN);
-    return ZAR_E_CANNOT_SIGN;
-  }
-  WriteESigOutputLine(IDS_ESIG_CANCELLED);
-  return ZAR_E_SIGNATURE_CANCELLED;
+  pane.Write(Text(dialog.locked() ? IDS_ESIG_NOT_GIVEN : IDS_ESIG_CANCELLED));
+  return dialog.locked() ? ZAR_E_CANNOT_SIGN : ZAR_E_SIGNATURE_CANCELLED;
 }

@@ -69,8 +69,9 @@ HRESULT AskAboutWorkstation(IZARGatrix4* manager, const std::string& workstation
   return restrictions->get_SR_Online(online);
 }
 
-// This computer by its host name, then by its addresses until one is let online. S_FALSE (and
-// no object) without a host name or when the addresses cannot be read.
+// This computer by its host name, then by its addresses until one is let online. S_FALSE
+// without a host name (and no object), or when the addresses cannot be read (with the host
+// name's answer).
 HRESULT AskAboutThisComputer(IZARGatrix4* manager, BSTR project_key, BSTR project_name,
                              GUID* perm_type, IUnknown** perms) {
   const std::string host_name = GetHostName();
@@ -81,7 +82,10 @@ HRESULT AskAboutThisComputer(IZARGatrix4* manager, BSTR project_key, BSTR projec
                                    &answer, &online);
   if (SUCCEEDED(hr) && online == 0) {
     const std::optional<std::vector<std::string>> addresses = GetIPv4Addresses();
-    if (!addresses) return S_FALSE;
+    if (!addresses) {
+      *perms = answer.Detach();
+      return S_FALSE;
+    }
     for (const std::string& address : *addresses) {
       hr = AskAboutWorkstation(manager, address, project_key, project_name, perm_type, &answer,
                                &online);

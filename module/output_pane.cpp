@@ -26,7 +26,14 @@ OutputPane OutputPane::Open(IHostFramework* framework) {
 }
 
 void OutputPane::Line(const std::string& text) const {
-  if (!output_) return;
-  if (tools_) tools_->ShowTool(kToolOutputWindow, 1);
-  output_->WriteLine(tab_, BstrFromUtf8(text).Get());
+  Show();
+  Write(text);
+}
+
+void OutputPane::Show() const {
+  if (output_ && tools_) tools_->ShowTool(kToolOutputWindow, 1);
+}
+
+void OutputPane::Write(const std::string& text) const {
+  if (output_) output_->WriteLine(tab_, BstrFromUtf8(text).Get());
 }

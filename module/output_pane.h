@@ -16,7 +16,11 @@ class OutputPane {
   static OutputPane Open(IHostFramework* framework);
 
   bool is_open() const { return output_ != nullptr; }
+  // Brings the output tool up, then writes the line.
   void Line(const std::string& text) const;
+  // The two steps apart, for a caller that shows the pane before it asks anything.
+  void Show() const;
+  void Write(const std::string& text) const;
 
  private:
   ComPtr<IZAROutputWindow> output_;

@@ -26,7 +26,9 @@ constexpr LONG kRefreshArg2 = 2;
 
 Bstr CopyOf(BSTR text) { return Bstr(std::u16string_view(text ? text : u"", SysStringLen(text))); }
 
-// A right counts as granted for any value but VARIANT_FALSE.
+// A right counts as granted for any value but VARIANT_FALSE, not for VARIANT_TRUE alone: a set
+// keeps a boolean right as it was put or stored and treats every non-zero value as granted (its
+// merge and every permission query do), so a part grants what the user's merged set grants.
 bool Granted(IZARACPermsKelvane* set, HRESULT (IZARACPermsKelvane::*get)(VARIANT_BOOL*)) {
   VARIANT_BOOL value = VARIANT_FALSE;
   return SUCCEEDED((set->*get)(&value)) && value != VARIANT_FALSE;

@@ -3,6 +3,7 @@
 // on this machine. The permissions list and the manager walk it in row order.
 #pragma once
 
+#include "idl/perm_areas.h"
 #include "platform/com/guid.h"
 #include "platform/com/types.h"
 
@@ -15,9 +16,6 @@ struct PermTypeEntry {
   LONG installed;
 };
 
-// The registry key under HKEY_LOCAL_MACHINE whose subkeys name the installed areas.
-inline constexpr char kInstalledPermTypesKey[] =
-    "SOFTWARE\\Corvel\\Tessary\\Gardix\\Access Control";
 
 int GetPermTypeCount();
 // No range check: callers stay below GetPermTypeCount().

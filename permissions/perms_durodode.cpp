@@ -36,7 +36,6 @@ constexpr PermsFamily<I> kFamily = {
     .version = PermsDurodode::kVersion,
     .version_rule = VersionRule::kUpToCurrent,
     .name_rule = NameRule::kReplace,
-    .size_without_name = 44,
     .help_topic = 3600,
     .companion_help_topic = 3600,
     .dispid0_name = IDS_DURODODE_NAME_NAME,

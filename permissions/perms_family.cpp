@@ -37,6 +37,10 @@ HRESULT ReadField(IStream* stream, RightKind kind, LONG* value) {
   return S_OK;
 }
 
+uint64_t FieldSize(RightKind kind) {
+  return kind == RightKind::kLevel ? sizeof(int32_t) : sizeof(int16_t);
+}
+
 HRESULT WriteField(ISequentialStream* stream, RightKind kind, LONG value) {
   if (kind == RightKind::kLevel) return WriteStreamWord(stream, static_cast<int32_t>(value));
   return WriteStreamWord(stream, static_cast<int16_t>(value));

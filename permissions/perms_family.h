@@ -31,7 +31,7 @@
 //       {ertDeleted, kDeleted}, {ertAdmin, kAdmin}, {ert_Admin, kAdmin}, {ertEveryone, kEveryone}};
 //   constexpr PermsFamily<IZARACPermsWidget> kFamily = {
 //       .clsid = &CLSID_ZARACPermsWidget, .version = 1, .version_rule = VersionRule::kOnlyCurrent,
-//       .name_rule = NameRule::kKeep, .size_without_name = 70, .help_topic = 3321,
+//       .name_rule = NameRule::kKeep, .help_topic = 3321,
 //       .companion_help_topic = 3080, .dispid0_name = IDS_NAME_SET, .rights = kRights,
 //       .presets = kPresets};
 //   PermsWidget::PermsWidget() : PermsSet(kFamily) {}
@@ -156,7 +156,6 @@ struct PermsFamily {
   NameRule name_rule;
   DirtyRule dirty_rule = DirtyRule::kClearWhenFieldsRead;
   bool setters_mark_dirty = false;
-  ULONGLONG size_without_name;  // GetSizeMax's constant
   LONG help_topic;
   LONG companion_help_topic;
   int dispid0_name = 0;  // display name of dispid 0; 0: none
@@ -178,6 +177,7 @@ bool StoredIn(RightKind kind, uint32_t since, uint32_t until, uint32_t version);
 // Reads or writes one field: 2 bytes for booleans and words, 4 for levels.
 HRESULT ReadField(IStream* stream, RightKind kind, LONG* value);
 HRESULT WriteField(ISequentialStream* stream, RightKind kind, LONG value);
+uint64_t FieldSize(RightKind kind);
 // The display name `id` as a new BSTR with flag 1, or flag 0 when `id` is 0.
 void DisplayName(int id, BSTR* text, LONG* result);
 
@@ -337,7 +337,14 @@ class PermsSet : public PermsObjectBase, public PermsComObject<Set, I, Extra...>
   HRESULT GetSizeMax(ULARGE_INTEGER* size) override {
     ModuleStateScope scope(ExtensionModuleState());
     if (size == nullptr) return E_POINTER;
-    size->QuadPart = SysStringLen(name()) + family_.size_without_name;
+    uint64_t total = sizeof(uint32_t) + StreamStringSize(name());
+    for (size_t i = 0; i < Rows(); ++i) {
+      const PermsRight<I>& right = family_.rights[i];
+      if (perms_family::StoredIn(right.kind, right.since, right.until, family_.version)) {
+        total += perms_family::FieldSize(right.kind);
+      }
+    }
+    size->QuadPart = total;
     return S_OK;
   }
 

@@ -28,7 +28,6 @@ constexpr PermsFamily<I> kFamily = {
     .version_rule = VersionRule::kOnlyCurrent,
     .name_rule = NameRule::kKeep,
     .setters_mark_dirty = true,
-    .size_without_name = 36,
     .help_topic = 3390,
     .companion_help_topic = 3390,
     .dispid0_name = IDS_KELVANE_NAME_NAME,

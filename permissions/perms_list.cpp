@@ -304,7 +304,8 @@ HRESULT ZARACPermsList::Save(IStream* stream, BOOL) {
 
 HRESULT ZARACPermsList::GetSizeMax(ULARGE_INTEGER* size) {
   if (size == nullptr) return E_POINTER;
-  uint64_t total = 0;
+  // The version and the count, then the set records.
+  uint64_t total = 2 * sizeof(uint32_t);
   for (const auto& node : nodes_) {
     ComPtr<IPersistStream> persist;
     ULARGE_INTEGER one{};

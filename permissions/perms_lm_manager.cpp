@@ -54,7 +54,6 @@ constexpr PermsFamily<I> kFamily = {
     // The dirty flag stays as it was: a loaded set is saved again in the current layout.
     .dirty_rule = DirtyRule::kKeep,
     // Name, header and the twenty rights of two bytes each, apart from the name's characters.
-    .size_without_name = 68,
     .help_topic = 3330,
     .companion_help_topic = 3350,
     .dispid0_name = IDS_LMM_NAME_NAME,

@@ -122,7 +122,8 @@ HRESULT ZARACPerms::GetSizeMax(ULARGE_INTEGER* size) {
   ComPtr<IPersistStream> persist;
   if (!set_ || FAILED(ComQuery(set_.Get(), &persist))) return E_FAIL;
   if (HRESULT hr = persist->GetSizeMax(size); FAILED(hr)) return hr;
-  size->QuadPart += 4;
+  // The class id and the size field in front of the set's record.
+  size->QuadPart += kGuidByteLength + sizeof(uint32_t);
   return S_OK;
 }
 

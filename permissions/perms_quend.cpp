@@ -43,7 +43,6 @@ constexpr PermsFamily<I> kFamily = {
     .version = 1,
     .version_rule = VersionRule::kOnlyCurrent,
     .name_rule = NameRule::kReplace,
-    .size_without_name = 48,
     .help_topic = 3310,
     .companion_help_topic = 3310,
     .rights = kRights,

@@ -11,8 +11,9 @@
 
 namespace {
 
-// The size of everything but the texts, the embedded records' sizes apart.
-constexpr uint64_t kFixedSizeMax = 76;
+// The version, eight 32-bit values and four VARIANT_BOOLs: everything but the texts and the
+// embedded records.
+constexpr uint64_t kFixedSize = 9 * sizeof(uint32_t) + 4 * sizeof(VARIANT_BOOL);
 
 // A missing or empty prompt reads as the default prompt text.
 Bstr PromptOrDefault(Bstr prompt, int default_id) {
@@ -197,17 +198,19 @@ HRESULT ZARGatrixProperties::LoadFields(IStream* stream) {
 HRESULT ZARGatrixProperties::GetSizeMax(ULARGE_INTEGER* size) {
   ModuleStateScope scope(ExtensionModuleState());
   if (size == nullptr) return E_POINTER;
-  uint64_t total = kFixedSizeMax;
+  uint64_t total = kFixedSize;
   if (ComPtr<IZARESigValues> values = ESigValues()) {
     LONG level = 0, type = 0;
     Bstr approval_prompt, verify_prompt, list1, list2;
     if (SUCCEEDED(values->GetValues(&level, &type, approval_prompt.Out(), verify_prompt.Out(),
                                     list1.Out(), list2.Out()))) {
-      total += approval_prompt.Length() + verify_prompt.Length() + list1.Length() +
-               list2.Length();
+      for (const Bstr* text : {&approval_prompt, &verify_prompt, &list1, &list2}) {
+        total += StreamStringSize(text->Get());
+      }
     }
   }
-  total += fields_.plant_areas.Length() + fields_.lock_out_text.Length();
+  total += StreamStringSize(fields_.plant_areas.Get()) +
+           StreamStringSize(fields_.lock_out_text.Get());
   total += SizeMaxOf(ESigPersist().Get()) + SizeMaxOf(ApprovalPersist().Get());
   size->QuadPart = total;
   return S_OK;

@@ -217,7 +217,7 @@ HRESULT ZARACGroup::GetSizeMax(ULARGE_INTEGER* size) {
   ULARGE_INTEGER perms_size{};
   if (HRESULT hr = record->GetSizeMax(&record_size); FAILED(hr)) return hr;
   if (HRESULT hr = perms->GetSizeMax(&perms_size); FAILED(hr)) return hr;
-  size->QuadPart = record_size.QuadPart + perms_size.QuadPart + 4;
+  size->QuadPart = record_size.QuadPart + perms_size.QuadPart;
   return S_OK;
 }
 

@@ -210,7 +210,9 @@ HRESULT ZARACGroupObj::Save(IStream* stream, BOOL) {
 
 HRESULT ZARACGroupObj::GetSizeMax(ULARGE_INTEGER* size) {
   if (size == nullptr) return E_POINTER;
-  size->QuadPart = 52 + SysStringLen(name_) + SysStringLen(description_);
+  // The GUID before and after the texts, and the version.
+  size->QuadPart = 2 * kGuidByteLength + sizeof(uint32_t) + StreamStringSize(name_) +
+                   StreamStringSize(description_);
   return S_OK;
 }
 

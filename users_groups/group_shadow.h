@@ -49,6 +49,7 @@ class ZARACGroupShadow final
 
   HRESULT InspectedRecord(ComPtr<IDispatch>* record) override;
   LONG PropertyHelpTopic(DISPID id) override;
+  bool FailsWithoutHelp() const override { return true; }
   HRESULT PutName(BSTR name) override;
 
  private:

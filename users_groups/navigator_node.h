@@ -249,8 +249,8 @@ class NavigatorNode
   NodeState& state() { return state_; }
 
   // The steps of a list below the manager's root node: without a navigator (stand-alone) there
-  // is nothing to show, and the answer is S_OK all the same; at removal only the children go,
-  // the list node itself goes with the root node.
+  // is nothing to show, and the answer is S_OK all the same. RemoveListChildren takes out only
+  // the children, for a list node that goes with the root node.
   HRESULT AddListToNavigator(LONG tab, LONG parent_id, LONG image_list) {
     NavigatorNode::AddToNavigator(tab, parent_id, image_list);
     return S_OK;
@@ -322,6 +322,7 @@ class RecordNavigatorNode
   HRESULT PropertyChanged() override { return S_OK; }
   HRESULT UpdateContextIdInfo(IDispatch* object, DISPID id) override {
     ModuleStateScope scope(ExtensionModuleState());
+    if (FailsWithoutHelp() && !this->node_state().help) return E_FAIL;
     ShowPropertyHelp(object, id);
     return S_OK;
   }
@@ -331,18 +332,24 @@ class RecordNavigatorNode
   virtual HRESULT InspectedRecord(ComPtr<IDispatch>* record) = 0;
   // The companion topic of a property; the permission-set node lets its set answer instead.
   virtual LONG PropertyHelpTopic(DISPID id) { return id; }
+  // Whether property help tells a host without a help service that nothing was shown (the
+  // user's node and its group nodes do); the others answer S_OK all the same.
+  virtual bool FailsWithoutHelp() const { return false; }
   virtual void ShowPropertyHelp(IDispatch*, DISPID id) {
     this->state().ShowCompanionTopic(PropertyHelpTopic(id));
   }
   // The companion pane at selection; the permission-set node lets its set show its own help.
   virtual void ShowSelectionHelp() { this->state().ShowCompanionTopic(this->CompanionTopic()); }
+  // Whether the inspector shows the record read-only: unless the data set is checked out here.
+  // Workstation nodes ask the whole edit test, right included.
+  virtual bool InspectsReadOnly() { return this->node_state().check_out != 1; }
 
   HRESULT SelectedInNavigator() override {
     ShowSelectionHelp();
     this->state().SelectionChanged();
     ComPtr<IDispatch> record;
     if (SUCCEEDED(InspectedRecord(&record)) && record) {
-      this->state().Inspect(record.Get(), OwnNotify());
+      this->state().Inspect(record.Get(), OwnNotify(), InspectsReadOnly());
     }
     return S_OK;
   }
@@ -362,7 +369,10 @@ class RenamableNavigatorNode : public RecordNavigatorNode<Derived, IZARNavigator
   HRESULT CanEditLabel(LONG, LONG* allow) override {
     ModuleStateScope scope(ExtensionModuleState());
     if (allow == nullptr) return E_POINTER;
-    if (this->node_state().check_out != 1) return E_FAIL;
+    if (this->node_state().check_out != 1) {
+      *allow = 0;
+      return E_FAIL;
+    }
     *allow = KeepsLabel() ? 0 : 1;
     return S_OK;
   }

@@ -161,14 +161,14 @@ void NodeState::ClearInspector() {
   if (inspector) inspector->ReleaseObject();
 }
 
-HRESULT NodeState::Inspect(IDispatch* record, IZARDispatchNotify* notify) {
+HRESULT NodeState::Inspect(IDispatch* record, IZARDispatchNotify* notify, bool read_only) {
   if (!inspector) return S_OK;
   ComPtr<IZARIDispatchContainer> container;
   if (FAILED(MakeRecordContainer(record, container.GetAddressOf()))) return S_OK;
   inspector->ReleaseObject();
   ComPtr<IZARPropertyDispatch2> shown;
   if (SUCCEEDED(ComQuery(inspector.Get(), &shown))) {
-    shown->SetObjectEx(container.Get(), notify, check_out == 1 ? 0 : 1);
+    shown->SetObjectEx(container.Get(), notify, read_only ? 1 : 0);
   }
   return S_OK;
 }

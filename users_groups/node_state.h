@@ -72,9 +72,9 @@ struct NodeState {
   // Tells the host that the selection moved to a record node.
   void SelectionChanged();
   void ClearInspector();
-  // Hands `record` to the inspector, read-only unless the data set is checked out here; the
-  // inspector is left as it was when no container can be made.
-  HRESULT Inspect(IDispatch* record, IZARDispatchNotify* notify);
+  // Hands `record` to the inspector, read-only or not as the node decides; the inspector is
+  // left as it was when no container can be made.
+  HRESULT Inspect(IDispatch* record, IZARDispatchNotify* notify, bool read_only);
   // Shows sub-menu `sub_menu` of the node menu for `target` and destroys the menu afterwards.
   HRESULT TrackContextMenu(IUnknown* target, int sub_menu, LONG x, LONG y);
   // Shows a menu the node built for `target`; the caller destroys it.

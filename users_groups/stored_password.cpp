@@ -5,6 +5,7 @@
 #include <new>
 
 #include "users_groups/user_password_settings.h"
+#include "util/coding.h"
 #include "util/password_cipher.h"
 
 bool TransformStoredPassword(BSTR text, bool encipher, Bstr* out) {
@@ -35,6 +36,11 @@ bool TransformStoredPassword(BSTR text, bool encipher, Bstr* out) {
   if (made == nullptr) return false;
   *out = Bstr::Attach(made);
   return true;
+}
+
+uint64_t StoredPasswordSizeMax(BSTR password) {
+  const uint64_t length = SysStringLen(password);
+  return StreamStringBytes(2 * (length + length % 2));
 }
 
 bool StoredPasswordReadsBack(BSTR password) {

@@ -85,6 +85,7 @@ class ZARACUser final
 
   HRESULT InspectedRecord(ComPtr<IDispatch>* record) override;
   LONG PropertyHelpTopic(DISPID id) override;
+  bool FailsWithoutHelp() const override { return true; }
   HRESULT PutName(BSTR name) override;
 
  private:

@@ -93,7 +93,8 @@ HRESULT ZARACUser::GetSizeMax(ULARGE_INTEGER* size) {
   ComPtr<IPersistStream> record;
   if (HRESULT hr = ComQuery(record_.Get(), &record); FAILED(hr)) return hr;
   if (HRESULT hr = record->GetSizeMax(size); FAILED(hr)) return hr;
-  size->QuadPart += 4;
+  // The membership count and one GUID per membership.
+  size->QuadPart += sizeof(uint32_t) + mirrors_.size() * kGuidByteLength;
   return S_OK;
 }
 

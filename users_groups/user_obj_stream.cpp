@@ -121,10 +121,15 @@ HRESULT ZARACUserObj::Save(IStream* stream, BOOL) {
 
 HRESULT ZARACUserObj::GetSizeMax(ULARGE_INTEGER* size) {
   if (size == nullptr) return E_POINTER;
-  uint64_t characters = 0;
-  for (int text = Fields::kName; text <= Fields::kPassword; ++text) {
-    characters += fields_.texts[text].Length();
+  // The GUID twice, the version, the password flags and ageing, the time disconnected and the
+  // two dates.
+  uint64_t total = 2 * kGuidByteLength + sizeof(uint32_t) + sizeof(VARIANT_BOOL) +
+                   sizeof(int16_t) + sizeof(DATE) + sizeof(int32_t) + 2 * sizeof(DATE);
+  for (int text = 0; text < Fields::kTextCount; ++text) {
+    if (text != Fields::kPassword) total += StreamStringSize(fields_.texts[text].Get());
   }
-  size->QuadPart = 104 + characters;
+  // The password is stored enciphered, whose length is bounded but not that of the clear text.
+  total += StoredPasswordSizeMax(fields_.texts[Fields::kPassword].Get());
+  size->QuadPart = total;
   return S_OK;
 }

@@ -139,6 +139,12 @@ HRESULT ReadStreamString(IStream* stream, BSTR* value) {
   return S_OK;
 }
 
+uint64_t StreamStringBytes(uint64_t units) { return 4 + (units + 1) * sizeof(OLECHAR); }
+
+uint64_t StreamStringSize(BSTR value) {
+  return value == nullptr ? 4 : StreamStringBytes(SysStringLen(value));
+}
+
 HRESULT WriteStreamString(ISequentialStream* stream, BSTR value) {
   if (value == nullptr) return WriteU32(stream, 0);
   const uint64_t units = SysStringLen(value);

@@ -78,3 +78,8 @@ HRESULT WriteGuid(ISequentialStream* stream, const GUID& value);
 HRESULT ReadStreamString(IStream* stream, BSTR* value);
 // Writes SysStringLen(value) units and one zero unit; count 0 for a null BSTR.
 HRESULT WriteStreamString(ISequentialStream* stream, BSTR value);
+// The bytes WriteStreamString writes for `value`: the count word, then two per unit and two for
+// the terminator. What GetSizeMax adds up for the strings of a record.
+uint64_t StreamStringSize(BSTR value);
+// The same for a (non-null) string of `units` units.
+uint64_t StreamStringBytes(uint64_t units);

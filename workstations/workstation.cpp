@@ -166,7 +166,8 @@ HRESULT ZARACWorkstation::Save(IStream* stream, BOOL) {
 
 HRESULT ZARACWorkstation::GetSizeMax(ULARGE_INTEGER* size) {
   if (size == nullptr) return E_POINTER;
-  size->QuadPart = SysStringLen(name_) + SysStringLen(description_) + 20;
+  size->QuadPart =
+      sizeof(uint32_t) + StreamStringSize(name_) + StreamStringSize(description_);
   return S_OK;
 }
 

@@ -81,6 +81,7 @@ class ZARACWorkstation final
   HRESULT DeleteCommand() override;
   LONG PropertyHelpTopic(DISPID id) override;
   HRESULT InspectedRecord(ComPtr<IDispatch>* record) override;
+  bool InspectsReadOnly() override { return !node_state().EditAllowed(); }
   HRESULT PutName(BSTR name) override { return put_Name(name); }
 
  private:

@@ -200,13 +200,15 @@ NodeList ZARACWorkstationList::ChildNodes() {
   return children;
 }
 
+// Properties stands in the list's menu, but the list has none to show: it answers for the
+// command only to grey it, where a host would otherwise enable what it does not answer for.
 bool ZARACWorkstationList::HandlesCommand(LONG command) const {
-  return command == kCommandHelp || command == kCommandNewGroup;
+  return command == kCommandHelp || command == kCommandNewGroup || command == kCommandProperties;
 }
 
 bool ZARACWorkstationList::CommandEnabled(LONG command) {
   if (command == kCommandNewGroup) return node_state().EditAllowed();
-  return true;
+  return command != kCommandProperties;
 }
 
 HRESULT ZARACWorkstationList::RunCommand(LONG command) {

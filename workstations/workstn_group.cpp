@@ -350,13 +350,21 @@ HRESULT ZARACWorkstnGroup::Save(IStream* stream, BOOL) {
 
 HRESULT ZARACWorkstnGroup::GetSizeMax(ULARGE_INTEGER* size) {
   if (size == nullptr) return E_POINTER;
-  ULARGE_INTEGER restrictions{};
-  ComPtr<IPersistStream> persist;
-  if (restrictions_ && SUCCEEDED(ComQuery(restrictions_.Get(), &persist))) {
-    persist->GetSizeMax(&restrictions);
+  // The GUID twice, the version and the workstation count, then the texts and the records.
+  uint64_t total = 2 * kGuidByteLength + 2 * sizeof(uint32_t) + StreamStringSize(name_) +
+                   StreamStringSize(description_);
+  ComPtr<IPersistStream> restrictions;
+  if (!restrictions_ || FAILED(ComQuery(restrictions_.Get(), &restrictions))) return E_FAIL;
+  ULARGE_INTEGER part{};
+  if (HRESULT hr = restrictions->GetSizeMax(&part); FAILED(hr)) return hr;
+  total += part.QuadPart;
+  for (const auto& link : Workstations()) {
+    ComPtr<IPersistStream> persist;
+    if (HRESULT hr = ComQuery(link->node(), &persist); FAILED(hr)) return hr;
+    if (HRESULT hr = persist->GetSizeMax(&part); FAILED(hr)) return hr;
+    total += StreamStringSize(Bstr(NameOf(link->node())).Get()) + part.QuadPart;
   }
-  size->QuadPart =
-      restrictions.QuadPart + SysStringLen(name_) + SysStringLen(description_) + 20;
+  size->QuadPart = total;
   return S_OK;
 }
 
@@ -507,7 +515,7 @@ HRESULT ZARACWorkstnGroup::SelectedInNavigator() {
   }
   ComPtr<IZARPropertyDispatch2> shown;
   if (SUCCEEDED(ComQuery(node.inspector.Get(), &shown))) {
-    shown->SetObjectEx(container.Get(), OwnNotify(), node.EditAllowed() ? 0 : 1);
+    shown->SetObjectEx(container.Get(), OwnNotify(), InspectsReadOnly() ? 1 : 0);
   }
   return S_OK;
 }

@@ -118,6 +118,7 @@ class ZARACWorkstnGroup final
   void OwnObjectDeleted(const GUID* object) override;
   void ShutdownParts() override;
   HRESULT InspectedRecord(ComPtr<IDispatch>* record) override;
+  bool InspectsReadOnly() override { return !node_state().EditAllowed(); }
   HRESULT SelectedInNavigator() override;
   void ShowPropertyHelp(IDispatch* object, DISPID id) override;
   HRESULT PutName(BSTR name) override { return put_Name(name); }

@@ -17,9 +17,29 @@
 #include "idl/zar_gatrix_priv.h"
 #include "platform/automation/utf.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/runtime.h"
+#include "platform/registry/registry.h"
 #include "platform/text/ascii_case.h"
 
 namespace {
+
+// Whether the home's registry marks the area installed, as the extension reads it.
+bool AreaInstalled(const PermArea& area) {
+  const std::string path = std::string(kInstalledPermTypesKey) + "\\" + area.display_name;
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+    return false;
+  }
+  RegCloseKey(key);
+  return true;
+}
+
+// Whether a class object of `clsid` can be had, as the extension needs it for a set.
+bool ClassRegistered(REFCLSID clsid) {
+  ComPtr<IClassFactory> factory;
+  return SUCCEEDED(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                    factory.ReleaseAndGetVoidAddress()));
+}
 
 // Answers the label edits the navigator starts with `editor` while the scope lasts; the
 // navigator has no answer again once it ends.
@@ -133,8 +153,18 @@ LONG FindSetNode(FrameworkView& view, const char* command, const std::string& gr
                                                     IidOf<IZARACPerms>(),
                                                     Utf8ToUtf16(area.display_name));
   if (set == 0) {
-    std::fprintf(stderr, "gatrix-host: %s: the product area %s is not installed here\n", command,
-                 area.display_name);
+    if (!AreaInstalled(area)) {
+      std::fprintf(stderr, "gatrix-host: %s: the product area %s is not installed here\n",
+                   command, area.display_name);
+    } else if (!ClassRegistered(area.clsid)) {
+      std::fprintf(stderr,
+                   "gatrix-host: %s: the product area %s is installed here, but the class of its"
+                   " permission sets %s is not registered\n",
+                   command, area.display_name, FormatGuid(area.clsid).c_str());
+    } else {
+      std::fprintf(stderr, "gatrix-host: %s: the group %s shows no permission set of %s\n",
+                   command, QuotedField(group_name).c_str(), area.display_name);
+    }
   }
   return set;
 }

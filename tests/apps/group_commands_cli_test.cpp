@@ -4,6 +4,7 @@
 // edit).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "tests/host/store_fixture.h"
@@ -110,6 +111,10 @@ TEST_F(GroupCommandLine, RefusesWhatThePersonCouldNotDo) {
       {"--login-state 1 show group Everyone", 1, "needs a logged-in user"},
       {"show perms Everyone Nowhere", 2, "no product area \"Nowhere\""},
       {"show perms Everyone Sentar", 1, "Sentar is not installed here"},
+      // Installed (the home's registry says so), but nothing registers the outside set class.
+      {"show perms Everyone Dravon", 1,
+       "the product area Dravon is installed here, but the class of its permission sets"
+       " {7C175292-B541-11D1-9D2C-00C0F022383D} is not registered"},
       {"add-group Operators", 1, "does not enable it"},
       {"set group Everyone Description x", 1, "read-only"},
       // alice holds the data set (taken at the store) but is in no group, so she lacks the
@@ -123,6 +128,8 @@ TEST_F(GroupCommandLine, RefusesWhatThePersonCouldNotDo) {
       {"groups", 0, ""},
   };
   ASSERT_TRUE(AddUserAtCommandLine(folder_.path() + "/home", "alice", "Alice1"));
+  std::ofstream(folder_.path() + "/home/registry.reg", std::ios::app)
+      << "\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Corvel\\Tessary\\Gardix\\Access Control\\Dravon]\n";
   for (const auto& c : cases) {
     if (c.arguments == nullptr) {
       ASSERT_EQ(host_test::TakeCheckOutInStore(folder_.path() + "/home", "alice"), S_OK);

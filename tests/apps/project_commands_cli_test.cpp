@@ -3,6 +3,8 @@
 // and what a workstation may do in a project, also against the data set's workstation groups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 
 #include "tests/host/store_fixture.h"
@@ -74,6 +76,23 @@ TEST(ProjectCommandLine, AProjectsWorkstationGroupsDecideWhatEachWorkstationMayD
     const HostRun run = host(std::string("workstation-perms P1 ") + one.workstation);
     EXPECT_EQ(run.exit_code, 0) << one.workstation << "\n" << run.err;
     EXPECT_EQ(run.out, one.out) << one.workstation;
+  }
+
+  // A deleted group stays listed by the project and keeps restricting it: once every group
+  // of the project is gone, no workstation may work online in it.
+  const std::string answers = folder.path() + "/answers";
+  std::ofstream(answers) << "ok\n";
+  for (const char* change : {"checkout", "delete workstation-group Closed",
+                             "delete workstation-group Lab", "checkin"}) {
+    const HostRun run = host("--answers '" + answers + "' " + change);
+    ASSERT_EQ(run.exit_code, 0) << change << "\n" << run.err;
+  }
+  const HostRun listed = host("project-workstation-groups P1");
+  EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 2) << listed.out;
+  for (const char* workstation : {"WS1", "WS2"}) {
+    const HostRun run = host(std::string("workstation-perms P1 ") + workstation);
+    EXPECT_EQ(run.exit_code, 0) << workstation << "\n" << run.err;
+    EXPECT_EQ(run.out, "SR_Online\t0\n") << workstation;
   }
 }
 

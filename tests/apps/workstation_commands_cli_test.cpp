@@ -11,6 +11,7 @@
 
 #include "tests/host/store_fixture.h"
 #include "tests/support/host_run.h"
+#include "tests/support/login_input.h"
 
 namespace {
 
@@ -77,6 +78,9 @@ TEST_F(WorkstationCommandLine, GroupsAndWorkstationsFromCreationToDeletion) {
             std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("Workstation group Press deleted."), std::string::npos);
+  // Renamed in the navigator, a workstation's entry names its group.
+  EXPECT_NE(run.out.find("Workstation Workstation1 renamed to 10.0.0.7 in workstation group Hall."),
+            std::string::npos);
 
   // The saved stream: version 1 and the one group left, with its one workstation.
   ASSERT_EQ(Host("export '" + folder_.path() + "/out'").exit_code, 0);
@@ -87,6 +91,26 @@ TEST_F(WorkstationCommandLine, GroupsAndWorkstationsFromCreationToDeletion) {
             (std::vector<uint8_t>{1, 0, 0, 0, 1, 0, 0, 0}));
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 28, bytes.begin() + 32),
             (std::vector<uint8_t>{1, 0, 0, 0}));  // the group's workstation count
+}
+
+TEST_F(WorkstationCommandLine, AHolderWithoutTheRightToEditSeesAWorkstationReadOnly) {
+  const std::string home = folder_.path() + "/home";
+  ASSERT_TRUE(AddUserAtCommandLine(home, "alice", "Alice1"));
+  for (const char* setup : {"checkout", "add-workstation-group Hall", "add-workstation Hall PC1",
+                            "checkin"}) {
+    ASSERT_EQ(Host(setup).exit_code, 0) << setup;
+  }
+  // alice holds the data set but is in the everyone group only, which may not edit it.
+  ASSERT_EQ(host_test::TakeCheckOutInStore(home, "alice"), S_OK);
+  for (const char* change :
+       {"set workstation Hall PC1 Description x", "set workstation Hall PC1 Name PC9",
+        "edit workstation Hall PC1 Name", "set workstation-group Hall Description x"}) {
+    const HostRun run =
+        RunHostBinary("--home '" + home + "' --user alice --password-stdin " + change, "Alice1\n");
+    EXPECT_EQ(run.exit_code, 1) << change;
+    EXPECT_NE(run.err.find("read-only"), std::string::npos) << change << "\n" << run.err;
+  }
+  EXPECT_EQ(Host("show workstation Hall PC1").out, "Name\tPC1\nDescription\t\n");
 }
 
 TEST_F(WorkstationCommandLine, TheBrowserOffersTheHomesComputers) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -90,7 +91,7 @@ TEST(GdxProjectsTest, ProjectsAndTheirGroupsAreKeptInTheStoreForEveryProcess) {
   EXPECT_TRUE(groups.empty());
 }
 
-TEST(GdxProjectsTest, AProjectHandsOutTheManagersGroupsInItsOrderSkippingMissingOnes) {
+TEST(GdxProjectsTest, AProjectHandsOutTheManagersGroupsInItsOrderAMissingOneAsAnEmptyEntry) {
   HomeFolder home;
   ComPtr<GdxLocal> local = MakeLocal(home.path(), "alice", "m1");
   ASSERT_EQ(local->projects().AddProject({"P1", "Plant one"}), S_OK);
@@ -122,15 +123,24 @@ TEST(GdxProjectsTest, AProjectHandsOutTheManagersGroupsInItsOrderSkippingMissing
     manager->groups.push_back(group);
   }
   ASSERT_EQ(local->AddExtension(CLSID_ZARGatrix, static_cast<IZARGatrix4*>(manager.Get())), S_OK);
-  EXPECT_EQ(workstations->GetWorkstationGroups(nullptr, nullptr, 1, &count, groups),
+  EXPECT_EQ(workstations->GetWorkstationGroups(nullptr, nullptr, 2, &count, groups),
             ZAR_E_ARRAY_FULL);
-  EXPECT_EQ(count, 2);
+  EXPECT_EQ(count, 3) << "a deleted group still counts";
   EXPECT_EQ(groups[0], nullptr);
   ASSERT_EQ(workstations->GetWorkstationGroups(nullptr, nullptr, 4, &count, groups), S_OK);
-  ASSERT_EQ(count, 2);
+  ASSERT_EQ(count, 3);
   EXPECT_EQ(groups[0], static_cast<IZARACWorkstnGroup*>(manager->groups[1].Get()));
-  EXPECT_EQ(groups[1], static_cast<IZARACWorkstnGroup*>(manager->groups[0].Get()));
-  for (LONG i = 0; i < count; ++i) groups[i]->Release();
+  EXPECT_EQ(groups[1], nullptr) << "Guid(9) names no group";
+  EXPECT_EQ(groups[2], static_cast<IZARACWorkstnGroup*>(manager->groups[0].Get()));
+  for (LONG i = 0; i < count; ++i) {
+    if (groups[i] != nullptr) groups[i]->Release();
+  }
+
+  // A project whose every group is gone still tells its count.
+  manager->groups.clear();
+  ASSERT_EQ(workstations->GetWorkstationGroups(nullptr, nullptr, 4, &count, groups), S_OK);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(std::count(groups, groups + 3, nullptr), 3);
   local->Shutdown();
 }
 

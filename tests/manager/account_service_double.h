@@ -44,6 +44,9 @@ struct AccountServiceScript {
   std::string domain = "PLANT";
   std::string server = "DC01";
   std::map<std::string, std::vector<AccountPage>> pages;  // by source
+  // The page each source hands out next, whatever the cookie says; back to the first once a
+  // listing ends.
+  std::map<std::string, size_t> next_page;
   HRESULT check_result = S_OK;
   std::vector<std::string> calls;
   int made = 0;
@@ -68,13 +71,18 @@ class AccountServiceDouble : public ComObject<AccountServiceDouble, INTAuthentic
     *server = BstrFromUtf8(script.server).Detach();
     return script.domain_result;
   }
-  // The cookie counts the pages handed out.
+  // Pages go out in their order; the cookie counts those whose cookie moves on.
   HRESULT EnumAccounts(BSTR source, LONG* cookie, LONG* more, VARIANT* names) override {
     const std::string from = Utf8FromBstr(source);
     script.calls.push_back("EnumAccounts " + from + " " + std::to_string(*cookie));
     const std::vector<AccountPage>& pages = script.pages[from];
-    if (*cookie < 0 || static_cast<size_t>(*cookie) >= pages.size()) return E_INVALIDARG;
-    const AccountPage& page = pages[static_cast<size_t>(*cookie)];
+    size_t& next = script.next_page[from];
+    if (next >= pages.size()) {
+      next = 0;
+      return E_INVALIDARG;
+    }
+    const AccountPage& page = pages[next++];
+    if (page.result != S_OK || page.more == 0) next = 0;
     if (page.result != S_OK) return page.result;
     SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(page.names.size()));
     for (size_t i = 0; i < page.names.size(); ++i) {

@@ -3,6 +3,7 @@
 // lines and signature records each path leaves.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,16 @@ std::string NoSigner(const char* number) {
 }
 
 ULONG RefsOf(IZARESignatureAuditProperties* record) { return RefCount(record); }
+
+// Notes, at each box, what the host's output pane looked like.
+class PaneWatchingPresenter : public ScriptedPresenter {
+ public:
+  std::function<void()> at_box;
+  int ShowMessageBox(const MessageBoxRequest& box) override {
+    if (at_box) at_box();
+    return ScriptedPresenter::ShowMessageBox(box);
+  }
+};
 
 TEST_F(ApprovalTest, RefusalsAreToldBeforeAnyDialogAndForgetTheHandedInSigners) {
   Start({u"Ops", u"QA"});
@@ -336,13 +347,22 @@ TEST_F(ApprovalTest, ATwoSignerDialogThatCannotBeSignedEndsBeforeItIsShown) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedPresenter presenter;
+    PaneWatchingPresenter presenter;
     PresenterScope scope(presenter);
+    // The pane is brought up before the box, and its line is written after it.
+    const size_t tools_shown = framework_->tool_manager()->shown().size();
+    const size_t lines = OutputLines().size();
+    std::string pane_at_box;
+    presenter.at_box = [&] {
+      pane_at_box = framework_->tool_manager()->shown().size() > tools_shown ? "shown" : "hidden";
+      pane_at_box += ", " + std::to_string(OutputLines().size() - lines) + " new lines";
+    };
     ComPtr<ESignatureAuditRecord> record = NewRecord();
     EXPECT_EQ(Approve(c.group1, c.group2, record.Get(), c.exclude), ZAR_E_SIGNATURE_CANCELLED);
     EXPECT_TRUE(presenter.dialogs().empty());
     ASSERT_EQ(presenter.boxes().size(), 1u);
     EXPECT_EQ(presenter.boxes()[0].text, c.box);
+    EXPECT_EQ(pane_at_box, "shown, 0 new lines");
     EXPECT_EQ(OutputLines().back(), kCancelled);
   }
 }

@@ -197,6 +197,21 @@ TEST_F(ESigAuthTest, VerifyUserReturnsHowItsDialogEnded) {
   }
 }
 
+TEST_F(ESigAuthTest, VerifyUserReturnsTheFailureItsDialogStored) {
+  // Under Windows authentication a user without an account is checked by no name at all: the
+  // check refuses the unknown user, which ends the dialog and is the answer.
+  SignatureSettings::provider = kWindowsAccounts;
+  PasswordRecord::Add(u"bob", u"Bob-pass1");
+  presenter_.OnDialog(VerifyPasswordDlg::kTemplateId).Type(1091, "Bob-pass1").OK();
+  Start();
+  EXPECT_EQ(manager_->VerifyUser(BstrOrNull("bob").Get(), VARIANT_FALSE, nullptr),
+            ZAR_E_UNKNOWN_USER);
+  EXPECT_EQ(PaneLines(),
+            std::vector<std::string>{"The electronic signature could not be given."});
+  EXPECT_EQ(presenter_.dialogs().size(), 1u);
+  EXPECT_TRUE(presenter_.Problems().empty());
+}
+
 TEST_F(ESigAuthTest, VerifyUserPassesASettingsFailureOnWithoutADialog) {
   SignatureSettings::status_result = E_ACCESSDENIED;
   Start();

@@ -10,6 +10,7 @@
 #include "idl/zar_password_results.h"
 #include "manager/change_password_dialog.h"
 #include "manager/gatrix_manager.h"
+#include "manager/windows_password_change.h"
 #include "module/resource_strings.h"
 #include "platform/automation/utf.h"
 #include "resources/ids.h"
@@ -447,6 +448,77 @@ TEST_F(PasswordChangeTest, AWindowsPasswordChangedTooRecentlyEndsTheDialogWithCa
   EXPECT_EQ(BoxTexts()[1], String(IDS_PASSWORD_CHANGE_OLD_WRONG));
   EXPECT_EQ(BoxTexts()[2], String(IDS_PASSWORD_CHANGE_DONE));
   EXPECT_EQ(presenter_.Problems(), std::vector<std::string>());
+}
+
+// A Windows account service whose every password change fails with the text and number given;
+// the domain has no minimum age, so the change is always tried.
+class RefusingPasswordService
+    : public ComObject<RefusingPasswordService, INTAuthentication2,
+                       Also<INTAuthentication2, INTAuthentication>> {
+ public:
+  std::u16string error_text;
+  LONG error_value = 0;
+
+  HRESULT GetLocalName(BSTR*) override { return E_NOTIMPL; }
+  HRESULT GetDomainInfo(BSTR*, BSTR*) override { return E_NOTIMPL; }
+  HRESULT EnumAccounts(BSTR, LONG*, LONG*, VARIANT*) override { return E_NOTIMPL; }
+  HRESULT CheckAccount(BSTR, BSTR) override { return E_NOTIMPL; }
+  HRESULT ValidateUser(BSTR, BSTR, BSTR) override { return S_OK; }
+  HRESULT GetLastError(BSTR* text) override {
+    *text = nullptr;
+    return S_OK;
+  }
+  HRESULT ChangePassword(BSTR, BSTR, BSTR, BSTR, BSTR* text, LONG* value) override {
+    *text = error_text.empty() ? nullptr : Bstr(error_text).Detach();
+    *value = error_value;
+    return E_FAIL;
+  }
+  HRESULT GetDomainPasswordPolicy(BSTR, LONG* min_length, LONG* max_age, LONG* min_age,
+                                  LONG* history) override {
+    *min_length = *max_age = *min_age = *history = 0;
+    return S_OK;
+  }
+  HRESULT GetAccountPasswordInfo(BSTR, BSTR, LONG* never_expires, DATE* last_changed,
+                                 LONG* age) override {
+    *never_expires = 0;
+    *last_changed = 0;
+    *age = 86400;
+    return S_OK;
+  }
+};
+
+TEST_F(PasswordChangeTest, AFailedWindowsChangeShowsTheServicesTextOrElseItsNumber) {
+  Start(true);
+  const struct {
+    std::u16string text;
+    LONG value;
+    bool show;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {u"The password repeats an old one.", 2245, true,
+       {"The Windows password could not be changed: The password repeats an old one."}},
+      {u"", 2245, true, {"The Windows password could not be changed (error 2245)."}},
+      {u"The password repeats an old one.", 2245, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.text) + (c.show ? " shown" : " silent"));
+    const std::vector<std::string> before = BoxTexts();
+    ComPtr<RefusingPasswordService> service;
+    ASSERT_EQ(RefusingPasswordService::CreateObject(&service), S_OK);
+    service->error_text = c.text;
+    service->error_value = c.value;
+    bool too_soon = true;
+    EXPECT_FALSE(ChangeWindowsPassword(Text(u"CORP").Get(), Text(u"alice").Get(),
+                                       Text(u"Win-pass1").Get(), Text(u"Win-new1").Get(), c.show,
+                                       nullptr, static_cast<IZARGatrix6*>(manager_.Get()),
+                                       static_cast<INTAuthentication2*>(service.Get()),
+                                       &too_soon));
+    EXPECT_FALSE(too_soon);
+    const std::vector<std::string> after = BoxTexts();
+    EXPECT_EQ(std::vector<std::string>(after.begin() + static_cast<ptrdiff_t>(before.size()),
+                                       after.end()),
+              c.boxes);
+  }
 }
 
 TEST_F(PasswordChangeTest, AnAuthorityEqualToTheDomainIsChosenBeforeOneBeginningWithIt) {

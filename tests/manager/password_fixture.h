@@ -37,6 +37,7 @@ class LoginSettings : public ZARGatrixProperties {
   static inline LONG provider = 0;
   static inline VARIANT_BOOL auto_login = VARIANT_FALSE;
   static inline VARIANT_BOOL clear_previous = VARIANT_FALSE;
+  static inline LONG min_password_length = 0;
   HRESULT get_SecurityProvider(LONG* value) override {
     *value = provider;
     return S_OK;
@@ -47,6 +48,10 @@ class LoginSettings : public ZARGatrixProperties {
   }
   HRESULT get_ClearPreviousUserName(VARIANT_BOOL* value) override {
     *value = clear_previous;
+    return S_OK;
+  }
+  HRESULT get_MinPasswordLength(LONG* value) override {
+    *value = min_password_length;
     return S_OK;
   }
 };
@@ -60,6 +65,7 @@ class PasswordManagerTest : public ManagerTest {
     LoginSettings::provider = 0;
     LoginSettings::auto_login = VARIANT_FALSE;
     LoginSettings::clear_previous = VARIANT_FALSE;
+    LoginSettings::min_password_length = 0;
     classes_->Replace(CLSID_ZARACUserList, &UserLookupListDouble::CreateInstance);
     classes_->Replace(CLSID_ZARACGroupList, &GroupListDouble::CreateInstance);
     ReplaceClass(CLSID_ZARGatrixProperties, &CreateDerived<LoginSettings>);

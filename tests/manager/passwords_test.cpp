@@ -278,6 +278,10 @@ TEST_F(PasswordsTest, ChangePasswordChecksInOrderAndShowsNothing) {
   GroupListDouble::answers.perms.Reset();
   EXPECT_EQ(change(u"Secret-1", u"New-1"), ZAR_E_NO_PASSWORD_RIGHT) << "no set: no rights";
   GroupListDouble::answers.perms = static_cast<IZARACPermsLMManager*>(rights_.Get());
+  LoginSettings::min_password_length = 6;
+  EXPECT_EQ(change(u"Secret-1", u"New-1"), ZAR_E_PASSWORD_TOO_SHORT);
+  EXPECT_TRUE(alice->sets.empty());
+  LoginSettings::min_password_length = 5;
   alice->set_result = E_FAIL;
   EXPECT_EQ(change(u"Secret-1", u"has blank"), E_FAIL) << "the record's refusal";
   EXPECT_EQ(alice->password, u"Secret-1");
@@ -286,6 +290,19 @@ TEST_F(PasswordsTest, ChangePasswordChecksInOrderAndShowsNothing) {
   EXPECT_EQ(alice->password, u"New-1");
   for (const auto& set : alice->sets) EXPECT_FALSE(set.second) << "no boxes";
   EXPECT_TRUE(presenter_.boxes().empty());
+}
+
+TEST_F(PasswordsTest, AfterDamagedDataNoPasswordIsChangedAndNoneExpires) {
+  ComPtr<PasswordRecord> alice = PasswordRecord::Add(u"alice", u"Secret-1");
+  alice->last_changed = 45000.0;  // long expired
+  Start();
+  ASSERT_EQ(manager_->SetBadFile(), S_OK);
+  EXPECT_EQ(manager_->ChangePassword(Text(u"alice").Get(), Text(u"Secret-1").Get(),
+                                     Text(u"New-1").Get()),
+            E_FAIL);
+  EXPECT_EQ(manager_->IsPasswordExpired(Text(u"alice").Get(), Text(u"Secret-1").Get()), S_FALSE);
+  EXPECT_TRUE(presenter_.dialogs().empty()) << "no new-password dialog";
+  EXPECT_TRUE(alice->sets.empty());
 }
 
 TEST_F(PasswordsTest, TheChangeCoreChecksInOnlyWhatItCheckedOut) {

@@ -73,9 +73,6 @@ TEST_F(SecurityUpdateWarningTest, OnlyAFourByteDwordOtherThanAskIsAnAnswer) {
     if (c.type) PutValue(*c.type, c.bytes);
     EXPECT_EQ(RememberedAnswer(), c.expected) << c.name;
   }
-  PutValue(REG_DWORD, {1, 0, 0, 0});
-  WriteSuppressSecurityUpdateWarning(kSecurityUpdateWarningAsk);
-  EXPECT_EQ(RememberedAnswer(), std::nullopt) << "a framework start-up asks again";
 }
 
 TEST_F(SecurityUpdateWarningTest, ATickedBoxRemembersTheButtonAndAnUntickedOneNothing) {

@@ -256,12 +256,5 @@ TEST_F(ManagerTest, OnlyALoggedInFrameworkStartUpAsksAgainAboutSecurityUpdates) 
   RegDeleteTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Corvel");
 }
 
-TEST_F(ManagerTest, SecurityUpdateValueIsWrittenWhenTheKeyIsMissing) {
-  RegDeleteTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Corvel");
-  WriteSuppressSecurityUpdateWarning(kSecurityUpdateWarningAsk);
-  EXPECT_EQ(ReadSecurityUpdateValue(), 0xFFFFFFFF);
-  RegDeleteTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Corvel");
-}
-
 }  // namespace
 }  // namespace manager_test

@@ -454,7 +454,7 @@ TEST_F(WorkstationPermsTest, ThisComputerIsTriedByNameThenByEachAddressUntilOneI
   }
 }
 
-TEST_F(WorkstationPermsTest, ThisComputerWithoutNameOrAddressesOrSocketsHasNoAnswer) {
+TEST_F(WorkstationPermsTest, ThisComputerWithoutNameOrSocketsHasNoAnswerWithoutAddressesItsName) {
   project->groups = {GroupDouble::Make("Lab", {"10.0.0.2"}, 1)};
   Start();
   // The caller's pointer is overwritten, never released.
@@ -473,7 +473,9 @@ TEST_F(WorkstationPermsTest, ThisComputerWithoutNameOrAddressesOrSocketsHasNoAns
   EXPECT_EQ(ask_into_callers_pointer(), S_FALSE) << "an empty host name";
   host_name = "build7";
   addresses.reset();
-  EXPECT_EQ(ask_into_callers_pointer(), S_FALSE) << "addresses that cannot be read";
+  LONG online = -1;
+  EXPECT_EQ(Ask("", &online), S_FALSE) << "addresses that cannot be read";
+  EXPECT_EQ(online, 0) << "the host name's answer is kept";
   SocketLibraryCounts counts = GetSocketLibraryCounts();
   EXPECT_EQ(counts.startups, 2);
   EXPECT_EQ(counts.cleanups, 2);
@@ -488,7 +490,6 @@ TEST_F(WorkstationPermsTest, ThisComputerWithoutNameOrAddressesOrSocketsHasNoAns
 
   ResetSocketLibraryForTesting();
   addresses = std::vector<std::string>{"10.0.0.1", "10.0.0.2"};
-  LONG online = -1;
   EXPECT_EQ(Ask("", &online), S_OK) << "the failed start left no user behind";
   EXPECT_EQ(online, 1);
 }

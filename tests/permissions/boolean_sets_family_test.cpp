@@ -22,9 +22,10 @@ TEST_F(BooleanSetFamily, ANewSetHoldsTheEveryoneRightsAndIsDirtyAndUnloaded) {
     const char* clsid;
     uint64_t size_max;
   } cases[] = {
-      {&QuendKind(), T, "{2C2744E1-7738-11D1-A690-866B8BA82E74}", 48},
-      {&DurododeKind(), 0, "{68C2E048-A32C-41CD-9ECF-42F3F45C3ECD}", 44},
-      {&KelvaneKind(), 0, "{E8006263-9FD3-484E-B4D3-60FF4DDD589A}", 36},
+      // The version, a null name, then two bytes a right.
+      {&QuendKind(), T, "{2C2744E1-7738-11D1-A690-866B8BA82E74}", 4 + 4 + 20},
+      {&DurododeKind(), 0, "{68C2E048-A32C-41CD-9ECF-42F3F45C3ECD}", 4 + 4 + 16},
+      {&KelvaneKind(), 0, "{E8006263-9FD3-484E-B4D3-60FF4DDD589A}", 4 + 4 + 8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind->label);

@@ -193,7 +193,6 @@ TEST_F(BooleanSetStream, SaveWritesTheCurrentVersionNameAndRightsInStreamOrder) 
     std::u16string name;
     Rights rights;  // in stream order
     std::vector<uint8_t> expected;
-    uint64_t size_max;
   } cases[] = {
       {&QuendKind(),
        u"Quend",
@@ -201,8 +200,7 @@ TEST_F(BooleanSetStream, SaveWritesTheCurrentVersionNameAndRightsInStreamOrder) 
        {0x01, 0x00, 0x00, 0x00,                                      // version 1
         0x0C, 0x00, 0x00, 0x00, 'Q', 0, 'u', 0, 'e', 0, 'n', 0, 'd', 0, 0, 0,  // name
         0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00,  // 1-5
-        0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF},  // 6-10
-       5 + 48},
+        0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF}},  // 6-10
       {&DurododeKind(),
        u"Durodode",
        {T, 0, 0, T, T, 0, T, 0},  // Download, FileAccess, Forces, GoOnline, Upload, ...
@@ -211,15 +209,13 @@ TEST_F(BooleanSetStream, SaveWritesTheCurrentVersionNameAndRightsInStreamOrder) 
         0, 0,                                                        // name
         0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,  // version-1 rights
         0x00, 0x00, 0xFF, 0xFF,                                      // LogicEdit, DataEdit
-        0x00, 0x00},                                                 // Password
-       8 + 44},
+        0x00, 0x00}},                                                // Password
       {&KelvaneKind(),
        u"Kelvane",
        {0, T, T, 0},
        {0x01, 0x00, 0x00, 0x00,  // version 1
         0x10, 0x00, 0x00, 0x00, 'K', 0, 'e', 0, 'l', 0, 'v', 0, 'a', 0, 'n', 0, 'e', 0, 0, 0,
-        0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00},
-       7 + 36},
+        0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind->label);
@@ -233,7 +229,7 @@ TEST_F(BooleanSetStream, SaveWritesTheCurrentVersionNameAndRightsInStreamOrder) 
     EXPECT_EQ(persist->IsDirty(), S_FALSE);
     ULARGE_INTEGER size{};
     ASSERT_EQ(persist->GetSizeMax(&size), S_OK);
-    EXPECT_EQ(size.QuadPart, c.size_max);
+    EXPECT_EQ(size.QuadPart, c.expected.size()) << "exactly what Save wrote";
   }
 }
 

@@ -215,7 +215,7 @@ TEST_F(LMControlStream, SaveWritesVersionThreeFieldByField) {
   EXPECT_EQ(set->IsDirty(), S_FALSE);
   ULARGE_INTEGER size{};
   ASSERT_EQ(set->GetSizeMax(&size), S_OK);
-  EXPECT_EQ(size.QuadPart, 6u + 40u);
+  EXPECT_EQ(size.QuadPart, expected.size()) << "exactly what Save wrote";
 }
 
 TEST_F(LMControlStream, LoadSaveLoadSaveWritesTheSameBytesTwice) {

@@ -149,7 +149,7 @@ TEST_F(LMManagerStream, SaveWritesTheCurrentVersionAndEveryRight) {
   EXPECT_EQ(set->IsDirty(), S_FALSE);
   ULARGE_INTEGER size{};
   ASSERT_EQ(set->GetSizeMax(&size), S_OK);
-  EXPECT_EQ(size.QuadPart, 6u + 68u);
+  EXPECT_EQ(size.QuadPart, expected.size()) << "exactly what Save wrote";
 }
 
 TEST_F(LMManagerStream, AShortOrDamagedRecordFailsTheLoad) {

@@ -206,7 +206,7 @@ TEST_F(Perms3rdPartyFamily, SaveWritesVersionOneTheNameAndTheFiftyLevels) {
   EXPECT_EQ(set->IsDirty(), S_FALSE);
   ULARGE_INTEGER size{};
   ASSERT_EQ(set->GetSizeMax(&size), S_OK);
-  EXPECT_EQ(size.QuadPart, 2u + 228u);
+  EXPECT_EQ(size.QuadPart, expected.size()) << "exactly what Save wrote";
 }
 
 // A record of any version, loaded and saved twice, gives the same bytes both times, so the data

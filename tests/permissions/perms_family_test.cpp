@@ -59,7 +59,6 @@ constexpr PermsFamily<ITestRights> kFamily = {
     .version = 2,
     .version_rule = VersionRule::kUpToCurrent,
     .name_rule = NameRule::kReplace,
-    .size_without_name = 20,
     .help_topic = 1,
     .companion_help_topic = 2,
     .rights = kRights,

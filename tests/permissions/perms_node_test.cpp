@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "host/framework.h"
+#include "host/framework_classes.h"
+#include "host/framework_windows.h"
+#include "host/help_service.h"
+#include "host/inspector.h"
 #include "host/navigator.h"
 #include "idl/gatrix_classes.h"
 #include "platform/resources/menu.h"
@@ -12,7 +19,6 @@
 #include "tests/module/extension_language.h"
 #include "tests/permissions/perms_nodes_support.h"
 #include "tests/permissions/perms_test_support.h"
-#include "tests/support/framework_sink_double.h"
 
 namespace perms_nodes_test {
 namespace {
@@ -29,31 +35,30 @@ class PermsNodeTest : public ExtensionLanguageTest {
   }
   void TearDown() override {
     if (node_) node_->Shutdown();
-    if (navigator_) navigator_->Shutdown();
+    if (framework_) framework_->Shutdown();
+    if (framework_) RevokeHostClasses();
   }
 
-  // The node as the host shows it: with the navigator and help service of a user interface.
+  // The node as the host shows it: in the host's framework, with its navigator, inspector, help
+  // and tool manager, and the host's classes (the inspector's container) registered.
   void ShowInNavigator() {
-    ASSERT_EQ(Navigator::CreateObject(&navigator_), S_OK);
-    ASSERT_EQ(TestFrameworkSink::CreateObject(&sink_), S_OK);
-    ASSERT_EQ(perms_test::TestHelp::CreateObject(&help_), S_OK);
+    ASSERT_EQ(RegisterHostClasses(), S_OK);
+    ASSERT_EQ(Framework::Create(FrameworkConfig{}, &framework_), S_OK);
     ASSERT_EQ(FakeManager::CreateObject(&manager_), S_OK);
     ASSERT_EQ(FakeExtensions::CreateObject(&extensions_), S_OK);
     extensions_->manager = manager_;
-    sink_->navigator = static_cast<IZARNavigator*>(navigator_.Get());
-    sink_->help = static_cast<IZARHelp*>(help_.Get());
-    ASSERT_EQ(node_->Initialize(nullptr, sink_.Get(), extensions_.Get(), nullptr, set_.Get()),
+    ASSERT_EQ(node_->Initialize(nullptr, framework_->sink(), extensions_.Get(), nullptr,
+                                set_.Get()),
               S_OK);
     ASSERT_EQ(node_->AddToNavigator(1, 0, 100), S_OK);
     ASSERT_NE(node_id(), 0);
   }
   LONG node_id() const { return node_->node_state().node_id; }
+  Navigator* navigator() const { return framework_->navigator(); }
 
   ComPtr<FakeSet> set_;
   ComPtr<ZARACPerms> node_;
-  ComPtr<Navigator> navigator_;
-  ComPtr<TestFrameworkSink> sink_;
-  ComPtr<perms_test::TestHelp> help_;
+  std::unique_ptr<Framework> framework_;
   ComPtr<FakeManager> manager_;
   ComPtr<FakeExtensions> extensions_;
 };
@@ -116,26 +121,40 @@ TEST_F(PermsNodeTest, SaveFailuresArePassedUp) {
 
 TEST_F(PermsNodeTest, ShowsTheSetAndLetsItAnswerHelp) {
   ShowInNavigator();
-  const auto view = navigator_->Find(node_id());
+  const auto view = navigator()->Find(node_id());
   ASSERT_TRUE(view);
   EXPECT_EQ(view->label, u"Dravon");
   EXPECT_EQ(view->image, 6);
   EXPECT_FALSE(view->has_children);
   ASSERT_EQ(static_cast<IZARACPerms_Priv*>(node_.Get())->Select(), S_OK);
-  EXPECT_EQ(navigator_->selected(), node_id());
+  EXPECT_EQ(navigator()->selected(), node_id());
 
-  // Selection: the set shows its own companion help, not a topic of the node.
-  ASSERT_EQ(navigator_->Click(node_id()), S_OK);
+  // Selection: the set shows its own companion help, not a topic of the node, and the node
+  // hands the set to the inspector, read-only while the data set is not checked out here.
+  ASSERT_EQ(navigator()->Click(node_id()), S_OK);
+  PropertyInspector* inspector = framework_->inspector();
+  EXPECT_EQ(inspector->object_count(), 1u);
+  EXPECT_EQ(inspector->notify(), static_cast<IZARDispatchNotify*>(node_.Get()));
+  EXPECT_TRUE(inspector->read_only());
+  EXPECT_EQ(framework_->tool_manager()->selection_changes(), 1);
+  node_->RefreshNodes(1);
+  ASSERT_EQ(node_->OnSelect(node_id()), S_OK);
+  EXPECT_FALSE(inspector->read_only()) << "checked out here";
   // A property's help goes to the set as well.
   ASSERT_EQ(node_->UpdateContextIdInfo(nullptr, 7), S_OK);
   // The help command answers what the set's help answered.
   set_->help_result = E_ACCESSDENIED;
   EXPECT_EQ(node_->OnCommand(ZARACPerms::kCommandHelp), E_ACCESSDENIED);
-  EXPECT_EQ(set_->help_calls, (std::vector<std::string>{"companion", "property 7", "help"}));
+  EXPECT_EQ(set_->help_calls,
+            (std::vector<std::string>{"companion", "companion", "property 7", "help"}));
   EXPECT_EQ(set_->calls_without_help, 0);
-  EXPECT_TRUE(help_->shown.empty());
+  EXPECT_TRUE(framework_->help()->requests().empty());
 
+  // Properties brings the inspector up.
+  const size_t shown = framework_->tool_manager()->shown().size();
   EXPECT_EQ(node_->OnCommand(ZARACPerms::kCommandProperties), S_OK);
+  ASSERT_EQ(framework_->tool_manager()->shown().size(), shown + 1);
+  EXPECT_EQ(framework_->tool_manager()->shown().back(), kToolPropertyInspector);
   EXPECT_EQ(node_->OnCommand(ZARACPerms::kCommandDelete), S_FALSE);
   Bstr text;
   EXPECT_EQ(node_->OnGetCommandText(ZARACPerms::kCommandHelp, text.Out()),
@@ -146,11 +165,11 @@ TEST_F(PermsNodeTest, ContextMenuIsThePermissionSetMenuWithTheStateTheNodeHolds)
   ShowInNavigator();
   const int reads = manager_->check_out_reads;
   std::vector<UINT> items;
-  navigator_->SetMenuChooser([&](IUnknown*, HMENU menu, LONG, LONG) {
+  navigator()->SetMenuChooser([&](IUnknown*, HMENU menu, LONG, LONG) {
     for (int i = 0; i < GetMenuItemCount(menu); ++i) items.push_back(GetMenuItemID(menu, i));
     return 0;
   });
-  ASSERT_EQ(navigator_->RightClick(node_id(), 5, 5), S_OK);
+  ASSERT_EQ(navigator()->RightClick(node_id(), 5, 5), S_OK);
   EXPECT_EQ(items, (std::vector<UINT>{49229, 49245}));
   EXPECT_EQ(manager_->check_out_reads, reads);
 }

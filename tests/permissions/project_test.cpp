@@ -174,7 +174,7 @@ TEST_F(ProjectStream, SaveWritesVersionFiveInStreamOrder) {
   EXPECT_EQ(set->IsDirty(), S_FALSE);
   ULARGE_INTEGER size{};
   ASSERT_EQ(set->GetSizeMax(&size), S_OK);
-  EXPECT_EQ(size.QuadPart, 6u + 32u);
+  EXPECT_EQ(size.QuadPart, expected.size()) << "exactly what Save wrote";
 }
 
 TEST_F(ProjectStream, LoadSaveLoadSaveWritesTheSameBytesTwice) {

@@ -180,7 +180,6 @@ TEST(ViewSetSave, EachSetWritesItsOwnLayout) {
     std::vector<DISPID> granted;
     LONG level;
     std::vector<uint8_t> rights;  // the bytes after the name
-    uint64_t size_max;
   } cases[] = {
       // AccessEditor, EditAppScripts, RTWindowOpen and RTChangeData; level 300.
       {&kOrlith,
@@ -192,8 +191,7 @@ TEST(ViewSetSave, EachSetWritesItsOwnLayout) {
            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // RTViewDb ..
            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF,  // .. RTChangeData
            0x2C, 0x01, 0x00, 0x00,                                      // RuntimeLevel
-       },
-       3 + 72},
+       }},
       // EditPanels, EditAlarming (dispid 4, stored third), _RTWindowOpen and RTChangeData; 2.
       {&kView,
        {1, 4, 8, 21},
@@ -204,8 +202,7 @@ TEST(ViewSetSave, EachSetWritesItsOwnLayout) {
            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // _RTViewAlarmLog ..
            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF,              // .. RTChangeData
            0x02, 0x00, 0x00, 0x00,                                      // RuntimeLevel
-       },
-       3 + 70},
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shape->name);
@@ -226,7 +223,7 @@ TEST(ViewSetSave, EachSetWritesItsOwnLayout) {
     EXPECT_EQ(PersistOf(set.Get())->IsDirty(), S_FALSE);
     ULARGE_INTEGER size{};
     ASSERT_EQ(PersistOf(set.Get())->GetSizeMax(&size), S_OK);
-    EXPECT_EQ(size.QuadPart, c.size_max);
+    EXPECT_EQ(size.QuadPart, expected.size()) << "exactly what Save wrote";
   }
 }
 

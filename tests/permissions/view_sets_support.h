@@ -20,7 +20,6 @@ struct ViewSetShape {
   CLSID clsid;
   std::vector<DISPID> booleans;  // in stream order; the runtime level follows them
   bool replaces_name;            // the stored name replaces the held one, else it is kept
-  uint64_t size_constant;        // GetSizeMax beyond the name's characters
 };
 
 inline constexpr DISPID kRuntimeLevel = 7;
@@ -29,14 +28,12 @@ inline const ViewSetShape kOrlith = {
     "Orlith",
     CLSID_ZARACPermsOrlith,
     {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21},
-    true,
-    72};
+    true};
 inline const ViewSetShape kView = {
     "View",
     CLSID_ZARACPermsLMView,
     {1, 2, 4, 3, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21},
-    false,
-    70};
+    false};
 
 inline std::string PrintToString(const ViewSetShape& shape) { return shape.name; }
 

@@ -83,7 +83,7 @@ TEST_F(SettingsStreamTest, ANewObjectSavesItsDefaultsIn140Bytes) {
   EXPECT_EQ(persist->IsDirty(), S_FALSE);
   ULARGE_INTEGER size{};
   EXPECT_EQ(persist->GetSizeMax(&size), S_OK);
-  EXPECT_EQ(size.QuadPart, 76u + 4u + 68u);
+  EXPECT_EQ(size.QuadPart, bytes.size()) << "exactly what Save wrote";
   CLSID clsid{};
   EXPECT_EQ(persist->GetClassID(&clsid), S_OK);
   EXPECT_EQ(clsid, CLSID_ZARGatrixProperties);
@@ -111,8 +111,7 @@ TEST_F(SettingsStreamTest, EveryValueComesBackByteForByte) {
   ComPtr<IPersistStream> persist;
   ASSERT_EQ(ComQuery(settings.Get(), &persist), S_OK);
   EXPECT_EQ(persist->GetSizeMax(&size), S_OK);
-  const uint64_t units = 19 + 18 + 0 + 14 + 6 + 17;  // the six texts' UTF-16 units
-  EXPECT_EQ(size.QuadPart, 148u + units);
+  EXPECT_EQ(size.QuadPart, stored.size()) << "exactly what Save wrote";
 }
 
 TEST_F(SettingsStreamTest, ASecondSaveWritesEmptyTextsAndTheDefaultPromptsForNullOnes) {

@@ -58,10 +58,10 @@ TEST_F(GroupNodeStreamTest, TheStoredRecordByteForByte) {
   EXPECT_EQ(saved, Concat({kGuidBytes, kRecordPart, kPermsPart}));
   EXPECT_EQ(group->IsDirty(), S_FALSE);
 
-  // 52 + the texts' characters for the record, the list's own estimate, and the count.
+  // The record's bytes with its leading GUID, and the list's own answer.
   ULARGE_INTEGER size{};
   EXPECT_EQ(group->GetSizeMax(&size), S_OK);
-  EXPECT_EQ(size.QuadPart, 52u + 3u + 1u + 100u + 4u);
+  EXPECT_EQ(size.QuadPart, kGuidBytes.size() + kRecordPart.size() + 100u);
   CLSID clsid{};
   EXPECT_EQ(group->GetClassID(&clsid), S_OK);
   EXPECT_EQ(clsid, CLSID_ZARACGroup);

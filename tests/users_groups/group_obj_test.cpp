@@ -120,7 +120,8 @@ TEST_F(GroupObjTest, LoadTakesTheSecondGuidAndSaveWritesTheRecordBack) {
   EXPECT_EQ(group_->IsDirty(), S_FALSE);
   ULARGE_INTEGER size{};
   ASSERT_EQ(group_->GetSizeMax(&size), S_OK);
-  EXPECT_EQ(size.QuadPart, 52u + 9 + 13);
+  // Two GUIDs, the version, and each text's count, units and terminator.
+  EXPECT_EQ(size.QuadPart, 16u + 4 + 16 + (4 + 2 * 10) + (4 + 2 * 14));
 
   ASSERT_EQ(group_->put_Name(nullptr), E_FAIL);  // keeps the dirty flag clear
   const std::vector<uint8_t> expected = {

@@ -60,7 +60,7 @@ TEST_F(UserNodeTest, SavesTheRecordThenTheMembershipsInTheirOrderAndReadsThemBac
   Join(user, staff);
   ULARGE_INTEGER size{};
   ASSERT_EQ(user->GetSizeMax(&size), S_OK);
-  EXPECT_EQ(size.QuadPart, 4u + 6u + 4u);  // the record's, plus the count
+  EXPECT_EQ(size.QuadPart, 4u + 6u + 4u + 2u * 16u);  // the record's, the count, two GUIDs
 
   const std::vector<uint8_t> expected =
       Bytes().Record(u"bob").U32(2).Guid(GroupGuid(dev)).Guid(GroupGuid(staff)).bytes;

@@ -3,6 +3,7 @@
 // change notifications, and "_Administrator", who is never shown.
 #include <gtest/gtest.h>
 
+#include "tests/support/framework_sink_double.h"
 #include "tests/users_groups/node_commands.h"
 #include "tests/users_groups/user_node_fixture.h"
 
@@ -244,6 +245,32 @@ TEST_F(UserNodeTest, TheHelpTopicsFollowTheUsersName) {
     EXPECT_EQ(user->UpdateContextIdInfo(nullptr, id), S_OK);
     EXPECT_EQ(framework_->help()->requests().back().topic, topic) << id;
   }
+}
+
+TEST_F(UserNodeTest, WithoutTheHostsHelpAUserAndItsGroupsShowNoPropertyHelp) {
+  Show();
+  ZARACGroupObj* staff = manager_->AddGroup(u"Staff");
+  // A host that shows nodes but has no help service.
+  ComPtr<TestFrameworkSink> helpless;
+  ASSERT_EQ(TestFrameworkSink::CreateObject(&helpless), S_OK);
+  helpless->navigator = ComPtr<IUnknown>(static_cast<IZARNavigator*>(navigator()));
+  ComPtr<ZARACUser> user;
+  ASSERT_EQ(ZARACUser::CreateObject(&user), S_OK);
+  ASSERT_EQ(user->Initialize(kWindow, helpless.Get(), static_cast<IGdxExtensions*>(extensions_.Get()),
+                             static_cast<IZARACUserListSink*>(list_.Get())),
+            S_OK);
+  user->SetName(Bstr(u"bob").Get());
+  user->AddToNavigator(1, list_->node_state().node_id, 100);
+  Join(user.Get(), staff);
+  user->RefreshNodes(1);
+  ComPtr<IZARDispatchNotify> group;
+  ASSERT_EQ(ComQuery(Mirror(user.Get(), "Staff").Get(), &group), S_OK);
+  const size_t shown = framework_->help()->requests().size();
+  EXPECT_EQ(user->UpdateContextIdInfo(nullptr, 3), E_FAIL);
+  EXPECT_EQ(group->UpdateContextIdInfo(nullptr, 5), E_FAIL);
+  EXPECT_EQ(framework_->help()->requests().size(), shown);
+  user->RemoveFromNavigator();
+  user->Shutdown();
 }
 
 TEST_F(UserNodeTest, TheSpecialAdministratorIsNeverShown) {

@@ -141,7 +141,8 @@ TEST_F(UserObjStreamTest, LoadsEveryFieldAndSavesTheRecordBack) {
   EXPECT_EQ(max_time, 90);
   ULARGE_INTEGER size{};
   ASSERT_EQ(user_->GetSizeMax(&size), S_OK);
-  EXPECT_EQ(size.QuadPart, 104u + 4 + 8 + 8 + 16 + 8 + 2 + 8 + 5 + 4);
+  // A four-unit password's stored form fills both its blocks: the bound is the saved size.
+  EXPECT_EQ(size.QuadPart, kIdentityBytes.size() + record.size());
 
   EXPECT_EQ(SavedBytes(user_.Get()), Bytes().Raw(kIdentityBytes).Raw(record).get());
 }

@@ -1,10 +1,12 @@
 // The list's and the groups' commands (new, delete) with their default names, confirmations and
 // audit entries, and the restrictions merged for a workstation from a project's groups.
+#include "host/framework_command_ui.h"
 #include "idl/zqac_workstn_group_restrictions.h"
 #include "module/resource_strings.h"
 #include "platform/text/checked_format.h"
 #include "resources/ids.h"
 #include "tests/workstations/workstations_fixture.h"
+#include "workstations/workstation.h"
 #include "workstations/workstn_group_restrictions.h"
 
 namespace workstations_test {
@@ -58,6 +60,78 @@ TEST_F(WorkstationsTest, CommandsNeedTheCheckOutAndTheRight) {
   for (LONG command : {49223, 49226, 51212}) EXPECT_EQ(Command(group.Get(), command), S_FALSE);
   EXPECT_EQ(GroupNames(), std::vector<std::string>{"Hall"});
   EXPECT_TRUE(WorkstationNames(group.Get()).empty());
+}
+
+TEST_F(WorkstationsTest, OutsideTheCheckOutNoLabelIsEditedAndTheListsPropertiesAreGreyed) {
+  Attach();
+  ComPtr<IZARACWorkstnGroup> group = NewGroup(u"Hall");
+  ComPtr<IZARACWorkstation> workstation = NewWorkstation(group.Get(), u"PC1");
+  list_->RefreshNodes(0);
+  for (IUnknown* node : {static_cast<IUnknown*>(group.Get()),
+                         static_cast<IUnknown*>(workstation.Get())}) {
+    SCOPED_TRACE(NameOf(node));
+    ComPtr<IZARNavigatorLabelEdit> label;
+    ASSERT_EQ(ComQuery(node, &label), S_OK);
+    LONG allow = 7;
+    EXPECT_EQ(label->CanEditLabel(0, &allow), E_FAIL);
+    EXPECT_EQ(allow, 0) << "the caller's value is answered, not left";
+  }
+
+  // The list has no properties: its menu's item is disabled, not left to the host's default.
+  ComPtr<IZARCommand> commands;
+  ASSERT_EQ(ComQuery(static_cast<IZARACWorkstationList*>(list_.Get()), &commands), S_OK);
+  ComPtr<IUnknown> state;
+  ASSERT_EQ(commands->OnUpdateCommandUI(49229, state.GetAddressOf()), S_OK);
+  ComPtr<IHostCommandState> read;
+  ASSERT_EQ(ComQuery(state.Get(), &read), S_OK);
+  LONG enabled = -1, checked = -1;
+  ASSERT_EQ(read->GetState(&enabled, &checked), S_OK);
+  EXPECT_EQ(enabled, 0);
+  EXPECT_EQ(commands->OnCommand(49229), S_FALSE);
+}
+
+// The group as far as a workstation's rename asks it: every name is allowed, in a group of
+// that name.
+class NamingGroupDouble : public ComObject<NamingGroupDouble, IZARACWorkstationSink> {
+ public:
+  std::u16string group;
+  HRESULT CanChangeName(BSTR, BSTR* out) override {
+    *out = Bstr(group).Detach();
+    return S_OK;
+  }
+  HRESULT Delete(BSTR) override { return S_FALSE; }
+};
+
+TEST_F(WorkstationsTest, ARenameOutsideTheNavigatorNamesTheGroupWhenThereIsOne) {
+  const struct {
+    const char* what;
+    bool with_parent;
+    std::u16string group;
+    std::string audit;
+  } cases[] = {
+      {"in a group", true, u"Hall", Audit(IDS_AUDIT_WORKSTATION_RENAMED, {"PC1", "PC2", "Hall"})},
+      {"in a group without a name", true, u"", Audit(IDS_AUDIT_WORKSTATION_RENAMED_UNGROUPED,
+                                                      {"PC1", "PC2"})},
+      {"without a group", false, u"", Audit(IDS_AUDIT_WORKSTATION_RENAMED, {"PC1", "PC2", ""})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ComPtr<NamingGroupDouble> parent;
+    ASSERT_EQ(NamingGroupDouble::CreateObject(&parent), S_OK);
+    parent->group = c.group;
+    ComPtr<ZARACWorkstation> workstation;
+    ASSERT_EQ(ZARACWorkstation::CreateObject(&workstation), S_OK);
+    ASSERT_EQ(workstation->Initialize(nullptr, host_->extensions(),
+                                      c.with_parent ? static_cast<IUnknown*>(parent.Get())
+                                                    : nullptr),
+              S_OK);
+    ASSERT_EQ(workstation->put_Name(Bstr(u"PC1").Get()), S_OK);  // its first name: no entry
+    const size_t audits = host_->Entries("audit").size();
+    EXPECT_EQ(workstation->put_Name(Bstr(u"PC2").Get()), S_OK);
+    ASSERT_EQ(host_->Entries("audit").size(), audits + 1);
+    EXPECT_EQ(host_->Entries("audit").back(), c.audit);
+    workstation->Shutdown();
+  }
 }
 
 TEST_F(WorkstationsTest, DeletingAsksFirstAndRemovesTheGroupItself) {
