@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -66,7 +67,9 @@ class CompoundStorage : public testing::Test {
     EXPECT_EQ(storage->OpenStream(name, nullptr, kRead, 0, stream.ReleaseAndGetAddressOf()),
               S_OK);
     if (!stream) return {};
-    Bytes bytes(1 << 16);
+    STATSTG stat{};
+    EXPECT_EQ(stream->Stat(&stat, STATFLAG_NONAME), S_OK);
+    Bytes bytes(static_cast<size_t>(stat.cbSize.QuadPart) + 1);  // one more: nothing past the end
     ULONG read = 0;
     EXPECT_EQ(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read), S_OK);
     bytes.resize(read);
@@ -86,10 +89,30 @@ class CompoundStorage : public testing::Test {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
+  // A new file of `sector_size` sectors holding `bytes` as the stream "Data", committed.
+  void WriteDataStream(uint32_t sector_size, const Bytes& bytes) {
+    ComPtr<IStorage> root;
+    ASSERT_EQ(Create(kTransacted | STGM_CREATE, &root, sector_size), S_OK);
+    PutStream(root.Get(), u"Data", bytes);
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+  }
+
   std::string dir_;
   std::string path_;
   std::u16string name_;
 };
+
+// Around the mini-stream cut-off, and past what one allocation-table sector maps at either
+// sector size (at 512 bytes, past what the header's own index of those sectors holds).
+constexpr size_t kStreamSizesToReopen[] = {0, 1, 4095, 4096, 4097, 520192, 2 << 20, 8 << 20};
+constexpr uint32_t kBothSectorSizes[] = {512, 4096};
+
+// Debian's python3-olefile, a reader written apart from libgsf, when the set-up installed it.
+constexpr char kOlefilePython[] = "/usr/bin/python3";
+bool OlefileAtHand() {
+  const std::string probe = std::string(kOlefilePython) + " -c 'import olefile' 2>/dev/null";
+  return std::system(probe.c_str()) == 0;
+}
 
 TEST_F(CompoundStorage, NestedStreamsCommitAndReopenAtBothSectorSizes) {
   struct Case {
@@ -138,6 +161,43 @@ TEST_F(CompoundStorage, NestedStreamsCommitAndReopenAtBothSectorSizes) {
     CoTaskMemFree(stat.pwcsName);
     // A stream is not a storage, nor the other way round.
     EXPECT_EQ(OpenStreamResult(root.Get(), u"Sub"), STG_E_FILENOTFOUND);
+  }
+}
+
+TEST_F(CompoundStorage, StreamsOfEverySizeReopenWholeAtBothSectorSizes) {
+  for (uint32_t sector_size : kBothSectorSizes) {
+    for (size_t size : kStreamSizesToReopen) {
+      SCOPED_TRACE(testing::Message() << sector_size << "-byte sectors, " << size << " bytes");
+      const Bytes data = Pattern(size, 16);
+      ASSERT_NO_FATAL_FAILURE(WriteDataStream(sector_size, data));
+      EXPECT_EQ(FileBytes().size() % sector_size, 0u);
+      ComPtr<IStorage> root;
+      EXPECT_EQ(Open(kRead, &root), S_OK);
+      if (root) {
+        EXPECT_TRUE(GetStream(root.Get(), u"Data") == data);
+      }
+    }
+  }
+}
+
+TEST_F(CompoundStorage, AnIndependentReaderReadsStreamsOfEverySize) {
+  if (!OlefileAtHand()) GTEST_SKIP() << "python3-olefile is not installed";
+  const std::string expected_path = dir_ + "/expected.bin";
+  const std::string command = std::string(kOlefilePython) +
+                              " -c 'import olefile, sys; "
+                              "data = olefile.OleFileIO(sys.argv[1]).openstream(\"Data\").read(); "
+                              "sys.exit(data != open(sys.argv[2], \"rb\").read())' " +
+                              path_ + " " + expected_path;
+  for (uint32_t sector_size : kBothSectorSizes) {
+    for (size_t size : kStreamSizesToReopen) {
+      SCOPED_TRACE(testing::Message() << sector_size << "-byte sectors, " << size << " bytes");
+      const Bytes data = Pattern(size, 17);
+      ASSERT_NO_FATAL_FAILURE(WriteDataStream(sector_size, data));
+      std::ofstream(expected_path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(data.data()),
+                 static_cast<std::streamsize>(data.size()));
+      EXPECT_EQ(std::system(command.c_str()), 0);
+    }
   }
 }
 
