@@ -15,6 +15,7 @@
 #include "platform/com/com_ptr.h"
 #include "platform/com/task_memory.h"
 #include "platform/storage/compound_file.h"
+#include "platform/system/drive_paths.h"
 #include "platform/system/trace.h"
 
 namespace {
@@ -40,8 +41,12 @@ class CompoundStorage : public testing::Test {
     dir_ = pattern;
     path_ = dir_ + "/file.stg";
     name_ = Utf8ToUtf16(path_);
+    saved_drive_root_ = GetDriveRoot();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    SetDriveRoot(saved_drive_root_);
+    std::filesystem::remove_all(dir_);
+  }
 
   HRESULT Create(DWORD mode, ComPtr<IStorage>* storage, uint32_t sector_size = 512) {
     STGOPTIONS options{1, 0, sector_size, nullptr};
@@ -100,6 +105,7 @@ class CompoundStorage : public testing::Test {
   std::string dir_;
   std::string path_;
   std::u16string name_;
+  std::string saved_drive_root_;
 };
 
 // Around the mini-stream cut-off, and past what one allocation-table sector maps at either
@@ -373,6 +379,47 @@ TEST_F(CompoundStorage, ForeignMissingAndDamagedFiles) {
   const std::u16string in_missing_folder = Utf8ToUtf16(dir_ + "/none/file.stg");
   EXPECT_EQ(StgOpenStorage(in_missing_folder.c_str(), nullptr, kRead, nullptr, 0,
                            root.ReleaseAndGetAddressOf()),
+            STG_E_PATHNOTFOUND);
+}
+
+TEST_F(CompoundStorage, DrivePathsLandBelowTheDriveRoot) {
+  const char16_t* const created_name = u"C:\\Data\\mapped.stg";
+  // What an unmapped name would leave in the current folder, its lock file beside it.
+  const std::string literal = Utf16ToUtf8(created_name);
+  const auto made_literally = [&] {
+    const bool made = std::filesystem::exists(literal);
+    std::filesystem::remove(literal);
+    std::filesystem::remove(literal + ".lock");
+    return made;
+  };
+  std::filesystem::create_directories(dir_ + "/c/Data");
+  ComPtr<IStorage> root;
+
+  SetDriveRoot("");
+  EXPECT_EQ(StgCreateStorageEx(created_name, kWrite, STGFMT_DOCFILE, 0, nullptr, nullptr,
+                               IID_IStorage, root.ReleaseAndGetVoidAddress()),
+            STG_E_PATHNOTFOUND);
+  EXPECT_FALSE(root);
+  root.Reset();
+  EXPECT_FALSE(made_literally());
+
+  SetDriveRoot(dir_);
+  ASSERT_EQ(StgCreateStorageEx(created_name, kWrite, STGFMT_DOCFILE, 0, nullptr, nullptr,
+                               IID_IStorage, root.ReleaseAndGetVoidAddress()),
+            S_OK);
+  PutStream(root.Get(), u"Mapped", Pattern(10, 18));
+  root.Reset();
+  EXPECT_FALSE(made_literally());
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir_ + "/c/Data/mapped.stg"));
+
+  ASSERT_EQ(StgOpenStorage(u"c:/data/../Data/mapped.stg", nullptr, kRead, nullptr, 0,
+                           root.ReleaseAndGetAddressOf()),
+            S_OK);
+  EXPECT_EQ(GetStream(root.Get(), u"Mapped"), Pattern(10, 18));
+
+  SetDriveRoot("");
+  EXPECT_EQ(StgOpenStorageEx(u"c:\\Data\\mapped.stg", kRead, STGFMT_DOCFILE, 0, nullptr,
+                             nullptr, IID_IStorage, root.ReleaseAndGetVoidAddress()),
             STG_E_PATHNOTFOUND);
 }
 
