@@ -8,6 +8,8 @@ packages=(
   clang libclang-rt-14-dev lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev libsqlite3-dev libxml2-dev libcli11-dev libgsf-1-dev
+  # A compound-file reader written apart from libgsf, which the storage tests check against.
+  python3-olefile
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "util/multibyte.h"
 #include "util/pattern_string.h"
 #include "util/regex.h"
+#include "util/str_pp.h"
 
 namespace {
 
@@ -86,11 +87,13 @@ int32_t FindText(const char* pattern, const char* text, int32_t start, bool whol
   const std::string_view rest = whole.substr(start);
 
   if (regular_expression) {
-    const std::string subject = case_sensitive ? std::string(rest) : UpperForRegex(rest);
+    // Only the pattern has escapes; a backslash in the text is a character like any other.
+    const std::string subject(rest);
     const std::string expression =
         case_sensitive ? std::string(wanted) : UpperForRegex(wanted);
     const PatternString compiled(expression.c_str());
-    const int32_t found = RegexSearch(StrPP(subject.c_str()), compiled);
+    const int32_t found = RegexSearch(
+        case_sensitive ? StrPP(subject.c_str()) : UpperCopy(subject.c_str()), compiled);
     return found < 0 ? -1 : start + found;
   }
 

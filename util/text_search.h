@@ -11,8 +11,9 @@ bool WildcardMatch(const char* string, const char* pattern, bool case_sensitive)
 
 // The byte offset in `text` where `pattern` is found at or after `start` (negative counts as
 // 0), or -1. A regular expression is searched in the text from `start`, both upper-cased unless
-// case-sensitive (except the character after a backslash, which names an escape); a pattern
-// with '*' or '?' must match the whole text from `start` (answering `start`); any other is
-// compared at each character position, with `whole_word` only where a word begins and ends.
+// case-sensitive (the pattern except the character after a backslash, which names an escape);
+// a pattern with '*' or '?' must match the whole text from `start` (answering `start`); any
+// other is compared at each character position, with `whole_word` only where a word begins and
+// ends.
 int32_t FindText(const char* pattern, const char* text, int32_t start, bool whole_word,
                  bool case_sensitive, bool regular_expression);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "platform/automation/utf.h"
@@ -25,6 +26,13 @@ namespace {
 constexpr uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 constexpr size_t kHeaderSize = 512;
 constexpr size_t kSectorShiftOffset = 30;
+// Header fields that name sectors: the first of the directory, of the mini allocation table and
+// of the allocation-table index, then the index's first 109 entries.
+constexpr size_t kNamedSectorOffsets[] = {48, 60, 68};
+constexpr size_t kHeaderIndexOffset = 76;
+constexpr size_t kHeaderIndexEntries = 109;
+// Values above this one mark a free, ending or special entry rather than a sector.
+constexpr uint32_t kLastRegularSector = 0xFFFFFFFA;
 // A directory entry holds at most 31 UTF-16 units of name and its terminator.
 constexpr size_t kMaxNameUnits = 31;
 // The format sets no limit on nesting; this one keeps the walks' recursion shallow.
@@ -155,6 +163,31 @@ HRESULT WriteStorage(GsfOutfile* outfile, const CompoundElement& storage, int de
   return S_OK;
 }
 
+uint32_t HeaderWord(const std::vector<uint8_t>& bytes, size_t offset) {
+  return static_cast<uint32_t>(bytes[offset]) | static_cast<uint32_t>(bytes[offset + 1]) << 8 |
+         static_cast<uint32_t>(bytes[offset + 2]) << 16 |
+         static_cast<uint32_t>(bytes[offset + 3]) << 24;
+}
+
+// With 4096-byte sectors libgsf (1.14.50) may count an allocation-table sector more than the
+// file needs (from about half a megabyte of streams on), name it in the header and never write
+// it, so that every reader finds the file cut short. All entries of such a sector would be free:
+// sectors of 0xFF bytes take its place, up to the last sector the header names.
+void PadToNamedSectors(std::vector<uint8_t>* bytes, uint32_t sector_size) {
+  if (bytes->size() < kHeaderSize) return;
+  std::optional<uint32_t> last;
+  const auto name = [&](size_t offset) {
+    const uint32_t sector = HeaderWord(*bytes, offset);
+    if (sector <= kLastRegularSector && (!last || sector > *last)) last = sector;
+  };
+  for (size_t offset : kNamedSectorOffsets) name(offset);
+  for (size_t i = 0; i < kHeaderIndexEntries; ++i) name(kHeaderIndexOffset + 4 * i);
+  if (!last) return;
+  // Sector n lies after the header's own sector.
+  const uint64_t end = (uint64_t{*last} + 2) * sector_size;
+  if (bytes->size() < end) bytes->resize(static_cast<size_t>(end), 0xFF);
+}
+
 }  // namespace
 
 HRESULT ReadCompoundFile(const std::vector<uint8_t>& bytes,
@@ -214,6 +247,7 @@ HRESULT WriteCompoundFile(const CompoundElement& root, uint32_t sector_size,
     const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
     if (size <= 0 || data == nullptr) return STG_E_CANTSAVE;
     bytes->assign(data, data + size);
+    PadToNamedSectors(bytes, sector_size);
     return S_OK;
   } catch (const std::bad_alloc&) {
     return STG_E_INSUFFICIENTMEMORY;

@@ -16,6 +16,7 @@
 #include "platform/storage/compound_file.h"
 #include "platform/storage/storage.h"
 #include "platform/storage/storage_file.h"
+#include "platform/system/drive_paths.h"
 #include "platform/system/trace.h"
 
 namespace compound_storage_detail {
@@ -491,12 +492,13 @@ HRESULT SectorSizeOf(const STGOPTIONS* options, uint32_t* sector_size) {
   return S_OK;
 }
 
+// The local file for a name, which may be a drive path like every file name the extension gives.
 HRESULT PathOf(const OLECHAR* name, std::string* path) {
   if (name == nullptr || *name == u'\0') return STG_E_INVALIDNAME;
   std::optional<std::string> converted = Utf16ToUtf8Strict(name);
   if (!converted) return STG_E_INVALIDNAME;
-  *path = std::move(*converted);
-  return S_OK;
+  *path = MapDrivePath(*converted);
+  return path->empty() ? STG_E_PATHNOTFOUND : S_OK;
 }
 
 HRESULT HandOutRoot(std::shared_ptr<Document> document, DWORD mode, REFIID riid,

@@ -59,6 +59,10 @@ struct IStorage : IUnknown {
 };
 inline constexpr const IID& IID_IStorage = IStorage::kIID;
 
+// The root functions' file names go through MapDrivePath, as every file name does: a drive
+// path ("c:\x.stg") lands below the drive root, and one refused there answers
+// STG_E_PATHNOTFOUND.
+
 // Creates a compound file. Without STGM_CREATE an existing file answers
 // STG_E_FILEALREADYEXISTS; with it the file is replaced at the first write. The access mode
 // must allow writing. `options` (may be null: 512) gives the sector size, 512 or 4096; a

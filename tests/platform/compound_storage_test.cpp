@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "platform/com/com_ptr.h"
 #include "platform/com/task_memory.h"
 #include "platform/storage/compound_file.h"
+#include "platform/system/drive_paths.h"
 #include "platform/system/trace.h"
 
 namespace {
@@ -39,8 +41,12 @@ class CompoundStorage : public testing::Test {
     dir_ = pattern;
     path_ = dir_ + "/file.stg";
     name_ = Utf8ToUtf16(path_);
+    saved_drive_root_ = GetDriveRoot();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    SetDriveRoot(saved_drive_root_);
+    std::filesystem::remove_all(dir_);
+  }
 
   HRESULT Create(DWORD mode, ComPtr<IStorage>* storage, uint32_t sector_size = 512) {
     STGOPTIONS options{1, 0, sector_size, nullptr};
@@ -66,7 +72,9 @@ class CompoundStorage : public testing::Test {
     EXPECT_EQ(storage->OpenStream(name, nullptr, kRead, 0, stream.ReleaseAndGetAddressOf()),
               S_OK);
     if (!stream) return {};
-    Bytes bytes(1 << 16);
+    STATSTG stat{};
+    EXPECT_EQ(stream->Stat(&stat, STATFLAG_NONAME), S_OK);
+    Bytes bytes(static_cast<size_t>(stat.cbSize.QuadPart) + 1);  // one more: nothing past the end
     ULONG read = 0;
     EXPECT_EQ(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read), S_OK);
     bytes.resize(read);
@@ -86,10 +94,31 @@ class CompoundStorage : public testing::Test {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
+  // A new file of `sector_size` sectors holding `bytes` as the stream "Data", committed.
+  void WriteDataStream(uint32_t sector_size, const Bytes& bytes) {
+    ComPtr<IStorage> root;
+    ASSERT_EQ(Create(kTransacted | STGM_CREATE, &root, sector_size), S_OK);
+    PutStream(root.Get(), u"Data", bytes);
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+  }
+
   std::string dir_;
   std::string path_;
   std::u16string name_;
+  std::string saved_drive_root_;
 };
+
+// Around the mini-stream cut-off, and past what one allocation-table sector maps at either
+// sector size (at 512 bytes, past what the header's own index of those sectors holds).
+constexpr size_t kStreamSizesToReopen[] = {0, 1, 4095, 4096, 4097, 520192, 2 << 20, 8 << 20};
+constexpr uint32_t kBothSectorSizes[] = {512, 4096};
+
+// Debian's python3-olefile, a reader written apart from libgsf, when the set-up installed it.
+constexpr char kOlefilePython[] = "/usr/bin/python3";
+bool OlefileAtHand() {
+  const std::string probe = std::string(kOlefilePython) + " -c 'import olefile' 2>/dev/null";
+  return std::system(probe.c_str()) == 0;
+}
 
 TEST_F(CompoundStorage, NestedStreamsCommitAndReopenAtBothSectorSizes) {
   struct Case {
@@ -138,6 +167,43 @@ TEST_F(CompoundStorage, NestedStreamsCommitAndReopenAtBothSectorSizes) {
     CoTaskMemFree(stat.pwcsName);
     // A stream is not a storage, nor the other way round.
     EXPECT_EQ(OpenStreamResult(root.Get(), u"Sub"), STG_E_FILENOTFOUND);
+  }
+}
+
+TEST_F(CompoundStorage, StreamsOfEverySizeReopenWholeAtBothSectorSizes) {
+  for (uint32_t sector_size : kBothSectorSizes) {
+    for (size_t size : kStreamSizesToReopen) {
+      SCOPED_TRACE(testing::Message() << sector_size << "-byte sectors, " << size << " bytes");
+      const Bytes data = Pattern(size, 16);
+      ASSERT_NO_FATAL_FAILURE(WriteDataStream(sector_size, data));
+      EXPECT_EQ(FileBytes().size() % sector_size, 0u);
+      ComPtr<IStorage> root;
+      EXPECT_EQ(Open(kRead, &root), S_OK);
+      if (root) {
+        EXPECT_TRUE(GetStream(root.Get(), u"Data") == data);
+      }
+    }
+  }
+}
+
+TEST_F(CompoundStorage, AnIndependentReaderReadsStreamsOfEverySize) {
+  if (!OlefileAtHand()) GTEST_SKIP() << "python3-olefile is not installed";
+  const std::string expected_path = dir_ + "/expected.bin";
+  const std::string command = std::string(kOlefilePython) +
+                              " -c 'import olefile, sys; "
+                              "data = olefile.OleFileIO(sys.argv[1]).openstream(\"Data\").read(); "
+                              "sys.exit(data != open(sys.argv[2], \"rb\").read())' " +
+                              path_ + " " + expected_path;
+  for (uint32_t sector_size : kBothSectorSizes) {
+    for (size_t size : kStreamSizesToReopen) {
+      SCOPED_TRACE(testing::Message() << sector_size << "-byte sectors, " << size << " bytes");
+      const Bytes data = Pattern(size, 17);
+      ASSERT_NO_FATAL_FAILURE(WriteDataStream(sector_size, data));
+      std::ofstream(expected_path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(data.data()),
+                 static_cast<std::streamsize>(data.size()));
+      EXPECT_EQ(std::system(command.c_str()), 0);
+    }
   }
 }
 
@@ -313,6 +379,47 @@ TEST_F(CompoundStorage, ForeignMissingAndDamagedFiles) {
   const std::u16string in_missing_folder = Utf8ToUtf16(dir_ + "/none/file.stg");
   EXPECT_EQ(StgOpenStorage(in_missing_folder.c_str(), nullptr, kRead, nullptr, 0,
                            root.ReleaseAndGetAddressOf()),
+            STG_E_PATHNOTFOUND);
+}
+
+TEST_F(CompoundStorage, DrivePathsLandBelowTheDriveRoot) {
+  const char16_t* const created_name = u"C:\\Data\\mapped.stg";
+  // What an unmapped name would leave in the current folder, its lock file beside it.
+  const std::string literal = Utf16ToUtf8(created_name);
+  const auto made_literally = [&] {
+    const bool made = std::filesystem::exists(literal);
+    std::filesystem::remove(literal);
+    std::filesystem::remove(literal + ".lock");
+    return made;
+  };
+  std::filesystem::create_directories(dir_ + "/c/Data");
+  ComPtr<IStorage> root;
+
+  SetDriveRoot("");
+  EXPECT_EQ(StgCreateStorageEx(created_name, kWrite, STGFMT_DOCFILE, 0, nullptr, nullptr,
+                               IID_IStorage, root.ReleaseAndGetVoidAddress()),
+            STG_E_PATHNOTFOUND);
+  EXPECT_FALSE(root);
+  root.Reset();
+  EXPECT_FALSE(made_literally());
+
+  SetDriveRoot(dir_);
+  ASSERT_EQ(StgCreateStorageEx(created_name, kWrite, STGFMT_DOCFILE, 0, nullptr, nullptr,
+                               IID_IStorage, root.ReleaseAndGetVoidAddress()),
+            S_OK);
+  PutStream(root.Get(), u"Mapped", Pattern(10, 18));
+  root.Reset();
+  EXPECT_FALSE(made_literally());
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir_ + "/c/Data/mapped.stg"));
+
+  ASSERT_EQ(StgOpenStorage(u"c:/data/../Data/mapped.stg", nullptr, kRead, nullptr, 0,
+                           root.ReleaseAndGetAddressOf()),
+            S_OK);
+  EXPECT_EQ(GetStream(root.Get(), u"Mapped"), Pattern(10, 18));
+
+  SetDriveRoot("");
+  EXPECT_EQ(StgOpenStorageEx(u"c:\\Data\\mapped.stg", kRead, STGFMT_DOCFILE, 0, nullptr,
+                             nullptr, IID_IStorage, root.ReleaseAndGetVoidAddress()),
             STG_E_PATHNOTFOUND);
 }
 

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/util/permissions_hold.h"
+
 namespace {
 
 class FileAccessTest : public testing::Test {
@@ -51,15 +53,16 @@ TEST_F(FileAccessTest, ModesWithoutAnAccessRightFail) {
 }
 
 TEST_F(FileAccessTest, PermissionBitsDecideReadAndWrite) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser may read and write any file";
-  ASSERT_EQ(chmod(file_.c_str(), 0444), 0);
-  EXPECT_EQ(CheckFileAccess(file_.c_str(), 4), 0);
-  EXPECT_EQ(CheckFileAccess(file_.c_str(), 2), -1);
-  EXPECT_EQ(CheckFileAccess(file_.c_str(), 6), -1);
-  ASSERT_EQ(chmod(file_.c_str(), 0200), 0);
-  EXPECT_EQ(CheckFileAccess(file_.c_str(), 0), 0);
-  EXPECT_EQ(CheckFileAccess(file_.c_str(), 4), -1);
-  EXPECT_EQ(CheckFileAccess(file_.c_str(), 2), 0);
+  RunWherePermissionsHold(dir_, [&] {
+    ASSERT_EQ(chmod(file_.c_str(), 0444), 0);
+    EXPECT_EQ(CheckFileAccess(file_.c_str(), 4), 0);
+    EXPECT_EQ(CheckFileAccess(file_.c_str(), 2), -1);
+    EXPECT_EQ(CheckFileAccess(file_.c_str(), 6), -1);
+    ASSERT_EQ(chmod(file_.c_str(), 0200), 0);
+    EXPECT_EQ(CheckFileAccess(file_.c_str(), 0), 0);
+    EXPECT_EQ(CheckFileAccess(file_.c_str(), 4), -1);
+    EXPECT_EQ(CheckFileAccess(file_.c_str(), 2), 0);
+  });
 }
 
 }  // namespace

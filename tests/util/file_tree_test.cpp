@@ -18,6 +18,7 @@
 #include "platform/text/ascii_case.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/scripted_presenter.h"
+#include "tests/util/permissions_hold.h"
 #include "util/directory_paths.h"
 #include "util/disk_sizes.h"
 #include "util/file_codes.h"
@@ -180,16 +181,17 @@ TEST_F(FileTreeTest, CopyTreeThrowsWhenTheTargetCannotBeMade) {
 }
 
 TEST_F(FileTreeTest, DeleteTreeReportsAFileItCannotDelete) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may delete anything";
-  MakeFolder("tree/locked");
-  MakeFile("tree/locked/f", 1);
-  ASSERT_EQ(chmod(Path("tree/locked").c_str(), 0555), 0);
-  // Only entries are made writable: the folder being emptied keeps its mode.
-  ScriptedPresenter presenter;
-  PresenterScope scope(presenter);
-  EXPECT_EQ(DeleteTree(Path("tree/locked"), false, nullptr), 0);
-  ASSERT_EQ(presenter.boxes().size(), 1u);
-  EXPECT_EQ(presenter.boxes()[0].text, "Could not delete " + Path("tree/locked") + "\\f");
+  RunWherePermissionsHold(root_, [&] {
+    MakeFolder("tree/locked");
+    MakeFile("tree/locked/f", 1);
+    ASSERT_EQ(chmod(Path("tree/locked").c_str(), 0555), 0);
+    // Only entries are made writable: the folder being emptied keeps its mode.
+    ScriptedPresenter presenter;
+    PresenterScope scope(presenter);
+    EXPECT_EQ(DeleteTree(Path("tree/locked"), false, nullptr), 0);
+    ASSERT_EQ(presenter.boxes().size(), 1u);
+    EXPECT_EQ(presenter.boxes()[0].text, "Could not delete " + Path("tree/locked") + "\\f");
+  });
 }
 
 TEST_F(FileTreeTest, RemoveTreeRemovesLinksAndNamesTheFailingPath) {
@@ -214,15 +216,16 @@ TEST_F(FileTreeTest, RemoveTreeRemovesLinksAndNamesTheFailingPath) {
 }
 
 TEST_F(FileTreeTest, RemoveTreeStopsAtTheDeepestFailure) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may delete anything";
-  MakeFolder("tree/a/b");
-  MakeFile("tree/a/b/f", 1);
-  ASSERT_EQ(chmod(Path("tree/a/b").c_str(), 0555), 0);  // made writable, so this goes
-  ASSERT_EQ(chmod(Path("tree/a").c_str(), 0), 0);
-  std::string failing;
-  // "a" is made writable but not readable: listing it fails, and it is named.
-  EXPECT_EQ(RemoveTree(Path("tree"), &failing), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-  EXPECT_EQ(failing, Path("tree") + "\\a");
+  RunWherePermissionsHold(root_, [&] {
+    MakeFolder("tree/a/b");
+    MakeFile("tree/a/b/f", 1);
+    ASSERT_EQ(chmod(Path("tree/a/b").c_str(), 0555), 0);  // made writable, so this goes
+    ASSERT_EQ(chmod(Path("tree/a").c_str(), 0), 0);
+    std::string failing;
+    // "a" is made writable but not readable: listing it fails, and it is named.
+    EXPECT_EQ(RemoveTree(Path("tree"), &failing), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(failing, Path("tree") + "\\a");
+  });
 }
 
 TEST_F(FileTreeTest, SetTreeReadOnlyChangesFilesOnly) {

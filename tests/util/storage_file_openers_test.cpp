@@ -70,10 +70,26 @@ TEST_F(StorageFileOpeners, CreatedAndRewrittenFilesUseLargeSectors) {
   ASSERT_EQ(OpenStorageFile(name_.c_str(), nullptr, kWrite | STGM_TRANSACTED, nullptr, 0,
                             storage.ReleaseAndGetAddressOf()),
             S_OK);
+  // Large enough that the rewritten file needs more than one allocation-table sector's worth.
+  const std::vector<uint8_t> written(520192, 0x5A);
   ComPtr<IStream> stream;
   ASSERT_EQ(storage->CreateStream(u"Change", kWrite, 0, 0, stream.ReleaseAndGetAddressOf()), S_OK);
+  ASSERT_EQ(stream->Write(written.data(), static_cast<ULONG>(written.size()), nullptr), S_OK);
+  stream.Reset();
   ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+  storage.Reset();
   EXPECT_EQ(SectorShift(), 12);
+
+  ASSERT_EQ(OpenStorageFile(name_.c_str(), nullptr, kRead, nullptr, 0,
+                            storage.ReleaseAndGetAddressOf()),
+            S_OK);
+  ASSERT_EQ(storage->OpenStream(u"Change", nullptr, kRead, 0, stream.ReleaseAndGetAddressOf()),
+            S_OK);
+  std::vector<uint8_t> read(written.size() + 1);
+  ULONG count = 0;
+  ASSERT_EQ(stream->Read(read.data(), static_cast<ULONG>(read.size()), &count), S_OK);
+  read.resize(count);
+  EXPECT_TRUE(read == written);
 }
 
 TEST_F(StorageFileOpeners, ExclusionsAreDroppedOnlyWithoutAPriorityStorage) {

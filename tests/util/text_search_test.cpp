@@ -65,6 +65,9 @@ TEST(FindText, PlainWildcardAndRegularExpression) {
       // An escape keeps its letter: \t is a tab, never "T".
       {"\\t", "aTb\tc", 0, false, false, true, 3},
       {"[\\t]x", "TX\tX", 0, false, false, true, 2},
+      // ...but a backslash in the searched text is only a character.
+      {"path", "C:\\path\\file", 0, false, false, true, 3},
+      {"\\\\F", "C:\\path\\file", 0, false, false, true, 7},
       {"(", "a(b", 0, false, true, true, -1},  // not a valid expression
   };
   for (const auto& c : cases) {
