@@ -54,7 +54,7 @@ HRESULT ZARACUserList::AddToNavigator(LONG tab, LONG parent_id, LONG image_list)
   return AddListToNavigator(tab, parent_id, image_list);
 }
 
-// Unlike the other lists, the Users node takes itself out too, after its users.
+// Unlike the Groups node, the Users node takes itself out too, after its users.
 HRESULT ZARACUserList::RemoveFromNavigator() {
   NavigatorNode::RemoveFromNavigator();
   return S_OK;

@@ -19,6 +19,12 @@ using Property = PropertyInspector::Property;
 // Rows holding objects are opened this deep at most, so that an object holding itself ends.
 constexpr int kMaxOpenDepth = 8;
 
+// Record nodes show their record read-only without the check-out; workstation nodes also
+// without the right to edit.
+constexpr char kReadOnlyView[] =
+    "cannot be changed: the inspector is read-only unless the data set is checked out to --user"
+    " (and, for workstation groups and workstations, --user may edit access control)";
+
 const Property* RowNamed(const PropertyInspector& inspector, std::u16string_view name) {
   for (const Property& row : inspector.all_properties()) {
     if (EqualsIgnoringAsciiCase(row.type_name, name)) return &row;
@@ -172,9 +178,7 @@ int PutInView(PropertyInspector& view, const char* command, const Property& row,
     return kExitUsage;
   }
   if (view.read_only()) {
-    return Refused(command, prop,
-                   "cannot be changed: the inspector is read-only unless the data set is"
-                   " checked out to --user");
+    return Refused(command, prop, kReadOnlyView);
   }
   if (row.read_only) return Refused(command, prop, "is read-only");
   if (row.dialog_only) {
@@ -266,9 +270,7 @@ int EditThroughDialog(FrameworkView& view, const char* command, LONG node,
     return kExitUsage;
   }
   if (shown->read_only()) {
-    return Refused(command, prop,
-                   "cannot be changed: the inspector is read-only unless the data set is"
-                   " checked out to --user");
+    return Refused(command, prop, kReadOnlyView);
   }
   const HRESULT hr = shown->EditWithDialog(row->id, nullptr, row->object);
   if (hr == S_OK) return kExitDone;
