@@ -70,7 +70,7 @@ TEST_F(StorageFileOpeners, CreatedAndRewrittenFilesUseLargeSectors) {
   ASSERT_EQ(OpenStorageFile(name_.c_str(), nullptr, kWrite | STGM_TRANSACTED, nullptr, 0,
                             storage.ReleaseAndGetAddressOf()),
             S_OK);
-  // Large enough that the rewritten file needs more than one allocation-table sector's worth.
+  // Large enough for libgsf to name an allocation-table sector it never writes.
   const std::vector<uint8_t> written(520192, 0x5A);
   ComPtr<IStream> stream;
   ASSERT_EQ(storage->CreateStream(u"Change", kWrite, 0, 0, stream.ReleaseAndGetAddressOf()), S_OK);
