@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "apps/gatrix-host/data_set_files.h"
+#include "apps/gatrix-host/home_registry.h"
 #include "apps/gatrix-host/host_store.h"
 #include "apps/gatrix-host/manager_status.h"
 #include "apps/gatrix-host/result_text.h"
@@ -51,43 +52,6 @@ class TemporaryFolder {
  private:
   std::string path_;
 };
-
-bool ManagerIsRegistered() {
-  const std::string key = "CLSID\\" + FormatGuid(CLSID_ZARGatrix) + "\\InprocServer32";
-  HKEY opened = nullptr;
-  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) {
-    return false;
-  }
-  RegCloseKey(opened);
-  return true;
-}
-
-// The home's registry as every start-up of the manager reads it (the installed permission types
-// decide what a group's record holds), the extension registered in memory when the home has no
-// registration yet. Nothing is saved.
-bool LoadHomeRegistry(const HostOptions& options, std::string* error) {
-  SetDriveRoot(options.home + "/drives");
-  RegistryFileError file_error;
-  if (RegistryLoadFile(options.home + "/registry.reg", &file_error) != ERROR_SUCCESS) {
-    *error = file_error.message;
-    return false;
-  }
-  if (ManagerIsRegistered()) return true;
-  HMODULE module = LoadLibrary(options.extension.c_str());
-  if (module == nullptr) {
-    *error = "cannot load " + options.extension;
-    return false;
-  }
-  using EntryPoint = HRESULT (*)();
-  auto entry = reinterpret_cast<EntryPoint>(GetProcAddress(module, "DllRegisterServer"));
-  const HRESULT hr = entry != nullptr ? entry() : E_FAIL;
-  FreeLibrary(module);
-  if (FAILED(hr)) {
-    *error = "registration of " + options.extension + " failed";
-    return false;
-  }
-  return true;
-}
 
 // Commits the first `count` of `streams` as a new version of the data set, through the store
 // interface the manager itself uses.
@@ -183,7 +147,7 @@ bool FindUnreadableStreamIn(const std::string& folder, const HostOptions& option
 bool FindUnreadableStream(const HostOptions& options, const std::vector<StoredStream>& streams,
                           std::string* unreadable, std::string* error) {
   unreadable->clear();
-  if (!LoadHomeRegistry(options, error)) return false;
+  if (!LoadHomeRegistry(options, RegistrationKept::kInMemory, error)) return false;
   bool ok = false;
   {
     TemporaryFolder folder;

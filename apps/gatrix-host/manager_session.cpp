@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/gatrix-host/home_registry.h"
 #include "apps/gatrix-host/host_settings.h"
 #include "apps/gatrix-host/host_store.h"
 #include "apps/gatrix-host/login_attempts.h"
@@ -34,40 +35,6 @@ constexpr long kLoginOnline = 2;
 constexpr long kLoginDisconnected = 3;
 // The login check reads the provider from the host's login options.
 constexpr LONG kProviderFromHostLogin = 1;
-
-bool ManagerIsRegistered() {
-  const std::string key = "CLSID\\" + FormatGuid(CLSID_ZARGatrix) + "\\InprocServer32";
-  HKEY opened = nullptr;
-  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) {
-    return false;
-  }
-  RegCloseKey(opened);
-  return true;
-}
-
-// Registers the extension into the home's registry without listing what it registered, so
-// that the command's own lines stay the only output.
-bool RegisterQuietly(const HostOptions& options, std::string* error) {
-  HMODULE module = LoadLibrary(options.extension.c_str());
-  if (module == nullptr) {
-    *error = "cannot load " + options.extension;
-    return false;
-  }
-  using EntryPoint = HRESULT (*)();
-  auto entry = reinterpret_cast<EntryPoint>(GetProcAddress(module, "DllRegisterServer"));
-  const HRESULT hr = entry != nullptr ? entry() : E_FAIL;
-  FreeLibrary(module);
-  if (FAILED(hr)) {
-    *error = "registration of " + options.extension + " failed";
-    return false;
-  }
-  RegistryFileError file_error;
-  if (RegistrySaveFile(&file_error) != ERROR_SUCCESS) {
-    *error = file_error.message;
-    return false;
-  }
-  return true;
-}
 
 // Starts the manager the way the host's mode asks; answers the start-up's result.
 HRESULT StartManager(const HostOptions& options, IUnknown* manager, GdxLocal* local,
@@ -324,16 +291,11 @@ int RunLoggedIn(const HostOptions& options, const LoggedInJob& job) {
     std::fprintf(stderr, "gatrix-host: %s\n", error.c_str());
     return kExitFailed;
   }
-  SetDriveRoot(options.home + "/drives");
-  RegistryFileError file_error;
-  if (RegistryLoadFile(options.home + "/registry.reg", &file_error) != ERROR_SUCCESS) {
-    std::fprintf(stderr, "gatrix-host: %s\n", file_error.message.c_str());
-    return kExitFailed;
-  }
-  if (!ManagerIsRegistered() && !RegisterQuietly(options, &error)) {
+  if (!LoadHomeRegistry(options, RegistrationKept::kSaved, &error)) {
     std::fprintf(stderr, "gatrix-host: %s\n", error.c_str());
     return kExitFailed;
   }
+  RegistryFileError file_error;
   HostOptions logged_in = options;
   if (LogsIn(options)) {
     const int login = LogIn(options, &logged_in.user);

@@ -16,26 +16,9 @@
 
 namespace {
 
-// A writer that dies half-way through a change of every stream and of the audit log, with a
-// cache so small that changed pages already reached the store file.
-void KillAWriterInItsChange(const std::string& store) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    sqlite3* db = nullptr;
-    const bool changed =
-        sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-        sqlite3_exec(db,
-                     "PRAGMA cache_size = 1; BEGIN IMMEDIATE;"
-                     " UPDATE streams SET data = zeroblob(200000); DELETE FROM audit;",
-                     nullptr, nullptr, nullptr) == SQLITE_OK;
-    _exit(changed ? 0 : 1);  // gone without a commit or a rollback, as a killed process is
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_EQ(access((store + "-journal").c_str(), F_OK), 0);
-}
+// A change of every stream and of the audit log, cut off half-way.
+constexpr const char* kChangeOfEveryStreamAndTheAudit =
+    "UPDATE streams SET data = zeroblob(200000); DELETE FROM audit;";
 
 class InterruptedChangeCommandLine : public testing::Test {
  protected:
@@ -62,7 +45,7 @@ TEST_F(InterruptedChangeCommandLine, AReaderRollsItBackWhereTheHomeMayBeWritten)
   const std::string users_before = host_test::ReadFile(exported + "/Users");
 
   for (const char* command : {"audit", "export"}) {
-    KillAWriterInItsChange(store());
+    host_test::KillAWriterInItsChange(store(), kChangeOfEveryStreamAndTheAudit);
     const HostRun run =
         std::string(command) == "audit" ? Host("audit") : Host("export '" + exported + "'");
     EXPECT_EQ(run.exit_code, 0) << command << "\n" << run.err;
@@ -76,7 +59,7 @@ TEST_F(InterruptedChangeCommandLine, AReaderRollsItBackWhereTheHomeMayBeWritten)
 
 TEST_F(InterruptedChangeCommandLine, AReaderWhoMayNotWriteTheHomeIsToldWhy) {
   if (geteuid() == 0) GTEST_SKIP() << "the superuser may write any folder";
-  KillAWriterInItsChange(store());
+  host_test::KillAWriterInItsChange(store(), kChangeOfEveryStreamAndTheAudit);
   ASSERT_EQ(chmod(home_.c_str(), 0555), 0);
   for (const std::string& command :
        {std::string("audit"), "export '" + folder_.path() + "/exported'"}) {

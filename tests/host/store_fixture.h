@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -171,6 +172,26 @@ inline int64_t StoreVersion(const std::string& path) {
   sqlite3_finalize(query);
   sqlite3_close(db);
   return version;
+}
+
+// A writer that dies half-way through `change` (statements after a BEGIN IMMEDIATE), with a cache
+// so small that the changed pages already reached the store file: SQLite's journal of the change
+// stays behind, as a killed process leaves it.
+inline void KillAWriterInItsChange(const std::string& store, const std::string& change) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    const std::string sql = "PRAGMA cache_size = 1; BEGIN IMMEDIATE; " + change;
+    const bool changed =
+        sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    _exit(changed ? 0 : 1);  // no commit, no rollback
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(access((store + "-journal").c_str(), F_OK), 0);
 }
 
 // The four results the manager takes for "no data set, create defaults".

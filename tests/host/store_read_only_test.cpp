@@ -85,28 +85,6 @@ TEST(StoreReadOnlyTest, AMissingStoreReadsAsEmptyAndIsNotCreated) {
   EXPECT_NE(access(home.store().c_str(), F_OK), 0);
 }
 
-// A writer killed after its change reached the store file, before its commit: SQLite's journal
-// of the change stays behind.
-void KillAWriterAfterItsChangeReachedTheFile(const std::string& store) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    sqlite3* db = nullptr;
-    // A cache of one page sends the changed pages to the file at once.
-    const bool changed =
-        sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-        sqlite3_exec(db,
-                     "PRAGMA cache_size = 1; BEGIN IMMEDIATE;"
-                     " UPDATE streams SET data = zeroblob(200000);",
-                     nullptr, nullptr, nullptr) == SQLITE_OK;
-    _exit(changed ? 0 : 1);  // no commit, no rollback
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_EQ(access((store + "-journal").c_str(), F_OK), 0);
-}
-
 // Only a connection that may write rolls such a change back: a read-only one says so, and once
 // the change is finished it reads the last committed data set. A folder that may not be written
 // keeps the change unfinished.
@@ -118,7 +96,7 @@ TEST(StoreReadOnlyTest, AnInterruptedChangeIsFinishedOnlyByAConnectionThatMayWri
     ASSERT_EQ(CheckIn(alice.Get()), S_OK);
     alice->Shutdown();
   }
-  KillAWriterAfterItsChangeReachedTheFile(home.store());
+  KillAWriterInItsChange(home.store(), "UPDATE streams SET data = zeroblob(200000);");
 
   ComPtr<GdxLocal> reader = ReadOnlyLocal(home.path(), "bob");
   StoreDatabase& database = reader->store().database();
