@@ -1,5 +1,7 @@
 #include "platform/ui/message_box.h"
 
+#include <algorithm>
+
 #include "platform/ui/presenter.h"
 
 int MessageBox(HWND owner, UiText text, UiText caption, UINT type) {
@@ -34,6 +36,10 @@ std::vector<int> MessageBoxButtons(UINT type) {
     case MB_CANCELTRYCONTINUE: return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
     default: return {IDOK};
   }
+}
+
+bool OffersButton(const std::vector<int>& buttons, int id) {
+  return std::find(buttons.begin(), buttons.end(), id) != buttons.end();
 }
 
 int MessageBoxDefaultButton(UINT type) {

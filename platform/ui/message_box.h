@@ -74,6 +74,8 @@ BOOL MessageBeep(UINT type);
 // The buttons a type shows that close the box, in the order shown. An unknown button set is
 // shown as MB_OK. The Help button of MB_HELP never closes a box, so it is not among them.
 std::vector<int> MessageBoxButtons(UINT type);
+// Whether `id` is among the buttons.
+bool OffersButton(const std::vector<int>& buttons, int id);
 // The button that MB_DEFBUTTONn names; the first one when n is past the last button.
 int MessageBoxDefaultButton(UINT type);
 // The answer given when nobody can be asked: IDCANCEL, IDNO or IDOK, whichever the box offers

@@ -13,10 +13,6 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
-bool Offers(const std::vector<int>& buttons, int id) {
-  return std::find(buttons.begin(), buttons.end(), id) != buttons.end();
-}
-
 }  // namespace
 
 DialogScript& DialogScript::Add(Step step) {
@@ -102,7 +98,7 @@ int ScriptedPresenter::ShowMessageBox(const MessageBoxRequest& box) {
       problems_.push_back("box " + Quoted(box.text) + " was not the one expected, " +
                           Quoted(scripted.expected_text));
     }
-    if (Offers(shown.buttons, scripted.answer)) {
+    if (OffersButton(shown.buttons, scripted.answer)) {
       answer = scripted.answer;
     } else {
       problems_.push_back("box " + Quoted(box.text) + " has no button " +
@@ -110,7 +106,7 @@ int ScriptedPresenter::ShowMessageBox(const MessageBoxRequest& box) {
     }
   }
   if (answer == 0) {
-    answer = Offers(shown.buttons, default_answer_) ? default_answer_
+    answer = OffersButton(shown.buttons, default_answer_) ? default_answer_
                                                     : NonConfirmingAnswer(box.type);
   }
   shown.answer = answer;

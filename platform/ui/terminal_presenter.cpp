@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <vector>
@@ -16,7 +17,10 @@ namespace {
 
 constexpr char kHelp[] =
     "commands: type ID TEXT | type ID (a password control: the password is asked) | click ID |"
-    " select ID N[,N...] | dblclick ID N | slide ID N | focus ID | ok | cancel | show | help\n"
+    " select ID N[,N...] | select ID TEXT | dblclick ID N | dblclick ID TEXT | slide ID N |"
+    " focus ID | ok | cancel | show | help\n"
+    "TEXT of select and dblclick is an entry's text as shown (\"TEXT\" for one that reads like"
+    " a number)\n"
     "in a multi-line edit, \\n in TEXT is a line break and \\\\ a backslash\n";
 
 std::string Lower(std::string_view text) {
@@ -30,6 +34,8 @@ bool ParseInt(std::string_view text, int* value) {
 }
 
 // The button a typed answer names: its number, its name or the start of one name; 0 for none.
+// Scripts answer confirmations yes or no whatever the box's buttons are called, so on a box
+// without Yes and No those words are its OK and Cancel.
 int ButtonFromAnswer(const std::vector<int>& buttons, const std::string& answer) {
   int number = 0;
   if (ParseInt(answer, &number)) {
@@ -45,7 +51,55 @@ int ButtonFromAnswer(const std::vector<int>& buttons, const std::string& answer)
       found = id;
     }
   }
-  return found;
+  if (found != 0 || OffersButton(buttons, IDYES) || OffersButton(buttons, IDNO)) return found;
+  if (wanted == "yes" && OffersButton(buttons, IDOK)) return IDOK;
+  if (wanted == "no" && OffersButton(buttons, IDCANCEL)) return IDCANCEL;
+  return 0;
+}
+
+// The entries of a list, drop-down or tab control that `typed` names: numbers separated by
+// commas, or one entry's text as shown (in double quotes when it reads like numbers). The text
+// matches exactly, else ignoring ASCII letter case, and only when one entry matches. False with
+// the reason when it names none.
+bool EntriesNamed(const DialogControl& control, std::string_view typed, std::vector<int>* indexes,
+                  std::string* problem) {
+  const bool quoted = typed.size() >= 2 && typed.front() == '"' && typed.back() == '"';
+  if (!quoted) {
+    std::vector<int> numbers;
+    size_t start = 0;
+    for (;;) {
+      const size_t comma = std::min(typed.find(',', start), typed.size());
+      int index = 0;
+      if (!ParseInt(typed.substr(start, comma - start), &index)) break;
+      numbers.push_back(index);
+      if (comma == typed.size()) {
+        *indexes = std::move(numbers);
+        return true;
+      }
+      start = comma + 1;
+    }
+  }
+  const std::string_view text = quoted ? typed.substr(1, typed.size() - 2) : typed;
+  for (const bool exact : {true, false}) {
+    std::vector<int> matches;
+    for (size_t i = 0; i < control.entries.size(); ++i) {
+      const std::string& entry = control.entries[i].text;
+      if (exact ? entry == text : EqualsIgnoringAsciiCase(entry, text)) {
+        matches.push_back(static_cast<int>(i));
+      }
+    }
+    if (matches.size() == 1) {
+      *indexes = std::move(matches);
+      return true;
+    }
+    if (matches.size() > 1) {
+      *problem = std::to_string(matches.size()) + " entries read \"" + std::string(text) +
+                 "\": give the entry's number";
+      return false;
+    }
+  }
+  *problem = "no entry reads \"" + std::string(text) + "\"";
+  return false;
 }
 
 bool IsMultiLineEdit(const DialogControl* control) {
@@ -109,6 +163,74 @@ std::string CommandShown(const Dialog& dialog, const std::string& line) {
   if (control == nullptr || control->kind != ControlKind::kPasswordEdit) return line;
   return verb + " " + id_text;
 }
+
+// The dialog's controls as the terminal shows them, one per line, the focus mark left out
+// without `with_focus`.
+std::string ShownControls(const Dialog& dialog, bool with_focus) {
+  std::string shown;
+  for (const DialogControl& c : dialog.controls()) {
+    if (!c.visible) continue;
+    const char* focus = with_focus && c.id == dialog.GetFocusId() ? ">" : " ";
+    std::string line;
+    switch (c.kind) {
+      case ControlKind::kStatic:
+      case ControlKind::kGroupBox: {
+        // Labels carry no useful id; each line of a multi-line text gets its own row.
+        std::istringstream lines(c.text);
+        for (std::string row; std::getline(lines, row);) shown += "         " + row + "\n";
+        continue;
+      }
+      case ControlKind::kEdit:
+        line = "[edit] \"" + (IsMultiLineEdit(&c) ? EscapeLines(c.text) : c.text) + "\"";
+        break;
+      case ControlKind::kSlider:
+        line = "[slider] " + std::to_string(c.position) + " (" + std::to_string(c.range_low) +
+               " to " + std::to_string(c.range_high) + ")";
+        break;
+      case ControlKind::kPasswordEdit:
+        line = c.text.empty() ? "[password] (empty)" : "[password] (filled)";
+        break;
+      case ControlKind::kCheckBox:
+        line = (c.check == BST_CHECKED ? "[x] " : "[ ] ") + c.text;
+        break;
+      case ControlKind::kRadioButton:
+        line = (c.check == BST_CHECKED ? "(*) " : "( ) ") + c.text;
+        break;
+      case ControlKind::kButton:
+        line = "<" + c.text + ">";
+        break;
+      case ControlKind::kListBox:
+      case ControlKind::kComboBox:
+      case ControlKind::kTab:
+        line = std::string("[") + KindLabel(c.kind) + "]";
+        for (size_t i = 0; i < c.entries.size(); ++i) {
+          const bool selected = c.IsMultiSelect() ? c.entries[i].selected
+                                                  : static_cast<int>(i) == c.current;
+          line += "  " + std::to_string(i) + (selected ? ":*" : ": ") + c.entries[i].text;
+        }
+        if (c.entries.empty()) line += " (empty)";
+        break;
+    }
+    if (c.Has(kControlReadOnly) && c.IsEdit()) line += " (read-only)";
+    if (!c.enabled) line += " (disabled)";
+    char number[16];
+    std::snprintf(number, sizeof number, "%6u", c.id);
+    shown += focus + std::string(number) + "  " + line + "\n";
+    // The shown page sits under its tabs; the other pages are not on the screen.
+    if (c.kind == ControlKind::kTab) {
+      if (const Dialog* page = dialog.GetCurrentPage(c.id)) {
+        shown += ShownControls(*page, with_focus);
+      }
+    }
+  }
+  return shown;
+}
+
+// What the dialog shows but the focus: two differ only where a field, a list or the title changed.
+std::string ShownState(const Dialog& dialog) {
+  return dialog.GetWindowText() + "\n" + ShownControls(dialog, false);
+}
+
 
 }  // namespace
 
@@ -180,64 +302,9 @@ void TerminalPresenter::Beep(UINT) {
 }
 
 void TerminalPresenter::Print(const Dialog& dialog) {
-  std::fprintf(output_, "\n--- %s ---\n", dialog.GetWindowText().c_str());
-  PrintControls(dialog);
-}
-
-void TerminalPresenter::PrintControls(const Dialog& dialog) {
-  for (const DialogControl& c : dialog.controls()) {
-    if (!c.visible) continue;
-    const char* focus = c.id == dialog.GetFocusId() ? ">" : " ";
-    std::string line;
-    switch (c.kind) {
-      case ControlKind::kStatic:
-      case ControlKind::kGroupBox: {
-        // Labels carry no useful id; each line of a multi-line text gets its own row.
-        std::istringstream lines(c.text);
-        for (std::string row; std::getline(lines, row);) {
-          std::fprintf(output_, "         %s\n", row.c_str());
-        }
-        continue;
-      }
-      case ControlKind::kEdit:
-        line = "[edit] \"" + (IsMultiLineEdit(&c) ? EscapeLines(c.text) : c.text) + "\"";
-        break;
-      case ControlKind::kSlider:
-        line = "[slider] " + std::to_string(c.position) + " (" + std::to_string(c.range_low) +
-               " to " + std::to_string(c.range_high) + ")";
-        break;
-      case ControlKind::kPasswordEdit:
-        line = c.text.empty() ? "[password] (empty)" : "[password] (filled)";
-        break;
-      case ControlKind::kCheckBox:
-        line = (c.check == BST_CHECKED ? "[x] " : "[ ] ") + c.text;
-        break;
-      case ControlKind::kRadioButton:
-        line = (c.check == BST_CHECKED ? "(*) " : "( ) ") + c.text;
-        break;
-      case ControlKind::kButton:
-        line = "<" + c.text + ">";
-        break;
-      case ControlKind::kListBox:
-      case ControlKind::kComboBox:
-      case ControlKind::kTab:
-        line = std::string("[") + KindLabel(c.kind) + "]";
-        for (size_t i = 0; i < c.entries.size(); ++i) {
-          const bool selected = c.IsMultiSelect() ? c.entries[i].selected
-                                                  : static_cast<int>(i) == c.current;
-          line += "  " + std::to_string(i) + (selected ? ":*" : ": ") + c.entries[i].text;
-        }
-        if (c.entries.empty()) line += " (empty)";
-        break;
-    }
-    if (c.Has(kControlReadOnly) && c.IsEdit()) line += " (read-only)";
-    if (!c.enabled) line += " (disabled)";
-    std::fprintf(output_, "%s%6u  %s\n", focus, c.id, line.c_str());
-    // The shown page sits under its tabs; the other pages are not on the screen.
-    if (c.kind == ControlKind::kTab) {
-      if (const Dialog* page = dialog.GetCurrentPage(c.id)) PrintControls(*page);
-    }
-  }
+  const std::string shown =
+      "\n--- " + dialog.GetWindowText() + " ---\n" + ShownControls(dialog, true);
+  std::fputs(shown.c_str(), output_);
 }
 
 void TerminalPresenter::Command(Dialog& dialog, const std::string& line) {
@@ -247,7 +314,11 @@ void TerminalPresenter::Command(Dialog& dialog, const std::string& line) {
   verb = Lower(verb);
   DialogDriver driver(dialog);
   if (verb.empty()) return Print(dialog);
-  if (verb == "show") return;  // every command line is followed by the dialog
+  // On a terminal every command line is followed by the dialog.
+  if (verb == "show") {
+    if (answers_ >= 0) Print(dialog);
+    return;
+  }
   if (verb == "help") {
     std::fprintf(output_, "%s", kHelp);
     return;
@@ -293,26 +364,25 @@ void TerminalPresenter::Command(Dialog& dialog, const std::string& line) {
     }
     result = driver.Slide(control_id, position);
   } else if (verb == "select" || verb == "dblclick") {
-    std::string list;
-    words >> list;
-    std::vector<int> indexes;
-    std::istringstream items(list);
-    for (std::string item; std::getline(items, item, ',');) {
-      int index = 0;
-      if (!ParseInt(item, &index)) {
-        std::fprintf(output_, "%s", kHelp);
-        return;
-      }
-      indexes.push_back(index);
-    }
-    if (indexes.empty()) {
+    std::string typed;
+    std::getline(words >> std::ws, typed);
+    const DialogControl* control = dialog.GetControl(control_id);
+    if (typed.empty()) {
       std::fprintf(output_, "%s", kHelp);
       return;
     }
-    const DialogControl* control = dialog.GetControl(control_id);
-    if (verb == "dblclick") {
+    std::vector<int> indexes;
+    std::string problem;
+    if (control == nullptr) {
+      result = UserAction::kNoControl;
+    } else if (!control->HasEntries()) {
+      result = UserAction::kWrongKind;
+    } else if (!EntriesNamed(*control, typed, &indexes, &problem)) {
+      std::fprintf(output_, "refused: %s\n", problem.c_str());
+      return;
+    } else if (verb == "dblclick") {
       result = driver.DoubleClick(control_id, indexes.front());
-    } else if (control && control->IsMultiSelect()) {
+    } else if (control->IsMultiSelect()) {
       result = driver.SelectMany(control_id, indexes);
     } else {
       result = driver.Select(control_id, indexes.front());
@@ -373,8 +443,12 @@ void TerminalPresenter::RunDialog(Dialog& dialog) {
       std::fprintf(output_, "%s> %s\n", dialog.GetWindowText().c_str(),
                    CommandShown(dialog, *line).c_str());
     }
+    // An answers file was written against the dialog as printed: whatever an action changes
+    // (a list that shifts, a field the dialog fills) is printed again.
+    const std::string before = from_file ? ShownState(dialog) : std::string();
     Command(dialog, *line);
-    if (!dialog.IsEnded() && !line->empty() && !from_file) Print(dialog);
+    if (dialog.IsEnded()) continue;
+    if (from_file ? ShownState(dialog) != before : !line->empty()) Print(dialog);
   }
   if (!dialog.IsEnded()) DialogDriver(dialog).Close();
 }

@@ -36,7 +36,6 @@ class TerminalPresenter : public Presenter {
   std::optional<std::string> ReadAnswer();
   int AnswerBoxFromFile(const MessageBoxRequest& box);
   void Print(const Dialog& dialog);
-  void PrintControls(const Dialog& dialog);
   // Carries out one command line, telling what was refused.
   void Command(Dialog& dialog, const std::string& line);
   void TypePassword(Dialog& dialog, UINT id, const std::string& rest);

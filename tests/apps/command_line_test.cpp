@@ -86,4 +86,24 @@ TEST(CommandLine, ExitCodesAndMessagesNameTheBadArgument) {
   }
 }
 
+// Every --help ends with the exit codes; the paragraph on the signing commands comes with the
+// program's own help and theirs only.
+TEST(CommandLine, HelpRepeatsTheSigningParagraphOnlyWhereItApplies) {
+  const struct {
+    const char* arguments;
+    bool signing;
+  } cases[] = {
+      {"--help", true},        {"esig-approve --help", true}, {"auth-group --help", true},
+      {"in-group --help", true}, {"checkout --help", false},  {"show user --help", false},
+      {"accounts --help", false},
+  };
+  for (const auto& c : cases) {
+    const HostRun run = RunHostBinary(c.arguments);
+    EXPECT_EQ(run.exit_code, 0) << c.arguments;
+    EXPECT_NE(run.out.find("Exit codes: 0 done;"), std::string::npos) << c.arguments;
+    EXPECT_EQ(run.out.find("The signing commands") != std::string::npos, c.signing)
+        << c.arguments << "\n" << run.out;
+  }
+}
+
 }  // namespace

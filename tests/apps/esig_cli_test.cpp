@@ -189,6 +189,24 @@ TEST_F(ESigCommandLine, ApproveWithOneSignerAtLevelOne) {
   });
 }
 
+// Sign takes signer 1 out of signer 2's list, so its numbers shift: the dialog is printed again
+// with the list as it now stands, and an entry picked by its text is the person shown.
+TEST_F(ESigCommandLine, TwoSignersPickedByTheShownName) {
+  std::vector<Step> steps = SignersWith(1, 2);
+  steps.push_back({"join carol Signers", ""});
+  Edit(steps);
+  Check({
+      {"esig-approve Signers Signers", "Alice1\nCarol1\n",
+       "select 1104 alice\ntype 1091\ntype 1096 first\nclick 1100\nselect 1106 carol\n"
+       "type 1093\ntype 1097 second\nok\n",
+       0, "ok\nsigner1\talice\t\tfirst\nsigner2\tcarol\t\tsecond\n",
+       {"1: alice  2: carol (disabled)",
+        "Electronic Signatures> click 1100\n\n--- Electronic Signatures ---",
+        "1106  [drop-down]  0:*bob  1: carol\n"},
+       ""},
+  });
+}
+
 TEST_F(ESigCommandLine, ExternalSignersAreCheckedByTheHostThenJudgedByTheManager) {
   Edit(SignersWith(2, 2));
   const std::string both =

@@ -147,11 +147,11 @@ TEST(DialogPages, AnswersSwitchTabsAndThePrintShowsOnlyTheShownPage) {
   std::fclose(answers);
   std::fclose(output);
 
-  // The form printed at the start, then the one the empty answer line asked for.
+  // The form printed at the start, then the last one: the one the empty answer line asked for.
   const size_t second = shown.find("--- Tabs ---", shown.find("--- Tabs ---") + 1);
   ASSERT_NE(second, std::string::npos) << shown;
   const std::string before = shown.substr(0, second);
-  const std::string after = shown.substr(second);
+  const std::string after = shown.substr(shown.rfind("--- Tabs ---"));
   EXPECT_NE(before.find("0:*Local  1: Domain"), std::string::npos) << shown;
   EXPECT_NE(before.find("local-0"), std::string::npos) << shown;
   EXPECT_EQ(before.find("domain-0"), std::string::npos) << shown;

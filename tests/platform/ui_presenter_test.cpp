@@ -312,6 +312,68 @@ TEST_F(TerminalWithAnswers, MultiLineEditsTakeAndShowEscapedLineBreaksAndSliders
   EXPECT_NE(shown.find("22  [slider] 3 (0 to 10)\n"), std::string::npos) << shown;
 }
 
+// Two lists of the same people; Sign takes list 31's person out of list 32, so that list 32's
+// numbers shift under an answers file written against the dialog as first printed.
+class ShiftingDialog : public Dialog {
+ public:
+  ShiftingDialog() : Dialog(502) {
+    SetWindowText("Shift");
+    AddControl(31, ControlKind::kListBox);
+    AddControl(32, ControlKind::kListBox);
+    AddControl(33, ControlKind::kButton, "Sign");
+    AddControl(IDOK, ControlKind::kButton, "OK");
+    for (const char* name : {"bob", "alice", "carol", "7"}) {
+      AddString(31, name);
+      AddString(32, name);
+    }
+  }
+  std::string second;
+
+ protected:
+  void OnClicked(UINT id) override {
+    if (id != 33) return;
+    const int first = GetCurSel(31);
+    if (first != LB_ERR) DeleteString(32, first);
+  }
+  void OnOK() override {
+    const int index = GetCurSel(32);
+    if (index != LB_ERR) second = GetControl(32)->entries[static_cast<size_t>(index)].text;
+    if (MessageBox(GetSafeHwnd(), "Sign now?", "Shift", MB_OKCANCEL) == IDOK) Dialog::OnOK();
+  }
+};
+
+TEST_F(TerminalWithAnswers, SelectTakesTheShownTextAndChangesArePrintedAgain) {
+  Install("select 31 alice\n"
+          "click 33\n"
+          "focus 31\n"       // changes no field or list: not printed again
+          "select 32 Nobody\n"
+          "select 32 \"7\"\n"
+          "select 32 CAROL\n"
+          "ok\n"
+          "no\n"            // Cancel of the OK/Cancel box: the dialog stays
+          "ok\n"
+          "yes\n",
+          nullptr);
+  ShiftingDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.second, "carol");
+  const std::string shown = Shown();
+  EXPECT_NE(shown.find("Shift> click 33\n\n--- Shift ---\n     31  [list]  0: bob  1:*alice"
+                       "  2: carol  3: 7\n     32  [list]  0: bob  1: carol  2: 7\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("Shift> focus 31\nShift> select 32 Nobody\n"
+                       "refused: no entry reads \"Nobody\"\nShift> select 32 \"7\"\n\n--- Shift"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("32  [list]  0: bob  1:*carol  2: 7\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("MessageBox [Shift] Sign now? {OK/Cancel} -> Cancel\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("MessageBox [Shift] Sign now? {OK/Cancel} -> OK\n"), std::string::npos)
+      << shown;
+}
+
 TEST(PasswordSource, LinesGiveOnePasswordEachUntilTheInputEnds) {
   InputPipe input("first\nsecond\r\n\nlast");
   PasswordSource source = PasswordSource::Lines(input.fd());
