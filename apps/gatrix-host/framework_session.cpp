@@ -77,27 +77,47 @@ void AskCheckOutStateAgain(IUnknown* manager) {
   if (SUCCEEDED(ComQuery(manager, &priv))) priv->IsCheckedOut(&state);
 }
 
+namespace {
+
+// The walk of a framework-mode command on a started manager.
+int RunFrameworkJob(IUnknown* manager, bool active, const FrameworkCommand& command,
+                    const FrameworkJob& job) {
+  if (!active && command.needs_active) return RefuseWithoutLogin(command.name);
+  Framework* framework = CurrentFramework();
+  if (framework == nullptr || framework->navigator() == nullptr ||
+      framework->inspector() == nullptr) {
+    std::fprintf(stderr, "gatrix-host: %s: the host has no navigator\n", command.name);
+    return kExitFailed;
+  }
+  FrameworkView view{manager, *framework->navigator(), *framework->inspector(), kNavigatorTab};
+  ExpandAll(view.navigator, view.tab);
+  const int exit_code = job(view);
+  if (command.edits) AskCheckOutStateAgain(manager);
+  return exit_code;
+}
+
+}  // namespace
+
+int RefuseStandalone(const char* command) {
+  std::fprintf(stderr,
+               "gatrix-host: %s works through the host's navigator: leave out --standalone\n",
+               command);
+  return kExitUsage;
+}
+
 int RunInFramework(const HostOptions& options, const FrameworkCommand& command,
                    const FrameworkJob& job) {
-  if (options.standalone) {
-    std::fprintf(stderr,
-                 "gatrix-host: %s works through the host's navigator: leave out --standalone\n",
-                 command.name);
-    return kExitUsage;
-  }
+  if (options.standalone) return RefuseStandalone(command.name);
   return RunWithManager(options, [&](IUnknown* manager, bool active) {
-    if (!active && command.needs_active) return RefuseWithoutLogin(command.name);
-    Framework* framework = CurrentFramework();
-    if (framework == nullptr || framework->navigator() == nullptr ||
-        framework->inspector() == nullptr) {
-      std::fprintf(stderr, "gatrix-host: %s: the host has no navigator\n", command.name);
-      return kExitFailed;
-    }
-    FrameworkView view{manager, *framework->navigator(), *framework->inspector(), kNavigatorTab};
-    ExpandAll(view.navigator, view.tab);
-    const int exit_code = job(view);
-    if (command.edits) AskCheckOutStateAgain(manager);
-    return exit_code;
+    return RunFrameworkJob(manager, active, command, job);
+  });
+}
+
+int RunInFrameworkLoggedIn(const HostOptions& logged_in, const FrameworkCommand& command,
+                           const FrameworkJob& job) {
+  if (logged_in.standalone) return RefuseStandalone(command.name);
+  return RunManagerLoggedIn(logged_in, [&](IUnknown* manager, bool active) {
+    return RunFrameworkJob(manager, active, command, job);
   });
 }
 

@@ -35,6 +35,11 @@ void AskCheckOutStateAgain(IUnknown* manager);
 // Exit 2 with --standalone; otherwise RunWithManager's outcome with `job` as the walk.
 int RunInFramework(const HostOptions& options, const FrameworkCommand& command,
                    const FrameworkJob& job);
+// The same for a user RunLoggedIn logged in already (no second login).
+int RunInFrameworkLoggedIn(const HostOptions& logged_in, const FrameworkCommand& command,
+                           const FrameworkJob& job);
+// The refusal of a framework-mode command given --standalone; answers the exit code.
+int RefuseStandalone(const char* command);
 
 // The Groups node and a group node below it by name (ASCII letter case aside); 0 after a
 // message on stderr naming what was missing.

@@ -54,6 +54,12 @@ bool HomeLock::Change(HomeLockKind kind, std::string* error) {
   return Wait(kind, error);
 }
 
+void HomeLock::Release() {
+  if (fd_ < 0 || kind_ == HomeLockKind::kNone) return;
+  ::flock(fd_, LOCK_UN);
+  kind_ = HomeLockKind::kNone;
+}
+
 bool HomeLock::Wait(HomeLockKind kind, std::string* error) {
   const int operation = kind == HomeLockKind::kExclusive ? LOCK_EX : LOCK_SH;
   int result = ::flock(fd_, operation | LOCK_NB);

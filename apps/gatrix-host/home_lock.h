@@ -35,6 +35,10 @@ class HomeLock {
   // between, as flock converts by letting go first.
   bool Change(HomeLockKind kind, std::string* error);
 
+  // Lets go of the lock but keeps the lock file open, so that Change takes it again: for a
+  // command that waits on a person midway and must not hold the others up meanwhile.
+  void Release();
+
   // kNone when no lock is held.
   HomeLockKind kind() const { return kind_; }
 

@@ -310,6 +310,10 @@ int RunLoggedIn(const HostOptions& options, const LoggedInJob& job) {
   return exit_code;
 }
 
+int RunManagerLoggedIn(const HostOptions& logged_in, const ManagerJob& job) {
+  return RunManager(logged_in, job);
+}
+
 int RunWithManager(const HostOptions& options, const ManagerJob& job) {
   return RunLoggedIn(options,
                      [&](const HostOptions& logged_in) { return RunManager(logged_in, job); });

@@ -24,6 +24,10 @@ using ManagerJob = std::function<int(IUnknown* manager, bool active)>;
 // job fails, 3 when the login failed, else the job's.
 int RunWithManager(const HostOptions& options, const ManagerJob& job);
 
+// RunWithManager's start for a user RunLoggedIn logged in already: for a command that starts
+// the manager a second time without a second login.
+int RunManagerLoggedIn(const HostOptions& logged_in, const ManagerJob& job);
+
 // What a command runs once its user logged in, with the options of the name the user is mapped
 // to.
 using LoggedInJob = std::function<int(const HostOptions& logged_in)>;

@@ -90,10 +90,14 @@ LONG MenuCommandFor(Navigator& navigator, LONG node_id, LONG first, LONG count,
   return found;
 }
 
-HRESULT ClickCommand(Navigator& navigator, LONG tab, LONG node_id, LONG command, bool* enabled) {
-  *enabled = false;
+bool CommandEnabled(Navigator& navigator, LONG node_id, LONG command) {
+  bool enabled = false;
   bool checked = false;
-  if (FAILED(navigator.QueryCommand(node_id, command, enabled, &checked))) *enabled = false;
+  return SUCCEEDED(navigator.QueryCommand(node_id, command, &enabled, &checked)) && enabled;
+}
+
+HRESULT ClickCommand(Navigator& navigator, LONG tab, LONG node_id, LONG command, bool* enabled) {
+  *enabled = CommandEnabled(navigator, node_id, command);
   if (!*enabled) return S_FALSE;
   ComPtr<IUnknown> node;
   if (HRESULT hr = navigator.GetNode(tab, node_id, node.GetAddressOf()); FAILED(hr)) return hr;

@@ -47,6 +47,9 @@ std::u16string NodeLabel(const Navigator& navigator, LONG node_id);
 LONG MenuCommandFor(Navigator& navigator, LONG node_id, LONG first, LONG count,
                     std::u16string_view text);
 
+// Whether the node enables `command` in its menu now.
+bool CommandEnabled(Navigator& navigator, LONG node_id, LONG command);
+
 // Sends `command` to the node as a menu click after asking whether it is enabled; `*enabled`
 // tells which. Answers the node's result, or S_FALSE when the command was not enabled.
 HRESULT ClickCommand(Navigator& navigator, LONG tab, LONG node_id, LONG command, bool* enabled);

@@ -55,6 +55,13 @@ TEST(HomeLockTest, EachKindLetsOthersDoWhatItShould) {
   ASSERT_TRUE(lock.Change(HomeLockKind::kShared, &error)) << error;
   EXPECT_TRUE(ProbeHomeLock(home.path()).shared);
 
+  // Let go while a person is asked, then taken again for the change.
+  lock.Release();
+  EXPECT_EQ(lock.kind(), HomeLockKind::kNone);
+  EXPECT_TRUE(ProbeHomeLock(home.path()).exclusive);
+  ASSERT_TRUE(lock.Change(HomeLockKind::kExclusive, &error)) << error;
+  EXPECT_FALSE(ProbeHomeLock(home.path()).shared);
+
   struct stat info {};
   ASSERT_EQ(stat((home.path() + "/home.lock").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
