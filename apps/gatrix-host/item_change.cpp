@@ -36,7 +36,7 @@ bool ItemChange::Begin(const char* command, const std::string& what) {
     Bstr user, machine;
     item->GetCheckOutUser(user.Out());
     item->GetCheckOutMachine(machine.Out());
-    std::fprintf(stderr, "gatrix-host: %s: %s is checked out by %s on %s\n", command,
+    std::fprintf(stderr, "gatrix-host: %s: refused: %s is checked out by %s on %s\n", command,
                  what.c_str(), Text(user.Get()).c_str(), Text(machine.Get()).c_str());
     return false;
   }

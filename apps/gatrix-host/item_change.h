@@ -1,8 +1,8 @@
-// The check-out rules of the commands that change a host item through an extension object: an
-// item nobody holds (or a missing one) is changed in one step, so that each commit is checked
-// in as it is made and a crash never leaves it held; an item held here stays held and the change
-// goes into the holder's working document; one held by another user or on another machine
-// refuses the change, naming the holder.
+// The check-out rules of the commands that change a host item through an extension object (a
+// project's groups, a library part): an item nobody holds (or a missing one) is changed in one
+// step, so that each commit is checked in as it is made and a crash never leaves it held; an
+// item held here stays held and the change goes into the holder's working document; one held by
+// another user or on another machine refuses the change, naming the holder.
 #pragma once
 
 #include <string>
@@ -14,7 +14,7 @@
 
 class ItemChange {
  public:
-  // `gdx_local` is the host's login object whose store holds the item.
+  // `gdx_local` is a host's login object whose store holds the item.
   ItemChange(IUnknown* gdx_local, std::u16string_view folder, std::u16string_view name);
   ~ItemChange();
   ItemChange(const ItemChange&) = delete;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/gatrix-host/host_store.h"
+#include "apps/gatrix-host/item_change.h"
 #include "apps/gatrix-host/manager_session.h"
 #include "apps/gatrix-host/navigator_walk.h"
 #include "apps/gatrix-host/record_text.h"
@@ -70,11 +71,10 @@ class GroupsEvents final : public ComObject<GroupsEvents, IZARACGroupNodeMgrEven
   HRESULT OnGroupSelected(LONG, LONG) override { return S_OK; }
 };
 
-// The project's store item as the command found it and, for a change, took it.
+// The project's store item as the command found it.
 struct ProjectItem {
   bool committed = false;  // a document is there to load
   LONG state = kGdxNotCheckedOut;
-  bool one_step = false;  // this command changes the item in one step and ends that step
   int64_t base_version = 0;
   std::vector<StoredStream> streams;
 };
@@ -84,17 +84,12 @@ void Fail(const ProjectCommand& command, const std::string& what, HRESULT hr) {
                ResultText(hr).c_str());
 }
 
-// Reads the item, and for a change of an item nobody holds starts a one-step change, so that
-// the commit is checked in with it; false after a message.
-bool AcquireItem(ProjectStore& store, const ProjectCommand& command, const HostProject& project,
-                 ProjectItem* item) {
-  if (command.changes) {
-    const HRESULT begun = store.BeginOneStepChange(kProjectsFolder, project.key);
-    if (FAILED(begun) && begun != STG_E_ACCESSDENIED) {
-      Fail(command, "the project's check-out cannot be taken", begun);
-      return false;
-    }
-    item->one_step = begun == S_OK;
+// Reads the item, for a change under the item's check-out rules (`change` begun); false after
+// a message.
+bool AcquireItem(ProjectStore& store, ItemChange& change, const ProjectCommand& command,
+                 const HostProject& project, ProjectItem* item) {
+  if (command.changes && !change.Begin(command.name, "the project " + EscapeField(project.key))) {
+    return false;
   }
   StoreItemRecord record;
   const HRESULT found = store.FindItem(kProjectsFolder, project.key, &record);
@@ -105,13 +100,6 @@ bool AcquireItem(ProjectStore& store, const ProjectCommand& command, const HostP
   const bool exists = SUCCEEDED(found);
   item->state = exists ? store.CheckOutStateOf(record) : kGdxNotCheckedOut;
   item->committed = exists && store.VersionSeenBy(record) != 0;
-  if (command.changes && item->state != kGdxCheckedOutByMe) {
-    std::fprintf(stderr, "gatrix-host: %s: refused: the project %s is checked out by %s on %s\n",
-                 command.name, EscapeField(project.key).c_str(),
-                 EscapeField(record.holder_user.value_or("?")).c_str(),
-                 EscapeField(record.holder_machine.value_or("?")).c_str());
-    return false;
-  }
   if (item->committed) {
     int64_t version = 0;
     if (HRESULT hr = store.OpenDocument(kProjectsFolder, project.key, false, &item->streams,
@@ -269,13 +257,13 @@ int Commit(ProjectStore& store, const ProjectCommand& command, const HostProject
   return kExitDone;
 }
 
-int RunOpened(FrameworkView& framework_view, ProjectStore& store, const ProjectCommand& command,
+int RunOpened(FrameworkView& framework_view, GdxLocal& local, const ProjectCommand& command,
               const HostProject& project, const ProjectJob& job) {
+  ProjectStore& store = local.store();
+  ItemChange change(static_cast<IGdxConnect*>(&local), Utf8ToUtf16(kProjectsFolder),
+                    Utf8ToUtf16(project.key));
   ProjectItem item;
-  if (!AcquireItem(store, command, project, &item)) {
-    if (item.one_step) store.EndOneStepChange(kProjectsFolder, project.key);
-    return kExitFailed;
-  }
+  if (!AcquireItem(store, change, command, project, &item)) return kExitFailed;
   int exit_code = kExitFailed;
   std::vector<uint8_t> bytes;
   {
@@ -296,7 +284,7 @@ int RunOpened(FrameworkView& framework_view, ProjectStore& store, const ProjectC
   if (command.changes && exit_code == kExitDone) {
     exit_code = Commit(store, command, project, item, bytes);
   }
-  if (item.one_step) store.EndOneStepChange(kProjectsFolder, project.key);
+  change.End();
   return exit_code;
 }
 
@@ -325,7 +313,7 @@ int RunOnProject(const HostOptions& options, const ProjectCommand& command, cons
       std::fprintf(stderr, "gatrix-host: %s: no project has the key %s\n", command.name,
                    EscapeField(key).c_str());
     } else {
-      exit_code = RunOpened(view, local->store(), command, project, job);
+      exit_code = RunOpened(view, *local.Get(), command, project, job);
     }
     local->Shutdown();
     return exit_code;

@@ -1,8 +1,7 @@
 // Opening a host project as a host does: the project's node on the projects tab with the
 // extension's Groups node below it, restored from the project's store item. A command that
-// changes the groups takes the item's check-out first when nobody holds it, saves the Groups node
-// into the item, and checks it in again (or undoes the check-out after a failure); a check-out
-// the user already holds here stays. Held by anyone else, the project is not opened.
+// changes the groups does so under the item's check-out rules (item_change.h) and commits the
+// Groups node into the item. Held by anyone else, the project is not opened for a change.
 #pragma once
 
 #include <functional>

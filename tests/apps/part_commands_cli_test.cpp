@@ -126,8 +126,9 @@ TEST(PartCommandLine, AnItemHeldHereStaysHeldAndOneHeldElsewhereRefusesTheChange
     ASSERT_TRUE(SUCCEEDED(HoldItem(home, "Valve", user, machine)));
     const HostRun refused = host("part-unassign Valve Everyone");
     EXPECT_EQ(refused.exit_code, 1);
-    EXPECT_NE(refused.err.find("the part \"Valve\" is checked out by " + user + " on " +
-                               machine),
+    // The projects' words: one piece of code keeps the rules of both.
+    EXPECT_NE(refused.err.find("gatrix-host: part-unassign: refused: the part \"Valve\" is checked"
+                               " out by " + user + " on " + machine + "\n"),
               std::string::npos)
         << refused.err;
     ASSERT_EQ(HoldItem(home, "Valve", user, machine, /*undo=*/true), S_OK);

@@ -121,7 +121,10 @@ TEST(ProjectGroupsCommandLine, GroupsAreAssignedAndRemovedUnderTheProjectsCheckO
   ASSERT_EQ(carol->store().OpenDocument(kProjectsFolder, "P1", true, &streams, &version), S_OK);
   const HostRun refused = host("--user Administrator assign P1 Everyone");
   EXPECT_EQ(refused.exit_code, 1);
-  EXPECT_NE(refused.err.find("checked out by carol on m2"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("gatrix-host: assign: refused: the project P1 is checked out by carol"
+                             " on m2\n"),
+            std::string::npos)
+      << refused.err;
   ASSERT_EQ(carol->store().FindItem(kProjectsFolder, "P1", &item), S_OK);
   EXPECT_EQ(item.holder_user, "carol");
   EXPECT_EQ(host("--user bob project-groups P1").out, "Administrators\n") << "reading is free";
