@@ -11,11 +11,14 @@
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/framework_session.h"
 #include "apps/gatrix-host/navigator_walk.h"
+#include "apps/gatrix-host/offer_reason.h"
 #include "apps/gatrix-host/outside_files.h"
 #include "apps/gatrix-host/perms_output.h"
 #include "apps/gatrix-host/project_session.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
+#include "idl/zar_ac_group_obj.h"
+#include "idl/zar_guid_identification.h"
 #include "platform/automation/safearray.h"
 #include "platform/automation/utf.h"
 #include "platform/automation/variant.h"
@@ -72,9 +75,38 @@ bool ShowLoadedGroupNodes(ProjectView& view) {
   return true;
 }
 
+// The GUID of the group a group node of the project shows; false when it cannot be read.
+bool GroupNodeGuid(IUnknown* shown, GUID* guid) {
+  ComPtr<IZARACGroupNode> node;
+  ComPtr<IZARACGroupObj> group;
+  ComPtr<IZARGUIDIdentification> identity;
+  return SUCCEEDED(ComQuery(shown, &node)) &&
+         SUCCEEDED(node->GetGroupObject(group.GetAddressOf())) &&
+         SUCCEEDED(ComQuery(group.Get(), &identity)) && SUCCEEDED(identity->GetGUID(guid));
+}
+
 LONG AssignedGroupNode(ProjectView& view, const std::string& group) {
   return ChildLabelled(view.framework.navigator, kProjectTab, view.groups_node,
                        IidOf<IZARACGroupNode>(), Utf8ToUtf16(group));
+}
+
+// What a project group command needs besides the project's check-out, which the session
+// takes: the right to edit the project list, and for a removal a group other than the
+// administrators group.
+OfferNeeds ProjectGroupNeeds(ProjectView& view, LONG node, LONG id) {
+  OfferNeeds needs;
+  needs.check_out = CheckOutNeed::kNone;
+  needs.right = {"Melcor", "EditProjectList", NamelessUser::kAsked};
+  ComPtr<IUnknown> object;
+  ComPtr<IZARACGroupNodeParent> parent;
+  GUID guid{};
+  if (id == kCommandDelete &&
+      SUCCEEDED(view.framework.navigator.GetNode(kProjectTab, node, object.GetAddressOf())) &&
+      GroupNodeGuid(object.Get(), &guid) && SUCCEEDED(ComQuery(view.groups, &parent)) &&
+      parent->IsAdminGroup(&guid) == S_OK) {
+    needs.object = ObjectRule::kAdminGroupAssigned;
+  }
+  return needs;
 }
 
 // Sends a command the node enables; false after a message naming `item` when it does not, or
@@ -84,10 +116,7 @@ bool ClickProjectCommand(ProjectView& view, const char* command, LONG node, LONG
   bool enabled = false;
   const HRESULT hr = ClickCommand(view.framework.navigator, kProjectTab, node, id, &enabled);
   if (!enabled) {
-    std::fprintf(stderr,
-                 "gatrix-host: %s: refused: %s is disabled (it needs the right to edit the"
-                 " project list; the administrators group stays assigned)\n",
-                 command, item.c_str());
+    ReportNotOffered(command, item, ProjectGroupNeeds(view, node, id));
     return false;
   }
   if (hr != S_OK) {
@@ -213,10 +242,7 @@ int RunImportProjectGroupsCommand(const HostOptions& options, const CommandArgs&
     // asks the node itself whether this user may change the list.
     ComPtr<IZARACGroupNodeParent> parent;
     if (FAILED(ComQuery(view.groups, &parent)) || parent->CanAddDeleteGroups() != S_OK) {
-      std::fprintf(stderr,
-                   "gatrix-host: %s: refused: the project's groups may not be changed (it needs"
-                   " the right to edit the project list)\n",
-                   kName);
+      ReportNotOffered(kName, "", ProjectGroupNeeds(view, view.groups_node, 0));
       return kExitFailed;
     }
     if (HRESULT hr = view.groups->LoadXML(document.Get()); FAILED(hr)) {
