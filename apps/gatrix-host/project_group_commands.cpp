@@ -3,6 +3,7 @@
 // from the node's context menu, `unassign` deletes a group node, `project-perms` asks the node
 // for a user's rights, and the groups are exchanged as XML files through the node's own XML
 // form. Changes go through the project session's check-out and commit.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/automation/variant.h"
 #include "platform/com/com_ptr.h"
 #include "platform/xml/xml_document.h"
+#include "platform/xml/xml_dom.h"
 
 namespace {
 
@@ -44,27 +46,34 @@ int PrintGroupNodes(ProjectView& view) {
   return std::fflush(stdout) == 0 ? kExitDone : kExitFailed;
 }
 
-// Puts the group nodes a restore loaded below the Groups node, as a host shows a reloaded list;
-// false when one cannot be shown.
-bool ShowLoadedGroupNodes(ProjectView& view) {
-  Variant groups;
-  if (FAILED(view.groups->GetGroups(groups.Get()))) return false;
-  std::vector<IUnknown*> nodes;
-  if (groups->vt == VT_UNKNOWN) {
-    nodes.push_back(groups->punkVal);
-  } else if (groups->vt == (VT_ARRAY | VT_UNKNOWN)) {
+// The group nodes the Groups node holds, borrowed from `groups`, which keeps them; false when
+// they cannot be read.
+bool HeldGroupNodes(ProjectView& view, Variant* groups, std::vector<IUnknown*>* nodes) {
+  if (FAILED(view.groups->GetGroups(groups->Get()))) return false;
+  if ((*groups)->vt == VT_UNKNOWN) {
+    nodes->push_back((*groups)->punkVal);
+  } else if ((*groups)->vt == (VT_ARRAY | VT_UNKNOWN)) {
     LONG low = 0;
     LONG high = -1;
-    SafeArrayGetLBound(groups->parray, 1, &low);
-    SafeArrayGetUBound(groups->parray, 1, &high);
+    SafeArrayGetLBound((*groups)->parray, 1, &low);
+    SafeArrayGetUBound((*groups)->parray, 1, &high);
     for (LONG i = low; i <= high; ++i) {
       IUnknown* node = nullptr;
-      if (FAILED(SafeArrayGetElement(groups->parray, &i, &node))) return false;
-      nodes.push_back(node);
+      if (FAILED(SafeArrayGetElement((*groups)->parray, &i, &node))) return false;
+      nodes->push_back(node);
       // The array keeps its own reference for as long as `groups` lives.
       if (node != nullptr) node->Release();
     }
   }
+  return true;
+}
+
+// Puts the group nodes a restore loaded below the Groups node, as a host shows a reloaded list;
+// false when one cannot be shown.
+bool ShowLoadedGroupNodes(ProjectView& view) {
+  Variant groups;
+  std::vector<IUnknown*> nodes;
+  if (!HeldGroupNodes(view, &groups, &nodes)) return false;
   for (IUnknown* unknown : nodes) {
     ComPtr<IZARACGroupNode> node;
     if (FAILED(ComQuery(unknown, &node)) ||
@@ -83,6 +92,59 @@ bool GroupNodeGuid(IUnknown* shown, GUID* guid) {
   return SUCCEEDED(ComQuery(shown, &node)) &&
          SUCCEEDED(node->GetGroupObject(group.GetAddressOf())) &&
          SUCCEEDED(ComQuery(group.Get(), &identity)) && SUCCEEDED(identity->GetGUID(guid));
+}
+
+// The GUIDs of the groups the Groups node holds.
+std::vector<GUID> HeldGroupGuids(ProjectView& view) {
+  Variant groups;
+  std::vector<IUnknown*> nodes;
+  std::vector<GUID> guids;
+  HeldGroupNodes(view, &groups, &nodes);
+  for (IUnknown* node : nodes) {
+    GUID guid{};
+    if (GroupNodeGuid(node, &guid)) guids.push_back(guid);
+  }
+  return guids;
+}
+
+// The text of every group element of a project groups file, in document order, read as the
+// Groups node reads it: the element's first child. The element's name is the file format's.
+std::vector<std::u16string> GroupEntryTexts(IUnknown* document) {
+  std::vector<std::u16string> texts;
+  ComPtr<IXMLDOMNode> root;
+  ComPtr<IXMLDOMNodeList> elements;
+  LONG length = 0;
+  if (FAILED(ComQuery(document, &root)) ||
+      FAILED(root->getElementsByTagName(Bstr(u"Group").Get(), elements.GetAddressOf())) ||
+      !elements || FAILED(elements->get_length(&length))) {
+    return texts;
+  }
+  for (LONG i = 0; i < length; ++i) {
+    ComPtr<IXMLDOMNode> element;
+    ComPtr<IXMLDOMNode> text;
+    Variant value;
+    if (elements->get_item(i, element.GetAddressOf()) != S_OK || !element) break;
+    if (element->get_firstChild(text.GetAddressOf()) == S_OK && text &&
+        SUCCEEDED(text->get_nodeValue(value.Get())) && value->vt == VT_BSTR) {
+      texts.emplace_back(value->bstrVal, SysStringLen(value->bstrVal));
+    } else {
+      texts.emplace_back();
+    }
+  }
+  return texts;
+}
+
+// Names on stderr each entry of the file that the Groups node dropped while loading it: one that
+// is no GUID, or whose GUID is no group's.
+void ReportDroppedEntries(const char* command, ProjectView& view, IUnknown* document) {
+  const std::vector<GUID> held = HeldGroupGuids(view);
+  for (const std::u16string& text : GroupEntryTexts(document)) {
+    const std::optional<GUID> guid = ParseGuid(text);
+    if (guid && std::find(held.begin(), held.end(), *guid) != held.end()) continue;
+    std::fprintf(stderr, "gatrix-host: %s: the entry %s was dropped: %s\n", command,
+                 QuotedField(Utf16ToUtf8(text)).c_str(),
+                 guid ? "it names no group" : "it is no GUID");
+  }
 }
 
 LONG AssignedGroupNode(ProjectView& view, const std::string& group) {
@@ -254,6 +316,7 @@ int RunImportProjectGroupsCommand(const HostOptions& options, const CommandArgs&
       std::fprintf(stderr, "gatrix-host: %s: the loaded groups could not be shown\n", kName);
       return kExitFailed;
     }
+    ReportDroppedEntries(kName, view, document.Get());
     return PrintGroupNodes(view);
   });
 }

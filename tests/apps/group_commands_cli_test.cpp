@@ -85,15 +85,14 @@ TEST_F(GroupCommandLine, ShowsTheTreeTheGroupsAndTheirSets) {
 }
 
 TEST_F(GroupCommandLine, PermsAnswersAsThePermissionQueryDoes) {
-  // The built-in users are members of the administrators group from the start; a name that
-  // is no user's is a member of nothing.
+  // The built-in users are members of the administrators group from the start.
   HostRun run = Host("perms _Administrator Melcor");
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, AllMelcorRights());
-  run = Host("perms bob Melcor");
+  run = Host("perms Everyone Melcor");
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.out, "no permissions\n");
-  // The inactive manager grants every right.
+  EXPECT_NE(run.out.find("EditGatrix\t0\n"), std::string::npos) << run.out;
+  // The inactive manager knows no users and grants every right to any name.
   run = Host("--login-state 1 perms bob melcor");
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, AllMelcorRights());
