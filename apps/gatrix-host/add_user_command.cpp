@@ -5,8 +5,8 @@
 // gets the password through the new user's change-password command, as a person would set it
 // (so a creator who may not set other users' passwords is refused before anything is made, and
 // a user whose password was refused is deleted again); Windows accounts' users take it through
-// the node. A name the user list refuses leaves the new user under the name it was given first,
-// which the message names; that user gets the password all the same.
+// the node. A name the user list refuses is told with the list's reason, and the new user is
+// deleted again before it gets any password.
 #include <openssl/crypto.h>
 
 #include <cstdio>
@@ -16,9 +16,11 @@
 
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/framework_session.h"
+#include "apps/gatrix-host/named_new_node.h"
 #include "apps/gatrix-host/navigator_walk.h"
 #include "apps/gatrix-host/new_user_dialog.h"
 #include "apps/gatrix-host/node_password_change.h"
+#include "apps/gatrix-host/offer_reason.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
 #include "idl/zar_ac_user.h"
@@ -80,18 +82,6 @@ bool NewUserCommandAsksPassword(IUnknown* manager) {
   return minimum > 0;
 }
 
-// Confirms the deletion that the command starts itself; every other box and dialog goes to the
-// presenter installed before.
-class DeletionConfirmed : public ForwardingPresenter {
- public:
-  int ShowMessageBox(const MessageBoxRequest& box) override {
-    if ((box.type & MB_TYPEMASK) == MB_OKCANCEL && (box.type & MB_ICONMASK) == MB_ICONQUESTION) {
-      return IDOK;
-    }
-    return ForwardingPresenter::ShowMessageBox(box);
-  }
-};
-
 // The own list's new user gets the password through its change-password command; a user left
 // without it is deleted again.
 int GivePasswordByChange(FrameworkView& view, LONG added, const std::string& name_text,
@@ -105,18 +95,13 @@ int GivePasswordByChange(FrameworkView& view, LONG added, const std::string& nam
   if (change.enabled && change.result == S_OK) return kExitDone;
   std::string reason = change.problem;
   if (!change.enabled) {
-    reason = "the new user's node does not enable its change-password command";
+    reason = "the new user's change-password command is not available: " +
+             NotOfferedReason(PasswordChangeNeeds(view, added));
   } else if (reason.empty()) {
     reason = change.result == S_FALSE ? "the change-password dialog did not accept it"
                                       : ResultText(change.result);
   }
-  bool enabled = false;
-  {
-    DeletionConfirmed confirmed;
-    PresenterScope scope(confirmed);
-    ClickCommand(view.navigator, view.tab, added, kCommandDelete, &enabled);
-  }
-  const bool deleted = enabled && !view.navigator.Find(added);
+  const bool deleted = DeleteMadeNode(view, added);
   std::fprintf(stderr, "gatrix-host: %s: the password of \"%s\" was not set (%s); %s\n", kName,
                EscapeField(name_text).c_str(), reason.c_str(),
                deleted ? "the user was deleted again"
@@ -151,9 +136,11 @@ int AddUser(FrameworkView& view, PasswordSource& passwords, const std::string& n
   };
   NewUserDialogAnswer dialog(name_text, password.text, confirmation.text);
   HRESULT hr = S_OK;
+  ShownBoxText boxes_from_name;
   {
     PresenterScope scope(dialog);
-    if (!ClickEnabled(view, kName, users, kCommandNewUser, std::move(editor), "the Users node",
+    PresenterScope boxes_scope(boxes_from_name);
+    if (!ClickEnabled(view, kName, users, kCommandNewUser, std::move(editor), "\"Users\"",
                       &hr)) {
       return kExitFailed;
     }
@@ -170,28 +157,19 @@ int AddUser(FrameworkView& view, PasswordSource& passwords, const std::string& n
     }
     return kExitFailed;
   }
-  // A refused name leaves the user under the name it was given first; it still gets the
-  // password, so that no account is left without one.
-  const std::u16string label = NodeLabel(view.navigator, added);
-  const bool renamed = label != name;
-  if (renamed) {
-    std::fprintf(stderr,
-                 "gatrix-host: %s: the name \"%s\" was refused; the new user is named \"%s\"\n",
-                 kName, EscapeField(name_text).c_str(), EscapeField(label).c_str());
+  if (NodeLabel(view.navigator, added) != name) {
+    return RefuseNewName(view, added, "user", name_text,
+                         NameRefusal(boxes_from_name, name_text, hr));
   }
-  int given = kExitDone;
-  if (dialog.outcome() != NewUserDialogAnswer::Outcome::kAccepted) {
-    const std::string label_text = Utf16ToUtf8(label);
-    if (own_list) {
-      given = GivePasswordByChange(view, added, label_text, password, confirmation);
-    } else if (hr = GivePassword(view, added, password.text); FAILED(hr)) {
-      std::fprintf(stderr, "gatrix-host: %s: the user \"%s\" was made, but its password was"
-                   " refused (%s); it has no password\n",
-                   kName, EscapeField(label_text).c_str(), ResultText(hr).c_str());
-      given = kExitFailed;
-    }
+  if (dialog.outcome() == NewUserDialogAnswer::Outcome::kAccepted) return kExitDone;
+  if (own_list) return GivePasswordByChange(view, added, name_text, password, confirmation);
+  if (hr = GivePassword(view, added, password.text); FAILED(hr)) {
+    std::fprintf(stderr, "gatrix-host: %s: the user \"%s\" was made, but its password was"
+                 " refused (%s); it has no password\n",
+                 kName, EscapeField(name_text).c_str(), ResultText(hr).c_str());
+    return kExitFailed;
   }
-  return renamed ? kExitFailed : given;
+  return kExitDone;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "apps/gatrix-host/framework_session.h"
 #include "apps/gatrix-host/manager_session.h"
 #include "apps/gatrix-host/navigator_walk.h"
+#include "apps/gatrix-host/offer_reason.h"
 #include "apps/gatrix-host/result_text.h"
 #include "idl/zar_gatrix_priv.h"
 #include "platform/automation/utf.h"
@@ -52,11 +53,11 @@ int RunRootCommandOn(FrameworkView& view, const HostOptions& options, const Root
   bool enabled = false;
   const HRESULT hr = ClickCommand(view.navigator, view.tab, root, command.id, &enabled);
   if (!enabled) {
-    std::fprintf(stderr, "gatrix-host: %s is not available\n", name);
+    ReportNotOffered(name, "", RootCommandNeeds(command.id));
   } else if (FAILED(hr)) {
     std::fprintf(stderr, "gatrix-host: %s failed: %s\n", name, ResultText(hr).c_str());
   } else if (hr != S_OK) {
-    std::fprintf(stderr, "gatrix-host: %s was not done (refused or not confirmed)\n", name);
+    ReportNotDone(name, RootCommandNeeds(command.id));
   }
   ComPtr<IZARGatrix_Priv> priv;
   LONG state = kCheckOutNoState;

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "apps/gatrix-host/manager_session.h"
+#include "apps/gatrix-host/named_new_node.h"
 #include "apps/gatrix-host/navigator_walk.h"
+#include "apps/gatrix-host/offer_reason.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
 #include "host/framework.h"
@@ -224,13 +226,7 @@ bool ClickEnabled(FrameworkView& view, const char* command, LONG node, LONG id,
     if (editor) answer.emplace(view.navigator, std::move(editor));
     *result = ClickCommand(view.navigator, view.tab, node, id, &enabled);
   }
-  if (!enabled) {
-    std::fprintf(stderr,
-                 "gatrix-host: %s: the navigator does not enable it for %s (it needs the data set"
-                 " checked out to --user and that user's right to edit access control; the"
-                 " built-in groups and users are never renamed or deleted)\n",
-                 command, what.c_str());
-  }
+  if (!enabled) ReportNotOffered(command, what, NodeCommandNeeds(view, node, id));
   return enabled;
 }
 
@@ -239,16 +235,20 @@ int RenameNode(FrameworkView& view, const char* command, LONG node, const char* 
   const std::u16string old_label = NodeLabel(view.navigator, node);
   const std::u16string name = Utf8ToUtf16(new_name);
   HRESULT hr = S_OK;
-  if (!ClickEnabled(view, command, node, kCommandRename, name,
-                    "\"" + EscapeField(old_label) + "\"", &hr)) {
-    return kExitFailed;
+  ShownBoxText boxes;
+  {
+    PresenterScope scope(boxes);
+    if (!ClickEnabled(view, command, node, kCommandRename, name,
+                      "\"" + EscapeField(old_label) + "\"", &hr)) {
+      return kExitFailed;
+    }
   }
   const std::u16string label = NodeLabel(view.navigator, node);
   if (label != name) {
-    std::fprintf(stderr, "gatrix-host: %s: the name \"%s\" was refused; the %s keeps the"
-                 " name \"%s\"%s%s\n",
-                 command, EscapeField(new_name).c_str(), kind, EscapeField(label).c_str(),
-                 FAILED(hr) ? ": " : "", FAILED(hr) ? ResultText(hr).c_str() : "");
+    std::fprintf(stderr, "gatrix-host: %s: the name %s was refused (the %s keeps the name"
+                 " \"%s\"): %s\n",
+                 command, QuotedField(new_name).c_str(), kind, EscapeField(label).c_str(),
+                 NameRefusal(boxes, new_name, hr).c_str());
     return kExitFailed;
   }
   return kExitDone;

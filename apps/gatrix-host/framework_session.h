@@ -65,8 +65,9 @@ LONG FindSetNode(FrameworkView& view, const char* command, const std::string& gr
 std::optional<PermArea> FindPermArea(const char* command, const std::string& name);
 
 // Sends the navigator command `id` to the node as a click, with the label edit it starts
-// answered `label` when given; false after a message naming `what` when the node did not enable
-// it. `*result` receives the node's answer.
+// answered `label` when given; false after a message naming `what` and the reason the node's
+// enabling rule gives (offer_reason.h) when the node did not enable it. `*result` receives the
+// node's answer.
 bool ClickEnabled(FrameworkView& view, const char* command, LONG node, LONG id,
                   const std::optional<std::u16string>& label, const std::string& what,
                   HRESULT* result);

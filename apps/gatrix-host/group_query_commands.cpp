@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/gatrix-host/command.h"
+#include "apps/gatrix-host/known_user.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
 #include "apps/gatrix-host/signature_session.h"
@@ -32,6 +33,8 @@ int RunInGroupCommand(const HostOptions& options, const CommandArgs& args) {
                                               BstrFromUtf8(args.at(1)).Get());
     if (hr == E_INVALIDARG) return NoSuchGroup();
     if (FAILED(hr)) return Failed(kName, hr);
+    // Nobody is a member of nothing: a name that is no user's is refused, as a group's is.
+    if (hr != S_OK && !IsKnownUser(manager, args.at(0))) return RefuseUnknownUser();
     std::puts(hr == S_OK ? "member" : "not a member");
     return kExitDone;
   });

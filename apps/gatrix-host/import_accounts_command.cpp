@@ -12,6 +12,7 @@
 #include "apps/gatrix-host/forwarding_presenter.h"
 #include "apps/gatrix-host/framework_session.h"
 #include "apps/gatrix-host/list_names.h"
+#include "apps/gatrix-host/offer_reason.h"
 #include "apps/gatrix-host/record_text.h"
 #include "idl/zar_ac_user_obj.h"
 #include "platform/automation/bstr.h"
@@ -57,7 +58,12 @@ int ImportAccounts(FrameworkView& view) {
   bool enabled = false;
   bool checked = false;
   if (view.navigator.QueryCommand(users, kCommandImportUsers, &enabled, &checked) != S_OK) {
-    std::fprintf(stderr, "gatrix-host: %s is not available\n", kName);
+    // Without a state from the node only the provider counts.
+    OfferNeeds needs;
+    needs.windows_accounts = true;
+    needs.check_out = CheckOutNeed::kNone;
+    needs.right.name = nullptr;
+    ReportNotOffered(kName, "", needs);
     return kExitFailed;
   }
   std::vector<ComPtr<IZARACUserObj>> before;

@@ -170,6 +170,20 @@ int ReportPut(HRESULT hr, const char* command, const std::string& prop) {
   return kExitDone;
 }
 
+// A put the object took may still leave another value than the one asked (a property that keeps
+// its value, or corrects it): the row is read again and compared as the inspector shows both.
+int ReadBack(const PropertyInspector& view, DISPID id, size_t object, const std::string& prop,
+             const VARIANT& asked) {
+  for (const Property& row : view.all_properties()) {
+    if (row.id != id || row.object != object) continue;
+    const std::string kept = row.has_value ? PropertyValueField(*row.value.Get()) : "";
+    if (kept == PropertyValueField(asked)) return kExitDone;
+    std::fprintf(stderr, "gatrix-host: %s stays %s\n", EscapeField(prop).c_str(), kept.c_str());
+    return kExitFailed;
+  }
+  return kExitDone;
+}
+
 int PutInView(PropertyInspector& view, const char* command, const Property& row,
               const std::string& prop, const std::string& value, const PutRules& rules) {
   if (HoldsObject(row)) {
@@ -190,6 +204,8 @@ int PutInView(PropertyInspector& view, const char* command, const Property& row,
     return Refused(command, prop, how.c_str());
   }
   const DISPID id = row.id;
+  // A pick from the list puts what the object maps the entry to; only a typed value is read
+  // back.
   if (rules.list_only && !row.choices.empty()) {
     const auto* entry = ListEntry(row, value);
     if (entry == nullptr) return NotInList(command, row, prop, value);
@@ -199,18 +215,18 @@ int PutInView(PropertyInspector& view, const char* command, const Property& row,
   // person picks it from the list; other rows read the value as their type first.
   const auto* choice = ChoiceNamed(row, value);
   Variant parsed;
-  HRESULT hr = E_INVALIDARG;
   if (!(row.type == VT_BSTR && choice != nullptr) &&
       ParsePropertyValue(value, row.type, &parsed)) {
-    hr = view.SetValue(id, *parsed.Get(), row.object);
-  } else if (choice != nullptr) {
-    hr = view.Choose(id, choice->second, row.object);
-  } else {
-    std::fprintf(stderr, "gatrix-host: %s: VALUE: \"%s\" is not a value of %s\n", command,
-                 EscapeField(value).c_str(), EscapeField(prop).c_str());
-    return kExitUsage;
+    const size_t object = row.object;
+    const int exit_code = ReportPut(view.SetValue(id, *parsed.Get(), object), command, prop);
+    return exit_code == kExitDone ? ReadBack(view, id, object, prop, *parsed.Get()) : exit_code;
   }
-  return ReportPut(hr, command, prop);
+  if (choice != nullptr) {
+    return ReportPut(view.Choose(id, choice->second, row.object), command, prop);
+  }
+  std::fprintf(stderr, "gatrix-host: %s: VALUE: \"%s\" is not a value of %s\n", command,
+               EscapeField(value).c_str(), EscapeField(prop).c_str());
+  return kExitUsage;
 }
 
 // The node selected and the row PROP names found in the view that shows it (opened views kept

@@ -47,7 +47,7 @@ int RunJoinCommand(const HostOptions& options, const CommandArgs& args) {
       return kExitFailed;
     }
     HRESULT hr = S_OK;
-    if (!ClickEnabled(view, kName, user, command, std::nullopt, "joining " + membership, &hr)) {
+    if (!ClickEnabled(view, kName, user, command, std::nullopt, membership, &hr)) {
       return kExitFailed;
     }
     if (MembershipNode(view, user, args[1]) == 0) {

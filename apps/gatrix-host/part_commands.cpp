@@ -10,14 +10,17 @@
 #include "apps/gatrix-host/host_store.h"
 #include "apps/gatrix-host/manager_session.h"
 #include "apps/gatrix-host/menu_text.h"
+#include "apps/gatrix-host/offer_reason.h"
 #include "apps/gatrix-host/part_session.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
 #include "host/framework_command_ui.h"
 #include "hostapi/command.h"
+#include "hostapi/library_part_item.h"
 #include "idl/gatrix_classes.h"
 #include "platform/automation/utf.h"
 #include "platform/com/runtime.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
 
@@ -58,6 +61,34 @@ bool CommandEnabled(IZARCommand* target, LONG command) {
          SUCCEEDED(read->GetState(&enabled, &checked)) && enabled != 0;
 }
 
+// What the part's add or remove item for `group` needs: the part held here, the right to edit
+// its group list, and the group shown below the part (not fixed to it) or not shown.
+OfferNeeds PartGroupNeeds(PartView& view, const std::string& group, bool adding) {
+  OfferNeeds needs;
+  needs.item_folder = Utf16ToUtf8(kLibraryPartFolder);
+  needs.item_name = Utf16ToUtf8(LibraryPartItemName(view.record.library));
+  needs.item_text = "the part";
+  needs.right = {"Kelvane", "EditGroupList", NamelessUser::kAsked};
+  needs.object_name = group;
+  needs.object = adding ? ObjectRule::kNone : ObjectRule::kNotAssigned;
+  for (const LibraryPartSite::Item& item : view.site.items()) {
+    ComPtr<IZARPartNode> node;
+    ComPtr<IZARPartItem> shown;
+    Bstr name;
+    if (FAILED(ComQuery(item.object.Get(), &node)) || FAILED(ComQuery(item.object.Get(), &shown)) ||
+        FAILED(node->GetName(name.Out())) ||
+        !EqualsIgnoringAsciiCase(name.View(), Utf8ToUtf16(group))) {
+      continue;
+    }
+    if (adding) {
+      needs.object = ObjectRule::kAssignedAlready;
+    } else {
+      needs.object = shown->IsFixed() == S_OK ? ObjectRule::kFixedGroup : ObjectRule::kNone;
+    }
+  }
+  return needs;
+}
+
 int ChangePartGroups(const HostOptions& options, const CommandArgs& args, const char* command,
                      LONG first, const char* change) {
   return RunWithPart(options, command, args.at(0), true, [&](PartView& view) {
@@ -68,7 +99,8 @@ int ChangePartGroups(const HostOptions& options, const CommandArgs& args, const 
         QuotedField(view.record.name);
     ComPtr<IZARCommand> target;
     if (FAILED(ComQuery(view.part, &target)) || !CommandEnabled(target.Get(), id)) {
-      std::fprintf(stderr, "gatrix-host: %s: %s is not available\n", command, what.c_str());
+      ReportNotOffered(command, what,
+                       PartGroupNeeds(view, args.at(1), first == kCommandFirstAddGroup));
       return kExitFailed;
     }
     target->OnCommand(id);

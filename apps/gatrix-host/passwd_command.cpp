@@ -8,6 +8,7 @@
 #include "apps/gatrix-host/framework_session.h"
 #include "apps/gatrix-host/navigator_walk.h"
 #include "apps/gatrix-host/node_password_change.h"
+#include "apps/gatrix-host/offer_reason.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
 #include "idl/zar_ac_user.h"
@@ -15,6 +16,7 @@
 #include "platform/automation/bstr.h"
 #include "platform/automation/utf.h"
 #include "platform/com/com_ptr.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
 
@@ -55,8 +57,14 @@ int ChangePassword(FrameworkView& view, PasswordSource& passwords, const std::st
                                 });
   }
   if (!change.enabled) {
-    std::fprintf(stderr, "gatrix-host: cannot change the password of %s\n",
-                 EscapeField(name).c_str());
+    std::string reason = "there is no such user";
+    if (EqualsIgnoringAsciiCase(name, kBuiltInAdministrator)) {
+      reason = "the built-in administrator's password is a setting";
+    } else if (node != 0) {
+      reason = NotOfferedReason(PasswordChangeNeeds(view, node));
+    }
+    std::fprintf(stderr, "gatrix-host: cannot change the password of %s: %s\n",
+                 EscapeField(name).c_str(), reason.c_str());
     return kExitFailed;
   }
   if (change.result == S_OK) return kExitDone;

@@ -3,6 +3,7 @@
 // from the node's context menu, `unassign` deletes a group node, `project-perms` asks the node
 // for a user's rights, and the groups are exchanged as XML files through the node's own XML
 // form. Changes go through the project session's check-out and commit.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -11,16 +12,20 @@
 #include "apps/gatrix-host/command.h"
 #include "apps/gatrix-host/framework_session.h"
 #include "apps/gatrix-host/navigator_walk.h"
+#include "apps/gatrix-host/offer_reason.h"
 #include "apps/gatrix-host/outside_files.h"
 #include "apps/gatrix-host/perms_output.h"
 #include "apps/gatrix-host/project_session.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
+#include "idl/zar_ac_group_obj.h"
+#include "idl/zar_guid_identification.h"
 #include "platform/automation/safearray.h"
 #include "platform/automation/utf.h"
 #include "platform/automation/variant.h"
 #include "platform/com/com_ptr.h"
 #include "platform/xml/xml_document.h"
+#include "platform/xml/xml_dom.h"
 
 namespace {
 
@@ -41,27 +46,34 @@ int PrintGroupNodes(ProjectView& view) {
   return std::fflush(stdout) == 0 ? kExitDone : kExitFailed;
 }
 
-// Puts the group nodes a restore loaded below the Groups node, as a host shows a reloaded list;
-// false when one cannot be shown.
-bool ShowLoadedGroupNodes(ProjectView& view) {
-  Variant groups;
-  if (FAILED(view.groups->GetGroups(groups.Get()))) return false;
-  std::vector<IUnknown*> nodes;
-  if (groups->vt == VT_UNKNOWN) {
-    nodes.push_back(groups->punkVal);
-  } else if (groups->vt == (VT_ARRAY | VT_UNKNOWN)) {
+// The group nodes the Groups node holds, borrowed from `groups`, which keeps them; false when
+// they cannot be read.
+bool HeldGroupNodes(ProjectView& view, Variant* groups, std::vector<IUnknown*>* nodes) {
+  if (FAILED(view.groups->GetGroups(groups->Get()))) return false;
+  if ((*groups)->vt == VT_UNKNOWN) {
+    nodes->push_back((*groups)->punkVal);
+  } else if ((*groups)->vt == (VT_ARRAY | VT_UNKNOWN)) {
     LONG low = 0;
     LONG high = -1;
-    SafeArrayGetLBound(groups->parray, 1, &low);
-    SafeArrayGetUBound(groups->parray, 1, &high);
+    SafeArrayGetLBound((*groups)->parray, 1, &low);
+    SafeArrayGetUBound((*groups)->parray, 1, &high);
     for (LONG i = low; i <= high; ++i) {
       IUnknown* node = nullptr;
-      if (FAILED(SafeArrayGetElement(groups->parray, &i, &node))) return false;
-      nodes.push_back(node);
+      if (FAILED(SafeArrayGetElement((*groups)->parray, &i, &node))) return false;
+      nodes->push_back(node);
       // The array keeps its own reference for as long as `groups` lives.
       if (node != nullptr) node->Release();
     }
   }
+  return true;
+}
+
+// Puts the group nodes a restore loaded below the Groups node, as a host shows a reloaded list;
+// false when one cannot be shown.
+bool ShowLoadedGroupNodes(ProjectView& view) {
+  Variant groups;
+  std::vector<IUnknown*> nodes;
+  if (!HeldGroupNodes(view, &groups, &nodes)) return false;
   for (IUnknown* unknown : nodes) {
     ComPtr<IZARACGroupNode> node;
     if (FAILED(ComQuery(unknown, &node)) ||
@@ -72,9 +84,91 @@ bool ShowLoadedGroupNodes(ProjectView& view) {
   return true;
 }
 
+// The GUID of the group a group node of the project shows; false when it cannot be read.
+bool GroupNodeGuid(IUnknown* shown, GUID* guid) {
+  ComPtr<IZARACGroupNode> node;
+  ComPtr<IZARACGroupObj> group;
+  ComPtr<IZARGUIDIdentification> identity;
+  return SUCCEEDED(ComQuery(shown, &node)) &&
+         SUCCEEDED(node->GetGroupObject(group.GetAddressOf())) &&
+         SUCCEEDED(ComQuery(group.Get(), &identity)) && SUCCEEDED(identity->GetGUID(guid));
+}
+
+// The GUIDs of the groups the Groups node holds.
+std::vector<GUID> HeldGroupGuids(ProjectView& view) {
+  Variant groups;
+  std::vector<IUnknown*> nodes;
+  std::vector<GUID> guids;
+  HeldGroupNodes(view, &groups, &nodes);
+  for (IUnknown* node : nodes) {
+    GUID guid{};
+    if (GroupNodeGuid(node, &guid)) guids.push_back(guid);
+  }
+  return guids;
+}
+
+// The text of every group element of a project groups file, in document order, read as the
+// Groups node reads it: the element's first child. The element's name is the file format's.
+std::vector<std::u16string> GroupEntryTexts(IUnknown* document) {
+  std::vector<std::u16string> texts;
+  ComPtr<IXMLDOMNode> root;
+  ComPtr<IXMLDOMNodeList> elements;
+  LONG length = 0;
+  if (FAILED(ComQuery(document, &root)) ||
+      FAILED(root->getElementsByTagName(Bstr(u"Group").Get(), elements.GetAddressOf())) ||
+      !elements || FAILED(elements->get_length(&length))) {
+    return texts;
+  }
+  for (LONG i = 0; i < length; ++i) {
+    ComPtr<IXMLDOMNode> element;
+    ComPtr<IXMLDOMNode> text;
+    Variant value;
+    if (elements->get_item(i, element.GetAddressOf()) != S_OK || !element) break;
+    if (element->get_firstChild(text.GetAddressOf()) == S_OK && text &&
+        SUCCEEDED(text->get_nodeValue(value.Get())) && value->vt == VT_BSTR) {
+      texts.emplace_back(value->bstrVal, SysStringLen(value->bstrVal));
+    } else {
+      texts.emplace_back();
+    }
+  }
+  return texts;
+}
+
+// Names on stderr each entry of the file that the Groups node dropped while loading it: one that
+// is no GUID, or whose GUID is no group's.
+void ReportDroppedEntries(const char* command, ProjectView& view, IUnknown* document) {
+  const std::vector<GUID> held = HeldGroupGuids(view);
+  for (const std::u16string& text : GroupEntryTexts(document)) {
+    const std::optional<GUID> guid = ParseGuid(text);
+    if (guid && std::find(held.begin(), held.end(), *guid) != held.end()) continue;
+    std::fprintf(stderr, "gatrix-host: %s: the entry %s was dropped: %s\n", command,
+                 QuotedField(Utf16ToUtf8(text)).c_str(),
+                 guid ? "it names no group" : "it is no GUID");
+  }
+}
+
 LONG AssignedGroupNode(ProjectView& view, const std::string& group) {
   return ChildLabelled(view.framework.navigator, kProjectTab, view.groups_node,
                        IidOf<IZARACGroupNode>(), Utf8ToUtf16(group));
+}
+
+// What a project group command needs besides the project's check-out, which the session
+// takes: the right to edit the project list, and for a removal a group other than the
+// administrators group.
+OfferNeeds ProjectGroupNeeds(ProjectView& view, LONG node, LONG id) {
+  OfferNeeds needs;
+  needs.check_out = CheckOutNeed::kNone;
+  needs.right = {"Melcor", "EditProjectList", NamelessUser::kAsked};
+  ComPtr<IUnknown> object;
+  ComPtr<IZARACGroupNodeParent> parent;
+  GUID guid{};
+  if (id == kCommandDelete &&
+      SUCCEEDED(view.framework.navigator.GetNode(kProjectTab, node, object.GetAddressOf())) &&
+      GroupNodeGuid(object.Get(), &guid) && SUCCEEDED(ComQuery(view.groups, &parent)) &&
+      parent->IsAdminGroup(&guid) == S_OK) {
+    needs.object = ObjectRule::kAdminGroupAssigned;
+  }
+  return needs;
 }
 
 // Sends a command the node enables; false after a message naming `item` when it does not, or
@@ -84,10 +178,7 @@ bool ClickProjectCommand(ProjectView& view, const char* command, LONG node, LONG
   bool enabled = false;
   const HRESULT hr = ClickCommand(view.framework.navigator, kProjectTab, node, id, &enabled);
   if (!enabled) {
-    std::fprintf(stderr,
-                 "gatrix-host: %s: refused: %s is disabled (it needs the right to edit the"
-                 " project list; the administrators group stays assigned)\n",
-                 command, item.c_str());
+    ReportNotOffered(command, item, ProjectGroupNeeds(view, node, id));
     return false;
   }
   if (hr != S_OK) {
@@ -213,10 +304,7 @@ int RunImportProjectGroupsCommand(const HostOptions& options, const CommandArgs&
     // asks the node itself whether this user may change the list.
     ComPtr<IZARACGroupNodeParent> parent;
     if (FAILED(ComQuery(view.groups, &parent)) || parent->CanAddDeleteGroups() != S_OK) {
-      std::fprintf(stderr,
-                   "gatrix-host: %s: refused: the project's groups may not be changed (it needs"
-                   " the right to edit the project list)\n",
-                   kName);
+      ReportNotOffered(kName, "", ProjectGroupNeeds(view, view.groups_node, 0));
       return kExitFailed;
     }
     if (HRESULT hr = view.groups->LoadXML(document.Get()); FAILED(hr)) {
@@ -228,6 +316,7 @@ int RunImportProjectGroupsCommand(const HostOptions& options, const CommandArgs&
       std::fprintf(stderr, "gatrix-host: %s: the loaded groups could not be shown\n", kName);
       return kExitFailed;
     }
+    ReportDroppedEntries(kName, view, document.Get());
     return PrintGroupNodes(view);
   });
 }

@@ -10,6 +10,7 @@
 #include "apps/gatrix-host/inspector_rows.h"
 #include "apps/gatrix-host/list_names.h"
 #include "apps/gatrix-host/manager_session.h"
+#include "apps/gatrix-host/named_new_node.h"
 #include "apps/gatrix-host/record_text.h"
 #include "apps/gatrix-host/result_text.h"
 #include "apps/gatrix-host/workstation_nodes.h"

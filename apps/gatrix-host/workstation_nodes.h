@@ -15,9 +15,3 @@ LONG FindWorkstationGroupsNode(FrameworkView& view, const char* command);
 LONG FindWorkstationGroupNode(FrameworkView& view, const char* command, const std::string& name);
 LONG FindWorkstationNode(FrameworkView& view, const char* command, const std::string& group,
                          const std::string& name);
-
-// `add-workstation-group` and `add-workstation`: the parent's new-object command, then `name`
-// typed into the label edit it starts on the new node. A refused name leaves the new object
-// under its default name, which the message names (exit 1).
-int AddNamedChild(FrameworkView& view, const char* command, LONG parent, LONG new_command,
-                  REFIID child_iid, const char* kind, const std::string& name);

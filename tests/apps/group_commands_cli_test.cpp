@@ -85,15 +85,14 @@ TEST_F(GroupCommandLine, ShowsTheTreeTheGroupsAndTheirSets) {
 }
 
 TEST_F(GroupCommandLine, PermsAnswersAsThePermissionQueryDoes) {
-  // The built-in users are members of the administrators group from the start; a name that
-  // is no user's is a member of nothing.
+  // The built-in users are members of the administrators group from the start.
   HostRun run = Host("perms _Administrator Melcor");
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, AllMelcorRights());
-  run = Host("perms bob Melcor");
+  run = Host("perms Everyone Melcor");
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.out, "no permissions\n");
-  // The inactive manager grants every right.
+  EXPECT_NE(run.out.find("EditGatrix\t0\n"), std::string::npos) << run.out;
+  // The inactive manager knows no users and grants every right to any name.
   run = Host("--login-state 1 perms bob melcor");
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, AllMelcorRights());
@@ -106,7 +105,8 @@ TEST_F(GroupCommandLine, RefusesWhatThePersonCouldNotDo) {
     const char* err;
   } cases[] = {
       // alice is in the everyone group only.
-      {"--user alice checkout", 1, "checkout is not available"},
+      {"--user alice checkout", 1,
+       "checkout is not available: alice does not hold the right \"Edit Access Control\""},
       {"--standalone tree", 2, "leave out --standalone"},
       {"--login-state 1 show group Everyone", 1, "needs a logged-in user"},
       {"show perms Everyone Nowhere", 2, "no product area \"Nowhere\""},
@@ -115,16 +115,18 @@ TEST_F(GroupCommandLine, RefusesWhatThePersonCouldNotDo) {
       {"show perms Everyone Dravon", 1,
        "the product area Dravon is installed here, but the class of its permission sets"
        " {7C175292-B541-11D1-9D2C-00C0F022383D} is not registered"},
-      {"add-group Operators", 1, "does not enable it"},
+      {"add-group Operators", 1, "add-group is not available for \"Groups\": the data set is not"
+       " checked out"},
       {"set group Everyone Description x", 1, "read-only"},
       // alice holds the data set (taken at the store) but is in no group, so she lacks the
       // right to edit.
       {nullptr, 0, ""},
-      {"--user alice add-group Operators", 1, "does not enable it"},
-      {"--user alice rename group Everyone All", 1, "does not enable it"},
+      {"--user alice add-group Operators", 1, "alice does not hold the right \"Edit Access"
+       " Control\" (Melcor)"},
+      {"--user alice rename group Everyone All", 1, "\"Everyone\" is a built-in group"},
       // The set asks for the right itself, with a message box.
       {"--user alice set perms Everyone Melcor EditGatrix -1", 1, "EditGatrix was not changed"},
-      {"--user alice delete group Everyone", 1, "does not enable it"},
+      {"--user alice delete group Everyone", 1, "\"Everyone\" is a built-in group"},
       {"groups", 0, ""},
   };
   ASSERT_TRUE(AddUserAtCommandLine(folder_.path() + "/home", "alice", "Alice1"));

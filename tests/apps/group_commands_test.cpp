@@ -83,30 +83,31 @@ TEST_F(GroupCommands, EditsGoThroughTheNavigatorAndInspectorAndAreSaved) {
 
 TEST_F(GroupCommands, RefusedNamesAndCancelledDeletesChangeNothing) {
   CheckOut();
-  // The new group keeps the name it was given first.
+  // A refused name takes the new group back.
   Outcome run = Run(RunAddGroupCommand, {"two words"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("the name \"two words\" was refused; the new group is named \"Group1\""),
-            std::string::npos)
-      << run.err;
+  EXPECT_EQ(run.err, "gatrix-host: the name \"two words\" was refused: A group name may contain"
+                     " only the letters A to Z, the digits 0 to 9 and the underscore.\n");
   run = Run(RunAddGroupCommand, {"everyone"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("the new group is named \"Group2\""), std::string::npos) << run.err;
-  EXPECT_EQ(Groups(), "Administrators\nEveryone\nGroup1\nGroup2\n");
+  EXPECT_NE(run.err.find("A group named \"everyone\" already exists."), std::string::npos)
+      << run.err;
+  EXPECT_EQ(Groups(), "Administrators\nEveryone\n");
 
-  // Its own name counts: "abc" is no new name for "ABC".
-  run = Run(RunRenameGroupCommand, {"Group1", "GROUP2"});
+  // Its own name counts: "OPS" is no new name for "Ops".
+  ASSERT_EQ(Run(RunAddGroupCommand, {"Ops"}).exit_code, 0);
+  run = Run(RunRenameGroupCommand, {"Ops", "OPS"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("the group keeps the name \"Group1\""), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("the group keeps the name \"Ops\""), std::string::npos) << run.err;
   // The built-in groups are never renamed or deleted.
   EXPECT_EQ(Run(RunRenameGroupCommand, {"Administrators", "Admins"}).exit_code, 1);
   EXPECT_EQ(Run(RunDeleteGroupCommand, {"Everyone"}).exit_code, 1);
 
   presenter_.AnswerBox(IDCANCEL, "Do you want to delete this group?");
-  run = Run(RunDeleteGroupCommand, {"Group1"});
+  run = Run(RunDeleteGroupCommand, {"Ops"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("\"Group1\" was not deleted"), std::string::npos) << run.err;
-  EXPECT_EQ(Groups(), "Administrators\nEveryone\nGroup1\nGroup2\n");
+  EXPECT_NE(run.err.find("\"Ops\" was not deleted"), std::string::npos) << run.err;
+  EXPECT_EQ(Groups(), "Administrators\nEveryone\nOps\n");
 }
 
 TEST_F(GroupCommands, EditsNeedTheCheckOutAndTheRightToEdit) {

@@ -45,7 +45,8 @@ TEST_F(ImportAccountsCommandLine, ChosenAccountsBecomeUsersWhoLogInAsTheirAccoun
   ASSERT_EQ(Admin("checkout").exit_code, 0);
   HostRun run = Admin("import-accounts", "ok\n");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "gatrix-host: import-accounts is not available\n")
+  EXPECT_EQ(run.err, "gatrix-host: import-accounts is not available: the users are not Windows"
+                     " accounts (the security provider is \"Access Control Users\")\n")
       << "the own user list imports nothing";
   // The administrator's account from the domain's list, then its Windows password twice.
   run = Admin("set settings SecurityProvider 1",

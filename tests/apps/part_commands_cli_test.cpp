@@ -93,14 +93,17 @@ TEST(PartCommandLine, APartsGroupsChangeThroughItsMenuUnderTheItemsCheckOut) {
       {"--user Administrator part-assign Valve Lab", 1, "",
        "the part's menu has no group named \"Lab\""},
       {"--user Administrator part-unassign Valve Administrators", 1, "",
-       "removing \"Administrators\" for the part \"Valve\" is not available"},
+       "part-unassign is not available for removing \"Administrators\" for the part \"Valve\":"
+       " \"Administrators\" is fixed to the part"},
       // bob may not edit the part's groups: his check-out is given back.
-      {"--user bob part-assign Valve Everyone", 1, "", "is not available"},
+      {"--user bob part-assign Valve Everyone", 1, "",
+       "bob does not hold the right \"Edit Group List\" (Kelvane)"},
       {"--user Administrator part-assign Valve everyone", 0, "", ""},
       {"--user Administrator part-groups Valve", 0,
        "Administrators\tfixed\nEveryone\t-\nrights\t7\n", ""},
       {"--user Administrator part-assign Valve Everyone", 1, "",
-       "adding \"Everyone\" for the part \"Valve\" is not available"},
+       "part-assign is not available for adding \"Everyone\" for the part \"Valve\":"
+       " \"Everyone\" is assigned to the part already"},
       {"--user Administrator part-unassign Valve Everyone", 0, "", ""},
       {"--user Administrator part-groups Valve", 0, "Administrators\tfixed\nrights\t7\n", ""},
       {"--standalone part-groups Valve", 2, "", "leave out --standalone"},

@@ -58,9 +58,10 @@ TEST_F(PasswdCommandLine, RefusalsChangeNothing) {
       {"bob", "passwd", "Bob1\nBob1\n" + std::string(128, 'x') + "\n", 1,
        "the new password is longer than the dialog takes (127 characters)"},
       {"bob", "passwd Administrator", "Bob1\nNew1\nNew1\n", 1,
-       "gatrix-host: cannot change the password of Administrator\n"},
+       "gatrix-host: cannot change the password of Administrator: bob does not hold the right"
+       " \"Change All Passwords\" (Melcor)\n"},
       {"Administrator", "passwd nobody", "\nNew1\nNew1\n", 1,
-       "gatrix-host: cannot change the password of nobody\n"},
+       "gatrix-host: cannot change the password of nobody: there is no such user\n"},
       {"bob", "--standalone passwd", "Bob1\nBob1\nBob2\nBob2\n", 2, "leave out --standalone"},
       {"bob", "passwd bob extra", "", 2, "extra"},
   };

@@ -101,11 +101,15 @@ TEST(ProjectGroupsCommandLine, GroupsAreAssignedAndRemovedUnderTheProjectsCheckO
       {"--user Administrator assign P1 Everyone", 1, "", "\"Everyone\" is assigned"},
       {"--user Administrator assign P1 Nobody", 1, "", "no group named \"Nobody\""},
       // bob may not edit the project list, and the administrators group stays.
-      {"--user bob unassign P1 Everyone", 1, "", "removing \"Everyone\" is disabled"},
-      {"--user Administrator unassign P1 Administrators", 1, "", "is disabled"},
+      {"--user bob unassign P1 Everyone", 1, "",
+       "unassign is not available for removing \"Everyone\": bob does not hold the right \"Edit"
+       " Project List\" (Melcor)"},
+      {"--user Administrator unassign P1 Administrators", 1, "",
+       "the administrators group stays assigned to the project"},
       {"--user Administrator unassign P1 Everyone", 0, "", ""},
       {"--user Administrator unassign P1 Everyone", 1, "", "\"Everyone\" is not assigned"},
-      {"--user bob assign P1 Everyone", 1, "", "the menu item \"Everyone\" is disabled"},
+      {"--user bob assign P1 Everyone", 1, "",
+       "assign is not available for the menu item \"Everyone\": bob does not hold the right"},
       {"--user bob project-groups P1", 0, "Administrators\n", ""},
   };
   RunHostSteps(host, steps);

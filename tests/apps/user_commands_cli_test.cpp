@@ -56,8 +56,10 @@ TEST_F(UserCommandLine, AUserFromCreationToDeletion) {
   run = Host("--answers '" + answers + "' delete user bob");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(Host("users").out, "Administrator\n_Administrator\nEveryone\n");
-  // What a deleted user held is gone with it.
-  EXPECT_EQ(Host("perms bob Melcor").out, "no permissions\n");
+  // A deleted user is nobody's name any more.
+  run = Host("perms bob Melcor");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out + run.err, "gatrix-host: no such user\n");
 }
 
 }  // namespace

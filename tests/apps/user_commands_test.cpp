@@ -138,14 +138,18 @@ TEST_F(UserCommands, RefusalsChangeNothingAndSayWhy) {
       {RunSetUserCommand, {"alice", "password", "x"}, "", 2, "never given on the command line"},
       {RunSetUserCommand, {"alice", "Colour", "red"}, "", 2, "no property \"Colour\""},
       {RunRenameUserCommand, {"alice", "EVERYONE"}, "", 1,
-       "the name \"EVERYONE\" was refused; the user keeps the name \"alice\""},
-      {RunRenameUserCommand, {"Everyone", "All"}, "", 1, "does not enable it"},
-      {RunDeleteUserCommand, {"Administrator"}, "", 1, "does not enable it"},
+       "the name \"EVERYONE\" was refused (the user keeps the name \"alice\"): A user named"
+       " \"EVERYONE\" already exists."},
+      {RunRenameUserCommand, {"Everyone", "All"}, "", 1,
+       "rename user is not available for \"Everyone\": \"Everyone\" is a built-in user"},
+      {RunDeleteUserCommand, {"Administrator"}, "", 1,
+       "\"Administrator\" is a built-in user, never renamed or deleted"},
       {RunJoinCommand, {"alice", "Nowhere"}, "", 1, "no group named \"Nowhere\""},
       {RunJoinCommand, {"alice", "everyone"}, "", 1, "is a member of \"everyone\" already"},
       {RunLeaveCommand, {"alice", "Administrators"}, "", 1, "is no member of"},
       // Nobody leaves the everyone group.
-      {RunLeaveCommand, {"alice", "Everyone"}, "", 1, "does not enable it"},
+      {RunLeaveCommand, {"alice", "Everyone"}, "", 1,
+       "\"Everyone\" is the everyone group, which nobody leaves"},
   };
   for (const auto& c : cases) {
     const Outcome run = Run(c.command, c.args, c.passwords);
@@ -155,14 +159,12 @@ TEST_F(UserCommands, RefusalsChangeNothingAndSayWhy) {
   }
   EXPECT_EQ(Users(), std::string(kDefaultUsers) + "alice\n");
 
-  // A refused name leaves the new user under the name it was given first, which still gets the
-  // password: no account is left without one.
+  // A refused name takes the new user back before it gets a password.
   Outcome run = Run(RunAddUserCommand, {"two words"}, "Secret1\nSecret1\n");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("the name \"two words\" was refused; the new user is named \"User1\"\n"),
-            std::string::npos)
-      << run.err;
-  EXPECT_EQ(PasswordOf("User1"), u"Secret1");
+  EXPECT_EQ(run.err, "gatrix-host: the name \"two words\" was refused: A user name may contain only"
+                     " the letters A to Z, the digits 0 to 9 and the underscore.\n");
+  EXPECT_EQ(Users(), std::string(kDefaultUsers) + "alice\n");
 
   // A cancelled confirmation deletes nothing; a logged-in user cannot delete itself.
   presenter_.AnswerBox(IDCANCEL);
@@ -175,7 +177,7 @@ TEST_F(UserCommands, RefusalsChangeNothingAndSayWhy) {
   presenter_.AnswerBox(IDOK);
   run = Run(RunDeleteUserCommand, {"alice"}, "", "alice");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(Users(), std::string(kDefaultUsers) + "alice\nUser1\n");
+  EXPECT_EQ(Users(), std::string(kDefaultUsers) + "alice\n");
 }
 
 TEST_F(UserCommands, AddUserNeedsTheRightToSetOtherUsersPasswords) {

@@ -40,15 +40,18 @@ TEST_F(WorkstationCommandLine, GroupsAndWorkstationsFromCreationToDeletion) {
   ASSERT_EQ(run.exit_code, 0) << run.err;
   run = Host("add-workstation-group 'a b'");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("the new workstation group is named \"WorkstationGroup1\""),
+  EXPECT_NE(run.err.find("the name \"a b\" was refused: A workstation group name may hold only"),
             std::string::npos) << run.err;
   ASSERT_EQ(Host("add-workstation hall PC1").exit_code, 0);
   run = Host("add-workstation Hall 'PC 2'");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("the new workstation is named \"Workstation1\""), std::string::npos)
+  EXPECT_NE(run.err.find("the name \"PC 2\" was refused: A workstation name may hold only"),
+            std::string::npos)
       << run.err;
-  EXPECT_EQ(Host("rename workstation-group WorkstationGroup1 Press").exit_code, 0);
-  EXPECT_EQ(Host("rename workstation Hall Workstation1 10.0.0.7").exit_code, 0);
+  ASSERT_EQ(Host("add-workstation-group Temp").exit_code, 0);
+  ASSERT_EQ(Host("add-workstation Hall PC2").exit_code, 0);
+  EXPECT_EQ(Host("rename workstation-group Temp Press").exit_code, 0);
+  EXPECT_EQ(Host("rename workstation Hall PC2 10.0.0.7").exit_code, 0);
   run = Host("rename workstation Hall 10.0.0.7 10.0.0");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(Host("set workstation Hall pc1 Description 'by the door'").exit_code, 0);
@@ -79,7 +82,7 @@ TEST_F(WorkstationCommandLine, GroupsAndWorkstationsFromCreationToDeletion) {
       << run.out;
   EXPECT_NE(run.out.find("Workstation group Press deleted."), std::string::npos);
   // Renamed in the navigator, a workstation's entry names its group.
-  EXPECT_NE(run.out.find("Workstation Workstation1 renamed to 10.0.0.7 in workstation group Hall."),
+  EXPECT_NE(run.out.find("Workstation PC2 renamed to 10.0.0.7 in workstation group Hall."),
             std::string::npos);
 
   // The saved stream: version 1 and the one group left, with its one workstation.
