@@ -10,7 +10,6 @@
 #include "platform/automation/utf.h"
 #include "platform/resources/module_state.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/wait_cursor.h"
 #include "resources/ids.h"
 
 namespace {
@@ -199,15 +198,10 @@ HRESULT ZARGatrix::ReloadCommand() {
 
 HRESULT ZARGatrix::CheckInCommand() {
   ShowCheckInOutHelpMessage();
-  LONG state = kCheckOutNoState;
-  {
-    CWaitCursor wait;
-    RefreshCheckOutState();
-    state = QueryCheckOutState();
-    wait.Restore();
+  RefreshCheckOutState();
+  if (CheckOutLost(QueryCheckOutState())) {
+    return ReloadAfterLostCheckOut(IDS_CHECK_IN_CHECK_OUT_LOST);
   }
-  if (CheckOutLost(state)) return ReloadAfterLostCheckOut(IDS_CHECK_IN_CHECK_OUT_LOST);
-  CWaitCursor wait;
   // A failed save committed nothing: checking in would drop the changes, which stay checked out.
   const HRESULT saved = SaveDataSet();
   HRESULT checked_in = S_OK;
@@ -217,23 +211,17 @@ HRESULT ZARGatrix::CheckInCommand() {
     // failed.
     ReloadDataSet();
   }
-  wait.Restore();
   if (FAILED(saved)) return saved;
   return FAILED(checked_in) ? checked_in : S_OK;
 }
 
 HRESULT ZARGatrix::CheckOutCommand() {
   ShowCheckInOutHelpMessage();
-  LONG state = kCheckOutNoState;
-  {
-    CWaitCursor wait;
-    ReloadDataSet();
-    // Whether it was taken is read back from the host below.
-    CheckOut();
-    RefreshCheckOutState();
-    state = QueryCheckOutState();
-    wait.Restore();
-  }
+  ReloadDataSet();
+  // Whether it was taken is read back from the host below.
+  CheckOut();
+  RefreshCheckOutState();
+  const LONG state = QueryCheckOutState();
   if (HeldElsewhere(state)) {
     MessageBox(owner_window_, LoadResourceString(IDS_CHECK_OUT_HELD_ELSEWHERE), nullptr,
                MB_OK | MB_ICONWARNING);
@@ -248,12 +236,10 @@ HRESULT ZARGatrix::UndoCheckOutCommand() {
     return S_FALSE;
   }
   InUndoScope undoing(&in_undo_);
-  CWaitCursor wait;
   ReloadDataSet();
   const HRESULT undone = UndoCheckOut();
   loaded_ = false;
   if (undone == S_OK) ReloadDataSet();
-  wait.Restore();
   return FAILED(undone) ? undone : S_OK;
 }
 
