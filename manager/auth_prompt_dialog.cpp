@@ -30,6 +30,12 @@ AuthPromptDlg::AuthPromptDlg(Mode mode, bool windows_identity, std::string text,
   }
 }
 
+void AuthPromptDlg::SetUserName(std::string name) {
+  name_given_ = !name.empty();
+  user_name_ = std::move(name);
+  if (IsRunning()) ShowIdentity();
+}
+
 void AuthPromptDlg::SetCaption(std::string caption) {
   caption_ = std::move(caption);
   if (IsRunning()) SetWindowText(caption_);

@@ -24,6 +24,11 @@ class AuthPromptDlg : public Dialog {
   // `text` is the user's name in single-user mode and the group's name in group mode.
   AuthPromptDlg(Mode mode, bool windows_identity, std::string text, HWND parent);
 
+  // The mode and the user's name after construction, for the next showing; a given name is
+  // shown read-only in single-user mode, an empty one lets the user type it. The extension's
+  // own callers set both at construction.
+  void SetMode(Mode mode) { mode_ = mode; }
+  void SetUserName(std::string name);
   // Empty texts leave the defaults of the mode.
   void SetCaption(std::string caption);
   void SetPrompt(std::string prompt);
@@ -55,10 +60,9 @@ class AuthPromptDlg : public Dialog {
   void TakeSelection();
   void ShowIdentity();
 
-  const Mode mode_;
-  const bool windows_identity_;
-  // A given name is shown read-only in single-user mode; an empty one lets the user type it.
-  const bool name_given_;
+  Mode mode_;
+  bool windows_identity_;
+  bool name_given_;
   std::string user_name_;
   SecretText password_;
   std::string authority_;

@@ -12,6 +12,7 @@
 #include "module/resource_strings.h"
 #include "platform/automation/utf.h"
 #include "platform/text/checked_format.h"
+#include "platform/ui/wait_cursor.h"
 #include "resources/ids.h"
 
 namespace {
@@ -82,6 +83,7 @@ void ChangePasswordDlg::FillAuthorities() {
 }
 
 void ChangePasswordDlg::OnOK() {
+  [[maybe_unused]] CWaitCursor wait;
   const std::string user = GetDlgItemText(kUserName);
   const std::string authority = GetDlgItemText(kAuthority);
   const SecretText old_password(GetDlgItemText(kOldPassword));

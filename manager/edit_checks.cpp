@@ -1,8 +1,9 @@
 #include "manager/edit_checks.h"
 
 #include "idl/zar_ac_perms_lm_manager.h"
-#include "platform/automation/bstr.h"
+#include "module/name_tests.h"
 #include "platform/com/com_ptr.h"
+#include "util/bstr_helpers.h"
 
 namespace {
 
@@ -29,4 +30,20 @@ bool CanEditCheckedOut(LONG check_out_state, IZARGatrix_Priv* manager_priv, IZAR
   manager_priv->GetCurrentUser(user.Out());
   if (user.IsNull()) return false;
   return UserHasEditGatrix(manager, user.Get());
+}
+
+bool CanEditGatrixFor(BSTR* remembered, IGdxConnect* login, IZARGatrix* manager) {
+  if (remembered == nullptr || login == nullptr || manager == nullptr) return false;
+  Bstr name;
+  if (*remembered == nullptr || SysStringLen(*remembered) == 0) {
+    LONG state = 0;
+    Bstr server;
+    Bstr alias;
+    login->GetLoginState(&state, name.Out(), server.Out(), alias.Out());
+    if (!IsAdministratorName(name.Get())) AssignBSTR(remembered, name.Get());
+  } else {
+    name = Bstr(std::u16string_view(*remembered, SysStringLen(*remembered)));
+  }
+  if (name.Length() == 0) return false;
+  return UserHasEditGatrix(manager, name.Get());
 }

@@ -10,6 +10,7 @@
 #include "platform/automation/utf.h"
 #include "platform/resources/module_state.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 #include "resources/ids.h"
 
 namespace {
@@ -198,10 +199,15 @@ HRESULT ZARGatrix::ReloadCommand() {
 
 HRESULT ZARGatrix::CheckInCommand() {
   ShowCheckInOutHelpMessage();
-  RefreshCheckOutState();
-  if (CheckOutLost(QueryCheckOutState())) {
-    return ReloadAfterLostCheckOut(IDS_CHECK_IN_CHECK_OUT_LOST);
+  LONG state = kCheckOutNoState;
+  {
+    CWaitCursor wait;
+    RefreshCheckOutState();
+    state = QueryCheckOutState();
+    wait.Restore();
   }
+  if (CheckOutLost(state)) return ReloadAfterLostCheckOut(IDS_CHECK_IN_CHECK_OUT_LOST);
+  CWaitCursor wait;
   // A failed save committed nothing: checking in would drop the changes, which stay checked out.
   const HRESULT saved = SaveDataSet();
   HRESULT checked_in = S_OK;
@@ -211,17 +217,23 @@ HRESULT ZARGatrix::CheckInCommand() {
     // failed.
     ReloadDataSet();
   }
+  wait.Restore();
   if (FAILED(saved)) return saved;
   return FAILED(checked_in) ? checked_in : S_OK;
 }
 
 HRESULT ZARGatrix::CheckOutCommand() {
   ShowCheckInOutHelpMessage();
-  ReloadDataSet();
-  // Whether it was taken is read back from the host below.
-  CheckOut();
-  RefreshCheckOutState();
-  const LONG state = QueryCheckOutState();
+  LONG state = kCheckOutNoState;
+  {
+    CWaitCursor wait;
+    ReloadDataSet();
+    // Whether it was taken is read back from the host below.
+    CheckOut();
+    RefreshCheckOutState();
+    state = QueryCheckOutState();
+    wait.Restore();
+  }
   if (HeldElsewhere(state)) {
     MessageBox(owner_window_, LoadResourceString(IDS_CHECK_OUT_HELD_ELSEWHERE), nullptr,
                MB_OK | MB_ICONWARNING);
@@ -236,10 +248,12 @@ HRESULT ZARGatrix::UndoCheckOutCommand() {
     return S_FALSE;
   }
   InUndoScope undoing(&in_undo_);
+  CWaitCursor wait;
   ReloadDataSet();
   const HRESULT undone = UndoCheckOut();
   loaded_ = false;
   if (undone == S_OK) ReloadDataSet();
+  wait.Restore();
   return FAILED(undone) ? undone : S_OK;
 }
 

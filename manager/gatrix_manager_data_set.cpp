@@ -16,6 +16,7 @@
 #include "platform/resources/module_state.h"
 #include "platform/text/checked_format.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 #include "resources/ids.h"
 
 namespace {
@@ -228,8 +229,10 @@ HRESULT ZARGatrix::SaveDataSetNow() {
 HRESULT ZARGatrix::ReloadDataSet() {
   cached_check_out_state_ = -1;
   checked_out_by_me_ = false;
+  CWaitCursor wait;
   const HRESULT hr = LoadDataSet();
   if (SUCCEEDED(hr)) RefreshNodeImages();
+  wait.Restore();
   return hr;
 }
 

@@ -6,6 +6,7 @@
 #include "module/extension_module.h"
 #include "platform/resources/menu.h"
 #include "platform/resources/module_state.h"
+#include "platform/ui/wait_cursor.h"
 #include "resources/ids.h"
 
 namespace {
@@ -38,9 +39,11 @@ void ZARGatrix::RefreshNodeImages() {
   ComPtr<IZARACUserList_Priv> users(user_list_);
   ComPtr<IZARACGroupList_Priv> groups(group_list_);
   ComPtr<IZARACWorkstationList> workstations(workstation_list_);
+  CWaitCursor wait;
   navigator->RefreshNode(tab_id_, root_node_id_, kNavigatorRefreshCheckOut);
   const LONG state = GetCheckOutState(extensions_.Get());
   if (users) users->RefreshNodes(state);
   if (groups) groups->RefreshNodes(state);
   if (workstations) workstations->RefreshNodes(state);
+  wait.Restore();
 }

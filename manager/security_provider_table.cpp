@@ -53,3 +53,30 @@ bool FindSecurityProvider(std::string_view internal_name, int* index) {
   *index = 0;
   return false;
 }
+
+bool FindSecurityProviderByDisplayName(std::string_view display_name, int* index) {
+  for (int i = 0; i < kSecurityProviderCount; ++i) {
+    if (EqualsIgnoringAsciiCase(display_name, DisplayName(i))) {
+      *index = i;
+      return true;
+    }
+  }
+  *index = 0;
+  return false;
+}
+
+bool SecurityProviderDisplayFromInternal(std::string_view internal_name,
+                                         std::string* display_name) {
+  int index = 0;
+  const bool found = FindSecurityProvider(internal_name, &index);
+  GetSecurityProviderDisplayName(index, display_name);
+  return found;
+}
+
+bool SecurityProviderInternalFromDisplay(std::string_view display_name,
+                                         std::string* internal_name) {
+  int index = 0;
+  const bool found = FindSecurityProviderByDisplayName(display_name, &index);
+  GetSecurityProviderInternalName(index, internal_name);
+  return found;
+}

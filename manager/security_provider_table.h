@@ -1,6 +1,6 @@
 // The two security providers a user can prove his identity with (the extension's own user
-// list, Windows authentication): a provider's index, the internal name the host's login knows it
-// by and the display name the user sees. The settings object,
+// list, Windows authentication) and the conversions between a provider's index, the internal
+// name the host's login knows it by and the display name the user sees. The settings object,
 // the manager's check-in and the older settings streams use them.
 #pragma once
 
@@ -17,6 +17,11 @@ bool GetSecurityProviderDisplayName(int index, std::string* name);
 // Answers whether the index was valid.
 bool GetSecurityProviderInternalName(int index, std::string* name);
 
-// The first row whose internal name equals `internal_name` ignoring case; *index 0 and false
-// when none does.
+// The first row whose internal (or display) name equals `name` ignoring case; *index 0 and
+// false when none does.
 bool FindSecurityProvider(std::string_view internal_name, int* index);
+bool FindSecurityProviderByDisplayName(std::string_view display_name, int* index);
+
+// A find, then the other name of the row found (row 0's when none); answers the find's result.
+bool SecurityProviderDisplayFromInternal(std::string_view internal_name, std::string* display_name);
+bool SecurityProviderInternalFromDisplay(std::string_view display_name, std::string* internal_name);

@@ -329,3 +329,34 @@ HRESULT ZARACPermsList::Label(BSTR* name) {
 }
 
 bool ZARACPermsList::HasCommandText(LONG command) const { return command == ID_CMD_NEW_GROUP; }
+
+LONG ZARACPermsList::HasSetNodeNamed(std::string_view name) {
+  ModuleStateScope scope(ExtensionModuleState());
+  for (const auto& node : nodes_) {
+    Bstr label;
+    if (SUCCEEDED(node->node()->GetName(label.Out())) && Utf8FromBstr(label.Get()) == name) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+LONG ZARACPermsList::RemoveSetNodeByClassId(REFCLSID clsid) {
+  ModuleStateScope scope(ExtensionModuleState());
+  for (auto it = nodes_.begin(); it != nodes_.end(); ++it) {
+    ComPtr<IPersist> persist;
+    CLSID own{};
+    if (FAILED(ComQuery((*it)->node(), &persist)) || FAILED(persist->GetClassID(&own)) ||
+        own != clsid) {
+      continue;
+    }
+    ComPtr<SetNode> removed = *it;
+    removed->RemoveFromNavigator();
+    // Shut down before the last release: the node and its set hold each other.
+    removed->ShutdownNode();
+    nodes_.erase(it);
+    SetNodesChanged();
+    return 1;
+  }
+  return 0;
+}

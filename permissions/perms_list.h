@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "idl/zar_ac_perms_list.h"
@@ -50,6 +51,12 @@ class ZARACPermsList final
 
   // MergeableSets
   const std::vector<IZARACPermsObj*>* SetsToMerge(const GUID& iid) override;
+
+  // Internal entries nothing calls yet. 1 when a set node's name is `name` exactly, else 0.
+  LONG HasSetNodeNamed(std::string_view name);
+  // Takes the first node whose node class is `clsid` out of the navigator and the list: 1 when
+  // one was removed, else 0.
+  LONG RemoveSetNodeByClassId(REFCLSID clsid);
 
  protected:
   HRESULT Label(BSTR* name) override;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,49 @@ TEST_F(AuthPromptDlgTest, SingleUserModeShowsAGivenNameReadOnlyAndLetsAnEmptyOne
   EXPECT_EQ(anyone.DoModal(), IDOK);
   EXPECT_EQ(anyone.user_name(), "carol%s");
   EXPECT_EQ(anyone.password(), "pw");
+  EXPECT_TRUE(presenter_.Problems().empty());
+}
+
+TEST_F(AuthPromptDlgTest, TheModeAndNameSetAfterConstructionDecideHowTheDialogStarts) {
+  using Mode = AuthPromptDlg::Mode;
+  struct Case {
+    const char* what;
+    Mode built;
+    std::string text;
+    std::function<void(AuthPromptDlg&)> set;
+    std::string caption, prompt;
+    bool members_shown, name_shown, name_read_only;
+  };
+  const Case cases[] = {
+      {"group made single-user with a name", Mode::kGroup, "Ops",
+       [](AuthPromptDlg& d) {
+         d.SetMode(Mode::kSingleUser);
+         d.SetUserName("bob");
+       },
+       "Authentication", "Enter the password of this user.", false, true, true},
+      {"a given name taken back", Mode::kSingleUser, "bob",
+       [](AuthPromptDlg& d) { d.SetUserName(""); }, "Authentication",
+       "Enter your user name and password.", false, true, false},
+      {"single-user made group", Mode::kSingleUser, "", [](AuthPromptDlg& d) { d.SetMode(Mode::kGroup); },
+       "Group Authentication", "Choose a member of the group  and enter the password.", true,
+       false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    presenter_.OnDialog(AuthPromptDlg::kTemplateId)
+        .Inspect([&c](Dialog& d) {
+          EXPECT_EQ(d.GetWindowText(), c.caption);
+          EXPECT_EQ(d.GetDlgItemText(AuthPromptDlg::kPrompt), c.prompt);
+          EXPECT_EQ(d.IsWindowVisible(AuthPromptDlg::kMembers), c.members_shown);
+          EXPECT_EQ(d.IsWindowVisible(AuthPromptDlg::kUserName), c.name_shown);
+          EXPECT_EQ(d.GetControl(AuthPromptDlg::kUserName)->Has(kControlReadOnly),
+                    c.name_read_only);
+        })
+        .Cancel();
+    AuthPromptDlg dialog(c.built, false, c.text, nullptr);
+    c.set(dialog);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  }
   EXPECT_TRUE(presenter_.Problems().empty());
 }
 

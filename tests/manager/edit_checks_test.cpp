@@ -1,12 +1,14 @@
-// The edit check over a manager that answers the current user and each user's
+// The edit checks over a manager that answers the current user and each user's
 // environment-manager set: the check-out state, "_Administrator" (never the manager's current
-// user), users without a name and sets that cannot be read.
+// user, checked under his name but never remembered), users without a name and sets that cannot
+// be read.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "hostapi/gdx_connect.h"
 #include "idl/zar_ac_perms_lm_manager.h"
 #include "manager/edit_checks.h"
 #include "permissions/perms_lm_manager.h"
@@ -42,6 +44,22 @@ class FakeManager : public ComObject<FakeManager, ZARGatrixStubs, ZARGatrixPrivS
     if (HRESULT hr = PermsLMManager::CreateObject(&set); FAILED(hr)) return hr;
     set->Reset(found->second ? ertAdmin : ertDeleted);
     *perms = static_cast<IZARACPermsLMManager*>(set.Detach());
+    return S_OK;
+  }
+};
+
+// Answers the login user's name and counts how often it was asked.
+class FakeLogin : public ComObject<FakeLogin, IGdxConnect> {
+ public:
+  std::u16string user;
+  int asked = 0;
+
+  HRESULT GetLoginState(LONG* state, BSTR* name, BSTR* server, BSTR* alias) override {
+    ++asked;
+    *state = 2;
+    *name = Bstr(user).Detach();
+    *server = nullptr;
+    *alias = nullptr;
     return S_OK;
   }
 };
@@ -87,6 +105,55 @@ TEST(CanEditCheckedOut, NeedsStateOneAndANamedUserWithEditGatrix) {
   manager->current_user = u"alice";
   EXPECT_FALSE(CanEditCheckedOut(1, nullptr, manager.Get()));
   EXPECT_FALSE(CanEditCheckedOut(1, manager.Get(), nullptr));
+}
+
+TEST(CanEditGatrixFor, RemembersTheLoginUserExceptTheBuiltInAdministrator) {
+  struct Case {
+    const char* name;
+    const char16_t* remembered;  // null: the slot is empty
+    std::u16string login_user;
+    bool expected;
+    std::u16string checked;  // the user whose set was asked for; empty when none
+    std::u16string remembered_after;
+    bool remembered_is_null;  // the slot must stay empty, not even an empty name in it
+  } cases[] = {
+      {"empty slot, login user with the right", nullptr, u"alice", true, u"alice", u"alice", false},
+      {"empty slot, login user without it", nullptr, u"bob", false, u"bob", u"bob", false},
+      {"empty slot, the built-in administrator", nullptr, u"_Administrator", true,
+       u"_Administrator", u"", true},
+      {"empty slot, the administrator in other case", nullptr, u"_ADMINISTRATOR", false,
+       u"_ADMINISTRATOR", u"", true},
+      {"empty slot, a login without a name", nullptr, u"", false, u"", u"", false},
+      {"a remembered user is used as he is", u"bob", u"alice", false, u"bob", u"bob", false},
+      {"an empty remembered name counts as none", u"", u"alice", true, u"alice", u"alice", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ComPtr<FakeManager> manager = MakeManager();
+    ComPtr<FakeLogin> login;
+    ASSERT_EQ(FakeLogin::CreateObject(&login), S_OK);
+    login->user = c.login_user;
+    BSTR remembered = c.remembered == nullptr ? nullptr : SysAllocString(c.remembered);
+    EXPECT_EQ(CanEditGatrixFor(&remembered, login.Get(), manager.Get()), c.expected);
+    if (c.checked.empty()) {
+      EXPECT_TRUE(manager->asked.empty());
+    } else {
+      EXPECT_EQ(manager->asked, std::vector<std::u16string>{c.checked});
+    }
+    if (c.remembered_is_null) {
+      EXPECT_EQ(remembered, nullptr);
+    } else {
+      const std::u16string after =
+          remembered == nullptr ? u"" : std::u16string(remembered, SysStringLen(remembered));
+      EXPECT_EQ(after, c.remembered_after);
+    }
+    EXPECT_EQ(login->asked, c.remembered != nullptr && *c.remembered != 0 ? 0 : 1);
+    SysFreeString(remembered);
+  }
+  ComPtr<FakeManager> manager = MakeManager();
+  BSTR remembered = nullptr;
+  EXPECT_FALSE(CanEditGatrixFor(&remembered, nullptr, manager.Get()));
+  EXPECT_FALSE(CanEditGatrixFor(nullptr, nullptr, manager.Get()));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The Windows password confirmation over a manager whose account check answers from one known
 // password: what counts as a failure, the give-up after three, and that a password is never
-// shown or left in the edits.
+// shown or left in the edits. Also the user-text dialog, which shares its title text.
 #include "manager/nt_password_confirm_dialog.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "idl/gatrix_classes.h"
+#include "manager/user_text_dialog.h"
 #include "module/extension_module.h"
 #include "platform/automation/utf.h"
 #include "platform/com/class_factory.h"
@@ -164,6 +165,24 @@ TEST_F(NTPasswordConfirmDlgTest, WithoutAManagerEveryAttemptFails) {
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(dialog.failures(), 1);
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kNotConfirmed}));
+  EXPECT_TRUE(presenter_.Problems().empty());
+}
+
+TEST_F(NTPasswordConfirmDlgTest, UserTextNamesTheUserAndGivesBackWhatOkTook) {
+  presenter_.OnDialog(UserTextDlg::kTemplateId)
+      .Inspect([](Dialog& dialog) { EXPECT_EQ(dialog.GetDlgItemText(UserTextDlg::kText), ""); })
+      .Type(UserTextDlg::kText, "some text")
+      .OK();
+  presenter_.OnDialog(UserTextDlg::kTemplateId).Type(UserTextDlg::kText, "other").Cancel();
+  UserTextDlg dialog("Operator 7", nullptr);
+  EXPECT_EQ(dialog.GetText(), "");
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.GetText(), "some text");
+  UserTextDlg cancelled("Operator 7", nullptr);
+  EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+  EXPECT_EQ(cancelled.GetText(), "");
+  ASSERT_EQ(presenter_.dialogs().size(), 2u);
+  EXPECT_EQ(presenter_.dialogs()[0].title, "Windows Account: Operator 7");
   EXPECT_TRUE(presenter_.Problems().empty());
 }
 

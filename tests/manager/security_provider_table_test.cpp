@@ -1,5 +1,5 @@
 // The security-provider table: indexes, internal names and the display names read from the
-// extension's language library, with the fallbacks to row 0.
+// extension's language library, each way round, with the fallbacks to row 0.
 #include "manager/security_provider_table.h"
 
 #include <gtest/gtest.h>
@@ -38,19 +38,40 @@ TEST_F(SecurityProviderTable, NamesByIndexFallBackToRowZero) {
 }
 
 TEST_F(SecurityProviderTable, FindsIgnoringAsciiCase) {
+  using Find = bool (*)(std::string_view, int*);
   const struct {
+    Find find;
     const char* name;
     bool found;
     int index;
   } cases[] = {
-      {"NTLM", true, 1},      {"ntlm", true, 1},       {"", true, 0},
-      {"Kerberos", false, 0}, {"NTLM ", false, 0},
+      {FindSecurityProvider, "NTLM", true, 1},
+      {FindSecurityProvider, "ntlm", true, 1},
+      {FindSecurityProvider, "", true, 0},
+      {FindSecurityProvider, "Kerberos", false, 0},
+      {FindSecurityProvider, "NTLM ", false, 0},
+      {FindSecurityProviderByDisplayName, "windows AUTHENTICATION", true, 1},
+      {FindSecurityProviderByDisplayName, "Access Control Users", true, 0},
+      {FindSecurityProviderByDisplayName, "NTLM", false, 0},
+      {FindSecurityProviderByDisplayName, "", false, 0},
   };
   for (const auto& c : cases) {
     int index = 7;
-    EXPECT_EQ(FindSecurityProvider(c.name, &index), c.found) << '"' << c.name << '"';
+    EXPECT_EQ(c.find(c.name, &index), c.found) << '"' << c.name << '"';
     EXPECT_EQ(index, c.index) << '"' << c.name << '"';
   }
+}
+
+TEST_F(SecurityProviderTable, ConvertsBetweenInternalAndDisplayNames) {
+  std::string name;
+  EXPECT_TRUE(SecurityProviderDisplayFromInternal("ntlm", &name));
+  EXPECT_EQ(name, "Windows Authentication");
+  EXPECT_FALSE(SecurityProviderDisplayFromInternal("Kerberos", &name));
+  EXPECT_EQ(name, "Access Control Users");
+  EXPECT_TRUE(SecurityProviderInternalFromDisplay("WINDOWS Authentication", &name));
+  EXPECT_EQ(name, "NTLM");
+  EXPECT_FALSE(SecurityProviderInternalFromDisplay("Windows", &name));
+  EXPECT_EQ(name, "");
 }
 
 TEST(SecurityProviderTableWithoutLibrary, DisplayNamesFollowTheLoadedLibrary) {
@@ -58,6 +79,9 @@ TEST(SecurityProviderTableWithoutLibrary, DisplayNamesFollowTheLoadedLibrary) {
   std::string name = "stale";
   EXPECT_TRUE(GetSecurityProviderDisplayName(1, &name));
   EXPECT_EQ(name, "");
+  int index = 7;
+  EXPECT_FALSE(FindSecurityProviderByDisplayName("Windows Authentication", &index));
+  EXPECT_EQ(index, 0);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
-// The built-in and reserved name tests (user names ignore case, group names do not) and the
-// strings they load from the extension's language library.
+// The built-in and reserved name tests (user names ignore case, group names do not), the
+// strings they load from the extension's language library, and the name order of the menus.
 #include <gtest/gtest.h>
 
-#include <string_view>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
+#include "module/compare_names.h"
 #include "module/extension_module.h"
 #include "module/name_tests.h"
 #include "module/resource_strings.h"
@@ -69,6 +72,22 @@ TEST_F(NameTests, BstrFormsConvertFirstAndTakeNullAsEmpty) {
   EXPECT_TRUE(IsAdminUserName(static_cast<BSTR>(nullptr)));
   EXPECT_TRUE(IsEveryoneGroupName(static_cast<BSTR>(nullptr)));
   EXPECT_FALSE(IsAdministratorName(static_cast<BSTR>(nullptr)));
+}
+
+TEST(CompareNames, SortsByteWiseWithCase) {
+  const NamedRecord records[] = {{"beta"}, {"Beta"}, {"alpha"}, {"beta"}, {"_x"}};
+  std::vector<NamedRecordEntry> entries;
+  for (const NamedRecord& r : records) entries.push_back({&r});
+  std::qsort(entries.data(), entries.size(), sizeof(NamedRecordEntry), CompareNames);
+  std::vector<std::string> sorted;
+  for (const NamedRecordEntry& e : entries) sorted.push_back(e.record->name);
+  EXPECT_EQ(sorted, (std::vector<std::string>{"Beta", "_x", "alpha", "beta", "beta"}));
+
+  const NamedRecord longer{"betamax"};
+  const NamedRecordEntry a{&records[0]}, b{&longer};
+  EXPECT_EQ(CompareNames(&a, &b), -1);
+  EXPECT_EQ(CompareNames(&b, &a), 1);
+  EXPECT_EQ(CompareNames(&a, &a), 0);
 }
 
 }  // namespace

@@ -201,6 +201,23 @@ TEST_F(PermsListTest, BuildsASetForEachRegisteredAreaAndStopsWhenANodeCannotBeMa
   EXPECT_EQ(built, std::vector<CLSID>(expected.begin(), expected.begin() + 2));
 }
 
+// The two internal entries: names compare exactly; the class compared is the node's own, so only
+// the set nodes' class removes one (the first), shut down so that nothing stays alive.
+TEST_F(PermsListTest, InternalEntriesFindByNameAndRemoveByTheNodesClass) {
+  ComPtr<IZARACPermsList_Priv> made = MakeList();
+  auto* list = static_cast<ZARACPermsList*>(made.Get());
+  const size_t sets = Sets(made.Get()).size();
+  const std::string first = GetPermTypeEntry(0).display_name;
+  EXPECT_EQ(list->HasSetNodeNamed(first), 1);
+  EXPECT_EQ(list->HasSetNodeNamed(first + " "), 0);
+  EXPECT_EQ(list->HasSetNodeNamed(""), 0);
+  EXPECT_EQ(list->RemoveSetNodeByClassId(CLSID_ZARACPermsQuend), 0);
+  EXPECT_EQ(Sets(made.Get()).size(), sets);
+  EXPECT_EQ(list->RemoveSetNodeByClassId(CLSID_ZARACPerms), 1);
+  EXPECT_EQ(Sets(made.Get()).size(), sets - 1);
+  EXPECT_EQ(list->HasSetNodeNamed(first), 0);
+}
+
 TEST_F(PermsListTest, SavedRecordsOfEverySetLoadBackUnchanged) {
   ComPtr<IZARACPermsList_Priv> source = MakeList();
   ASSERT_EQ(source->Reset(ertDeleted), S_OK);
