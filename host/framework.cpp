@@ -25,7 +25,6 @@ HRESULT Make(bool wanted, ComPtr<T>* out) {
 
 HRESULT ExtensionNotifier::PropChanged(const GUID* object, LONG) {
   if (object == nullptr) return E_POINTER;
-  ++notifications_;
   if (navigator_) navigator_->RefreshAll();
   if (inspector_) inspector_->RefreshValues();
   return S_OK;
@@ -33,7 +32,6 @@ HRESULT ExtensionNotifier::PropChanged(const GUID* object, LONG) {
 
 HRESULT ExtensionNotifier::ObjectDeleted(const GUID* object) {
   if (object == nullptr) return E_POINTER;
-  ++notifications_;
   // The extension removes its own nodes; the inspector re-reads what it still shows.
   if (inspector_) inspector_->RefreshObject();
   return S_OK;

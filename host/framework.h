@@ -35,7 +35,6 @@ class ExtensionNotifier : public ComObject<ExtensionNotifier, IGdxExtPropNotify>
     inspector_ = inspector;
   }
   void Shutdown() { Attach(nullptr, nullptr); }
-  int notifications() const { return notifications_; }
 
   HRESULT PropChanged(const GUID* object, LONG property) override;
   HRESULT ObjectDeleted(const GUID* object) override;
@@ -43,7 +42,6 @@ class ExtensionNotifier : public ComObject<ExtensionNotifier, IGdxExtPropNotify>
  private:
   ComPtr<Navigator> navigator_;
   ComPtr<PropertyInspector> inspector_;
-  int notifications_ = 0;
 };
 
 class RequiredTool : public ComObject<RequiredTool, IZARRequiredTool> {};

@@ -1,5 +1,5 @@
 // ZARSecuritySettings: the host's authentication mode, one value for the process, set by the
-// extension through the class it creates in process and read by the host.
+// extension through the class it creates in process; tests read it back.
 #pragma once
 
 #include "platform/com/unknown.h"

@@ -63,17 +63,14 @@ class MainWindow : public ComObject<MainWindow, IZARMainWindow> {
 
 class BusyIndicator : public ComObject<BusyIndicator, IZARBusyIndicator> {
  public:
-  bool busy() const { return busy_; }
   // Every value set, in order.
   const std::vector<LONG>& history() const { return history_; }
 
   HRESULT SetBusy(LONG busy) override {
-    busy_ = busy != 0;
     history_.push_back(busy);
     return S_OK;
   }
 
  private:
-  bool busy_ = false;
   std::vector<LONG> history_;
 };

@@ -151,7 +151,6 @@ HRESULT PropertyInspector::ListProperties(IDispatch* object, std::vector<Listed>
 }
 
 HRESULT PropertyInspector::Rebuild() {
-  ++rebuilds_;
   properties_.clear();
   all_properties_.clear();
   std::vector<std::vector<Listed>> lists(objects_.size());
@@ -304,10 +303,3 @@ HRESULT PropertyInspector::Choose(DISPID id, DWORD cookie, size_t shown) {
   return SetValue(id, *value.Get(), row->object);
 }
 
-HRESULT PropertyInspector::Focus(DISPID id) {
-  Property* row = FindRow(id, kAnyObject);
-  if (row == nullptr) return DISP_E_MEMBERNOTFOUND;
-  if (!notify_) return S_FALSE;
-  ComPtr<IZARDispatchNotify> notify = notify_;
-  return notify->UpdateContextIdInfo(objects_[row->object].Get(), id);
-}

@@ -43,7 +43,6 @@ class PropertyInspector : public ComObject<PropertyInspector, IZARPropertyDispat
   // The owner told of changes, given with the shown objects; a view of an object that one of
   // them holds tells the same owner.
   IZARDispatchNotify* notify() const { return notify_.Get(); }
-  int rebuilds() const { return rebuilds_; }
 
   // The user's actions on the shown property `id` (the first listed with that id, or the one of
   // `object`).
@@ -54,7 +53,6 @@ class PropertyInspector : public ComObject<PropertyInspector, IZARPropertyDispat
   // Picks an entry of the property's drop-down list by its cookie; the value put is what the
   // object maps the cookie to, else the entry's text for a text property, else the cookie.
   HRESULT Choose(DISPID id, DWORD cookie, size_t object = kAnyObject);
-  HRESULT Focus(DISPID id);
 
   void Shutdown() { ReleaseObject(); }
   void FinalRelease() { Shutdown(); }
@@ -86,5 +84,4 @@ class PropertyInspector : public ComObject<PropertyInspector, IZARPropertyDispat
   bool intersect_ = true;
   std::vector<Property> properties_;
   std::vector<Property> all_properties_;
-  int rebuilds_ = 0;
 };

@@ -57,7 +57,6 @@ class ProjectStore {
   ProjectStore(std::shared_ptr<StoreDatabase> database, std::string user, std::string machine);
 
   StoreDatabase& database() { return *database_; }
-  const std::string& user() const { return user_; }
   const std::string& machine() const { return machine_; }
 
   // 0 nobody holds the item, 1 the current user on this machine (or this process changes it in

@@ -24,6 +24,9 @@ struct IZARPropertyChangeHook : IUnknown {
                                        VARIANT* old_value, LONG reserved) = 0;
   virtual HRESULT AfterPropertyChange(IDispatch* object, DISPID id) = 0;
   virtual HRESULT QueryChangeOptions(IDispatch* object, DISPID id, LONG* options) = 0;
+
+  // What QueryChangeOptions answers for an object without change options.
+  static constexpr HRESULT kNoChangeOptions = 99999;
 };
 
 struct IZARPropertyInspectorCustomEdit : IUnknown {

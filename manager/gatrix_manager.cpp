@@ -23,7 +23,7 @@ namespace {
 constexpr UINT kNodeImagesBitmap = 201;
 constexpr LONG kRootNodeImageOffset = 0;
 
-// The answer of the operations whose behaviour comes with later subsystems. It enters the
+// The answer of the manager's IDispatch: hosts call it through its vtables. It enters the
 // module state as every entry of the manager does, so that no call runs outside it.
 HRESULT NotImplemented() {
   ModuleStateScope scope(ExtensionModuleState());

@@ -24,7 +24,6 @@ class NTAccountPage : public Dialog {
 
   // A failure means the page has nothing to offer and the picker drops it.
   HRESULT result() const { return result_; }
-  Mode mode() const { return mode_; }
   // The computer's or the domain's name: the authority of the accounts the page lists.
   const std::string& name() const { return name_; }
   bool filled() const { return filled_; }

@@ -34,7 +34,6 @@ class NTAccountPickerDlg : public Dialog {
 
   // The users there are before the import; set before the run.
   void SetUserCount(LONG count) { count_ = count; }
-  LONG user_count() const { return count_; }
 
   // After OK: the chosen accounts in the chosen list's order, and the computer or domain each
   // came from.

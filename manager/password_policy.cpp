@@ -18,15 +18,11 @@ void Warn(HWND owner, const std::string& text) {
 
 }  // namespace
 
-PasswordPolicy::PasswordPolicy(std::string_view candidate) : candidate_(candidate) {}
-
 PasswordPolicy::PasswordPolicy(std::u16string_view candidate) {
   std::optional<std::string> text = Utf16ToUtf8Strict(candidate);
   unreadable_ = !text || candidate.find(u'\0') != std::u16string_view::npos;
   candidate_ = text ? std::move(*text) : Utf16ToUtf8(candidate);
 }
-
-PasswordPolicy::~PasswordPolicy() = default;
 
 bool PasswordPolicy::ExceedsMaxLength(bool show, HWND owner) const {
   if (candidate_.size() <= kMaxLength) return false;

@@ -13,11 +13,9 @@ class PasswordPolicy {
  public:
   static constexpr size_t kMaxLength = 127;
 
-  // Lengths count the bytes of the UTF-8 form, which for every allowed character is one.
-  explicit PasswordPolicy(std::string_view candidate);
-  // A candidate that is not valid UTF-16, or holds a zero unit, fails the character rule.
+  // Lengths count the bytes of the UTF-8 form, which for every allowed character is one. A
+  // candidate that is not valid UTF-16, or holds a zero unit, fails the character rule.
   explicit PasswordPolicy(std::u16string_view candidate);
-  virtual ~PasswordPolicy();
 
   bool ExceedsMaxLength(bool show, HWND owner) const;
   bool HasInvalidCharacters(bool show, HWND owner) const;

@@ -137,7 +137,6 @@ bool SignerDlgBase::CheckSigner(Signer* signer) {
   }
   Warn(refusal);
   if (locked_) {
-    locked_name_ = login_name;
     OnCancel();
   } else {
     SelectPassword(*signer);

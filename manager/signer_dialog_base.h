@@ -32,7 +32,6 @@ class SignerDlgBase : public Dialog {
 
   // What the approval reads after DoModal.
   bool locked() const { return locked_; }
-  const std::string& locked_name() const { return locked_name_; }
   // "1" or "2": the signer whose group offers nobody who may sign.
   const std::string& error_text() const { return error_text_; }
   bool same_signer() const { return same_signer_; }
@@ -91,7 +90,6 @@ class SignerDlgBase : public Dialog {
   std::string excluded_user_;
   std::string verifier_comment_;
   bool locked_ = false;
-  std::string locked_name_;
   std::string error_text_;
   bool same_signer_ = false;
   ComPtr<IZARGatrix> manager_;

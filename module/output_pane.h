@@ -15,7 +15,6 @@ class OutputPane {
   // one of its services is missing.
   static OutputPane Open(IHostFramework* framework);
 
-  bool is_open() const { return output_ != nullptr; }
   // Brings the output tool up, then writes the line.
   void Line(const std::string& text) const;
   // The two steps apart, for a caller that shows the pane before it asks anything.

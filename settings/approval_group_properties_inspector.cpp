@@ -78,7 +78,7 @@ HRESULT ZARGatrixESigApprovalGroupProperties::AfterPropertyChange(IDispatch*, DI
 }
 
 HRESULT ZARGatrixESigApprovalGroupProperties::QueryChangeOptions(IDispatch*, DISPID, LONG*) {
-  return 99999;
+  return kNoChangeOptions;
 }
 
 HRESULT ZARGatrixESigApprovalGroupProperties::GetDisplayString(DISPID, BSTR*) {

@@ -90,8 +90,7 @@ HRESULT ZARGatrixESigProperties::BeforePropertyChange(IDispatch*, DISPID, VARIAN
 HRESULT ZARGatrixESigProperties::AfterPropertyChange(IDispatch*, DISPID) { return S_OK; }
 
 HRESULT ZARGatrixESigProperties::QueryChangeOptions(IDispatch*, DISPID, LONG*) {
-  // The answer the inspector expects of an object without change options.
-  return static_cast<HRESULT>(99999);
+  return kNoChangeOptions;
 }
 
 HRESULT ZARGatrixESigProperties::GetDisplayString(DISPID, BSTR*) { return E_NOTIMPL; }

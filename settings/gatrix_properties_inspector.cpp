@@ -147,8 +147,7 @@ HRESULT ZARGatrixProperties::MapAdministratorAccount() {
 HRESULT ZARGatrixProperties::AfterPropertyChange(IDispatch*, DISPID) { return S_OK; }
 
 HRESULT ZARGatrixProperties::QueryChangeOptions(IDispatch*, DISPID, LONG*) {
-  // The answer the inspector expects of an object without change options.
-  return static_cast<HRESULT>(99999);
+  return kNoChangeOptions;
 }
 
 HRESULT ZARGatrixProperties::GetDisplayString(DISPID, BSTR*) { return E_NOTIMPL; }

@@ -13,8 +13,6 @@ class PlantAreasDlg : public Dialog {
 
   explicit PlantAreasDlg(std::string areas, HWND parent = nullptr);
 
-  // The text as typed (as cleaned after a cut name).
-  const std::string& areas() const { return areas_; }
   // After OK: the sorted names, each followed by CR LF; empty before.
   const std::string& GetResult() const { return result_; }
 

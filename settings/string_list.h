@@ -10,7 +10,6 @@ class StringList {
  public:
   void Add(std::string name) { names_.push_back(std::move(name)); }
   int GetSize() const { return static_cast<int>(names_.size()); }
-  const std::string& GetAt(int index) const { return names_[static_cast<size_t>(index)]; }
   const std::vector<std::string>& names() const { return names_; }
 
   // A stable sort, so names that compare equal keep their order; with `remove_duplicates` only

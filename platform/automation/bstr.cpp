@@ -41,25 +41,6 @@ BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
 
 BSTR SysAllocStringByteLen(const char* bytes, UINT length) { return AllocBytes(bytes, length); }
 
-BOOL SysReAllocString(BSTR* target, LPCOLESTR text) {
-  if (target == nullptr) return FALSE;
-  // Allocate first: `text` may point into the string being replaced.
-  BSTR copy = SysAllocString(text);
-  if (copy == nullptr && text != nullptr) return FALSE;
-  SysFreeString(*target);
-  *target = copy;
-  return TRUE;
-}
-
-BOOL SysReAllocStringLen(BSTR* target, const OLECHAR* text, UINT length) {
-  if (target == nullptr) return FALSE;
-  BSTR copy = SysAllocStringLen(text, length);
-  if (copy == nullptr) return FALSE;
-  SysFreeString(*target);
-  *target = copy;
-  return TRUE;
-}
-
 void SysFreeString(BSTR text) {
   if (text != nullptr) std::free(BlockOf(text));
 }

@@ -13,9 +13,6 @@ BSTR SysAllocString(LPCOLESTR text);
 BSTR SysAllocStringLen(const OLECHAR* text, UINT length);
 // `bytes` may be null: the bytes are then zero. An odd byte length is kept as given.
 BSTR SysAllocStringByteLen(const char* bytes, UINT length);
-// Both answer TRUE on success; on failure the old string is kept.
-BOOL SysReAllocString(BSTR* target, LPCOLESTR text);
-BOOL SysReAllocStringLen(BSTR* target, const OLECHAR* text, UINT length);
 void SysFreeString(BSTR text);
 UINT SysStringLen(BSTR text);
 UINT SysStringByteLen(BSTR text);

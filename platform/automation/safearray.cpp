@@ -73,11 +73,6 @@ void ClearElement(VARTYPE vt, void* element) {
 
 }  // namespace
 
-SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, const SAFEARRAYBOUND* bounds) {
-  if (dims != 1 || bounds == nullptr) return nullptr;
-  return SafeArrayCreateVector(vt, bounds[0].lLbound, bounds[0].cElements);
-}
-
 SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lower_bound, ULONG count) {
   const UINT size = VariantElementSize(vt);
   if (size == 0) return nullptr;
@@ -188,12 +183,6 @@ UINT SafeArrayGetElemsize(SAFEARRAY* array) { return array ? array->cbElements :
 HRESULT SafeArrayGetVartype(SAFEARRAY* array, VARTYPE* vt) {
   if (array == nullptr || vt == nullptr) return E_INVALIDARG;
   *vt = array->vt;
-  return S_OK;
-}
-
-HRESULT SafeArrayLock(SAFEARRAY* array) {
-  if (array == nullptr) return E_INVALIDARG;
-  ++array->cLocks;
   return S_OK;
 }
 

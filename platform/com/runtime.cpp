@@ -50,8 +50,6 @@ Runtime& TheRuntime() {
   return *runtime;
 }
 
-thread_local int t_initialised = 0;
-
 // The default value of a key under HKEY_CLASSES_ROOT, when it is a string.
 std::optional<std::string> ReadClassesText(const std::string& path) {
   HKEY key = nullptr;
@@ -126,14 +124,6 @@ HRESULT ToTaskMemory(std::string_view text, LPOLESTR* out) {
 }
 
 }  // namespace
-
-HRESULT CoInitialize(void* reserved) { return CoInitializeEx(reserved, COINIT_APARTMENTTHREADED); }
-
-HRESULT CoInitializeEx(void*, DWORD) { return t_initialised++ == 0 ? S_OK : S_FALSE; }
-
-void CoUninitialize() {
-  if (t_initialised > 0) --t_initialised;
-}
 
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void*, REFIID riid, void** object) {
   if (object == nullptr) return E_INVALIDARG;

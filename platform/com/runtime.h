@@ -11,15 +11,6 @@
 
 inline constexpr HRESULT CO_E_OBJISREG = MakeHresult(0x800401FB);
 
-inline constexpr DWORD COINIT_MULTITHREADED = 0x0;
-inline constexpr DWORD COINIT_APARTMENTTHREADED = 0x2;
-
-// There are no apartments here: these only count per thread, answering S_FALSE to a thread
-// that is already initialised, as the real ones do.
-HRESULT CoInitialize(void* reserved);
-HRESULT CoInitializeEx(void* reserved, DWORD flags);
-void CoUninitialize();
-
 // Only in-process contexts are served; anything else answers REGDB_E_CLASSNOTREG.
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* server_info, REFIID riid,
                          void** object);

@@ -24,11 +24,6 @@ void* CoTaskMemAlloc(size_t size) {
   return std::malloc(size == 0 ? 1 : size);
 }
 
-void* CoTaskMemRealloc(void* memory, size_t size) {
-  if (FailThisAllocation()) return nullptr;
-  return std::realloc(memory, size == 0 ? 1 : size);
-}
-
 void FailNthTaskAllocation(unsigned nth) { allocations_before_failure.store(nth); }
 
 void CoTaskMemFree(void* memory) { std::free(memory); }

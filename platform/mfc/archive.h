@@ -22,9 +22,6 @@ class CArchive {
   CArchive(const CArchive&) = delete;
   CArchive& operator=(const CArchive&) = delete;
 
-  bool IsLoading() const { return true; }
-  bool IsStoring() const { return false; }
-
   // Copies up to `count` bytes and answers how many came: fewer at the end of the data or after
   // a stream failure (see Error).
   UINT Read(void* buffer, UINT count);

@@ -46,16 +46,6 @@ class FileByteSource final : public ElfByteSource {
   uint64_t size_ = 0;  // 0 for anything but a readable regular file, so every read fails
 };
 
-// Cuts before a UTF-8 lead byte whose continuation bytes would not all fit.
-void CopyCut(const std::string& text, char* buffer, size_t size) {
-  size_t length = text.size() < size - 1 ? text.size() : size - 1;
-  if (length < text.size()) {
-    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-  }
-  text.copy(buffer, length);
-  buffer[length] = '\0';
-}
-
 }  // namespace
 
 bool ReadFileVersionValue(const std::string& path, const char* key, std::string* value) {
@@ -63,17 +53,4 @@ bool ReadFileVersionValue(const std::string& path, const char* key, std::string*
   FileByteSource source(path);
   std::string note;
   return ReadElfVersionNote(source, &note) && FindVersionValue(note, key, value);
-}
-
-bool GetFileVersionString(const std::string& path, const char* key, char* buffer, size_t size) {
-  if (buffer == nullptr || size == 0) return false;
-  buffer[0] = '\0';
-  std::string value;
-  if (path.empty() || !ReadFileVersionValue(path, key, &value)) return false;
-  CopyCut(value, buffer, size);
-  return true;
-}
-
-bool GetFileVersionString(HMODULE module, const char* key, char* buffer, size_t size) {
-  return GetFileVersionString(GetModuleFilePath(module), key, buffer, size);
 }

@@ -6,7 +6,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -142,20 +141,4 @@ std::string GetModuleFilePath(HMODULE module) {
     if (entry.get() == module) return entry->dl != nullptr ? entry->path : std::string();
   }
   return {};
-}
-
-DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size) {
-  if (buffer == nullptr || size == 0) return 0;
-  const std::string path = GetModuleFilePath(module);
-  if (path.empty()) {
-    buffer[0] = '\0';
-    return 0;
-  }
-  if (path.size() < size) {
-    std::memcpy(buffer, path.data(), path.size() + 1);
-    return static_cast<DWORD>(path.size());
-  }
-  std::memcpy(buffer, path.data(), size - 1);
-  buffer[size - 1] = '\0';
-  return size;
 }

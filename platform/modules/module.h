@@ -27,10 +27,5 @@ void* GetProcAddress(HMODULE module, const char* name);
 // only while its module stays loaded. A shared object finds its own file this way.
 HMODULE GetModuleHandleFromAddress(const void* address);
 
-// Win32 form: copies the module's path (a null module means the executable) and a terminator.
-// Returns the length copied, 0 on failure; a path that does not fit is cut to size - 1 bytes
-// and the result is size, so callers detect the cut by comparing with size.
-DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size);
-
-// The full path, empty on failure.
+// The full path of the module (a null module means the executable), empty on failure.
 std::string GetModuleFilePath(HMODULE module);

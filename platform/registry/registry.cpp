@@ -1,6 +1,5 @@
 #include "platform/registry/registry.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "platform/registry/registry_state.h"
@@ -286,37 +285,3 @@ LONG RegEnumValue(HKEY handle, DWORD index, LPSTR value_name, LPDWORD value_name
   return CopyData(value, type, data, data_size);
 }
 
-LONG RegQueryInfoKey(HKEY handle, LPSTR key_class, LPDWORD class_size, LPDWORD, LPDWORD sub_keys,
-                     LPDWORD max_sub_key_length, LPDWORD max_class_length, LPDWORD values,
-                     LPDWORD max_value_name_length, LPDWORD max_value_length,
-                     LPDWORD security_descriptor_size, PFILETIME last_write_time) {
-  RegistryState& registry = TheRegistry();
-  std::lock_guard lock(registry.mutex);
-  const Opened opened = Resolve(registry, handle);
-  if (opened.status != ERROR_SUCCESS) return opened.status;
-  if ((opened.access & KEY_QUERY_VALUE) == 0) return ERROR_ACCESS_DENIED;
-  const RegistryKey& key = *opened.key;
-  DWORD longest_subkey = 0;
-  for (const auto& [name, child] : key.subkeys) {
-    longest_subkey = std::max(longest_subkey, static_cast<DWORD>(name.size()));
-  }
-  DWORD longest_name = 0;
-  DWORD longest_data = 0;
-  for (const auto& [name, value] : key.values) {
-    longest_name = std::max(longest_name, static_cast<DWORD>(name.size()));
-    longest_data = std::max(longest_data, static_cast<DWORD>(value.data.size()));
-  }
-  if (key_class != nullptr && class_size != nullptr && *class_size > 0) {
-    key_class[0] = '\0';
-    *class_size = 0;
-  }
-  if (sub_keys != nullptr) *sub_keys = static_cast<DWORD>(key.subkeys.size());
-  if (max_sub_key_length != nullptr) *max_sub_key_length = longest_subkey;
-  if (max_class_length != nullptr) *max_class_length = 0;
-  if (values != nullptr) *values = static_cast<DWORD>(key.values.size());
-  if (max_value_name_length != nullptr) *max_value_name_length = longest_name;
-  if (max_value_length != nullptr) *max_value_length = longest_data;
-  if (security_descriptor_size != nullptr) *security_descriptor_size = 0;
-  if (last_write_time != nullptr) *last_write_time = FILETIME{0, 0};
-  return ERROR_SUCCESS;
-}

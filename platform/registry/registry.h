@@ -94,11 +94,6 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD name_size, LPDWORD 
                   LPSTR key_class, LPDWORD class_size, PFILETIME last_write_time);
 LONG RegEnumValue(HKEY key, DWORD index, LPSTR value_name, LPDWORD value_name_size,
                   LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD data_size);
-// Counts and longest lengths (names in characters without terminator, data in bytes).
-LONG RegQueryInfoKey(HKEY key, LPSTR key_class, LPDWORD class_size, LPDWORD reserved,
-                     LPDWORD sub_keys, LPDWORD max_sub_key_length, LPDWORD max_class_length,
-                     LPDWORD values, LPDWORD max_value_name_length, LPDWORD max_value_length,
-                     LPDWORD security_descriptor_size, PFILETIME last_write_time);
 
 // A number that changes with every change of the registry's content (loads and clears too), so
 // that a reader may keep what it looked up until the number moves.

@@ -181,27 +181,6 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
   return found != nullptr ? found->flags : kMenuNoItem;
 }
 
-UINT EnableMenuItem(HMENU menu, UINT item, UINT enable) {
-  MenuTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  MenuItem* found = FindItem(table, menu, item, enable);
-  if (found == nullptr) return kMenuNoItem;
-  constexpr UINT kMask = MF_GRAYED | MF_DISABLED;
-  const UINT previous = found->flags & kMask;
-  found->flags = (found->flags & ~kMask) | (enable & kMask);
-  return previous;
-}
-
-UINT CheckMenuItem(HMENU menu, UINT item, UINT check) {
-  MenuTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  MenuItem* found = FindItem(table, menu, item, check);
-  if (found == nullptr) return kMenuNoItem;
-  const UINT previous = found->flags & MF_CHECKED;
-  found->flags = (found->flags & ~MF_CHECKED) | (check & MF_CHECKED);
-  return previous;
-}
-
 BOOL DestroyMenu(HMENU menu) {
   MenuTable& table = Table();
   std::lock_guard lock(table.mutex);

@@ -46,11 +46,6 @@ UINT GetMenuItemID(HMENU menu, int position);
 int GetMenuString(HMENU menu, UINT item, char* buffer, int size, UINT flags);
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);  // the item's MF_ flags, or kMenuNoItem
 
-// Set MF_GRAYED/MF_DISABLED or MF_CHECKED; return the item's previous bits of the same kind, or
-// kMenuNoItem when there is no such item.
-UINT EnableMenuItem(HMENU menu, UINT item, UINT enable);
-UINT CheckMenuItem(HMENU menu, UINT item, UINT check);
-
 // Destroys the menu and every sub-menu it holds.
 BOOL DestroyMenu(HMENU menu);
 

@@ -21,5 +21,3 @@ ModuleStateScope::~ModuleStateScope() { t_current = previous_; }
 ModuleState* AfxGetModuleState() { return t_current != nullptr ? t_current : &g_process_state; }
 
 HINSTANCE AfxGetResourceHandle() { return AfxGetModuleState()->resource_handle; }
-
-void AfxSetResourceHandle(HINSTANCE module) { AfxGetModuleState()->resource_handle = module; }

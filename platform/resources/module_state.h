@@ -34,4 +34,3 @@ ModuleState* AfxGetModuleState();
 
 // The current state's resource handle: what resource calls with a null module use.
 HINSTANCE AfxGetResourceHandle();
-void AfxSetResourceHandle(HINSTANCE module);

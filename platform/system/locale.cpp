@@ -129,10 +129,6 @@ int GetLocaleInfoA(LCID lcid, LCTYPE type, char* data, int size) {
   return CopyInfo(row->abbreviation, data, size);
 }
 
-int GetLocaleInfo(LCID lcid, LCTYPE type, char* data, int size) {
-  return GetLocaleInfoA(lcid, type, data, size);
-}
-
 void SetUserLocaleForTesting(LCID lcid) { g_test_locale.store(lcid, std::memory_order_relaxed); }
 
 void ResetUserLocaleForTesting() { g_test_locale.store(0, std::memory_order_relaxed); }

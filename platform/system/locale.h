@@ -50,7 +50,6 @@ LCID GetSystemDefaultLCID();
 // LOCALE_SYSTEM_DEFAULT and LOCALE_NEUTRAL stand for the user's locale.
 // Types: LOCALE_SABBREVLANGNAME ("ENU", "DEU", ...).
 int GetLocaleInfoA(LCID lcid, LCTYPE type, char* data, int size);
-int GetLocaleInfo(LCID lcid, LCTYPE type, char* data, int size);
 
 // One row of the locale table.
 struct KnownLocale {

@@ -37,7 +37,6 @@ static_assert(sizeof(OSVERSIONINFOEXA) == 156);
 // FALSE (ERROR_INSUFFICIENT_BUFFER style refusal) when the size field is not the structure's
 // size or the facts are made unavailable for a test.
 BOOL GetVersionExA(OSVERSIONINFOA* info);
-inline BOOL GetVersionEx(OSVERSIONINFOA* info) { return GetVersionExA(info); }
 // The extended structure takes either size: 156 fills all of it (a workstation without service
 // pack or suites), 148 only the basic part.
 BOOL GetVersionExA(OSVERSIONINFOEXA* info);

@@ -229,8 +229,3 @@ UINT GetPrivateProfileIntA(const char* section, const char* key, INT default_val
   }
   return negative ? 0u - number : number;
 }
-
-UINT GetPrivateProfileInt(const char* section, const char* key, INT default_value,
-                          const char* file_name) {
-  return GetPrivateProfileIntA(section, key, default_value, file_name);
-}

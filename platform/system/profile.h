@@ -22,5 +22,3 @@ DWORD GetPrivateProfileString(const char* section, const char* key, const char* 
 // none), or `default_value` when the key is missing or its value empty.
 UINT GetPrivateProfileIntA(const char* section, const char* key, INT default_value,
                            const char* file_name);
-UINT GetPrivateProfileInt(const char* section, const char* key, INT default_value,
-                          const char* file_name);

@@ -369,29 +369,6 @@ bool Dialog::CheckDlgButton(UINT id, UINT check) {
   return true;
 }
 
-bool Dialog::CheckRadioButton(UINT first, UINT last, UINT check) {
-  bool found = false;
-  for (DialogControl& control : controls_) {
-    if (control.id < first || control.id > last) continue;
-    if (control.kind != ControlKind::kRadioButton && control.kind != ControlKind::kCheckBox) {
-      continue;
-    }
-    control.check = control.id == check ? BST_CHECKED : BST_UNCHECKED;
-    found = found || control.id == check;
-  }
-  return found;
-}
-
-UINT Dialog::GetCheckedRadioButton(UINT first, UINT last) const {
-  for (const DialogControl& control : controls_) {
-    if (control.id >= first && control.id <= last && control.kind == ControlKind::kRadioButton &&
-        control.check == BST_CHECKED) {
-      return control.id;
-    }
-  }
-  return 0;
-}
-
 int Dialog::AddString(UINT id, UiText text) {
   DialogControl* control = FindWithEntries(id);
   if (control == nullptr) return LB_ERR;
@@ -505,12 +482,6 @@ int Dialog::FindStringExact(UINT id, int start, UiText text) const {
   });
 }
 
-int Dialog::SelectString(UINT id, int start, UiText prefix) {
-  const int index = FindString(id, start, prefix);
-  if (index == LB_ERR) return LB_ERR;
-  return SetCurSel(id, index);
-}
-
 int Dialog::SetItemSel(UINT id, int index, BOOL select) {
   DialogControl* control = FindWithEntries(id);
   if (control == nullptr || !control->IsMultiSelect()) return LB_ERR;
@@ -521,18 +492,6 @@ int Dialog::SetItemSel(UINT id, int index, BOOL select) {
   if (!ValidIndex(*control, index)) return LB_ERR;
   control->entries[index].selected = select != FALSE;
   return 0;
-}
-
-bool Dialog::GetItemSel(UINT id, int index) const {
-  const DialogControl* control = FindWithEntries(id);
-  if (control == nullptr || !ValidIndex(*control, index)) return false;
-  return control->IsMultiSelect() ? control->entries[index].selected : control->current == index;
-}
-
-int Dialog::GetSelCount(UINT id) const {
-  const DialogControl* control = FindWithEntries(id);
-  if (control == nullptr || !control->IsMultiSelect()) return LB_ERR;
-  return static_cast<int>(GetSelItems(id).size());
 }
 
 std::vector<int> Dialog::GetSelItems(UINT id) const {

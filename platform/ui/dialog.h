@@ -100,10 +100,6 @@ class Dialog {
 
   UINT IsDlgButtonChecked(UINT id) const;
   bool CheckDlgButton(UINT id, UINT check);
-  // Checks `check` and clears every other check box or radio button whose id is in the range.
-  bool CheckRadioButton(UINT first, UINT last, UINT check);
-  // The checked radio button with an id in the range, or 0.
-  UINT GetCheckedRadioButton(UINT first, UINT last) const;
 
   // Entries of list boxes, drop-downs and tab controls. Indexes are zero-based; a bad control or
   // index answers LB_ERR (item data: 0). Sorted lists place added entries in order, ignoring case.
@@ -121,11 +117,8 @@ class Dialog {
   // Searches from the entry after `start` (-1: from the first) round to `start`, ignoring case.
   int FindString(UINT id, int start, UiText prefix) const;
   int FindStringExact(UINT id, int start, UiText text) const;
-  int SelectString(UINT id, int start, UiText prefix);
   // Several selections: index -1 selects or clears every entry.
   int SetItemSel(UINT id, int index, BOOL select);
-  bool GetItemSel(UINT id, int index) const;
-  int GetSelCount(UINT id) const;
   std::vector<int> GetSelItems(UINT id) const;
 
   bool EnableWindow(UINT id, BOOL enable);

@@ -167,15 +167,11 @@ class Record : public ComObject<Record, DualDispatch<Record, IInspected>, Also<I
 class Notify : public ComObject<Notify, IZARDispatchNotify> {
  public:
   int changes = 0;
-  std::vector<DISPID> focused;
   HRESULT PropertyChanged() override {
     ++changes;
     return S_OK;
   }
-  HRESULT UpdateContextIdInfo(IDispatch*, DISPID id) override {
-    focused.push_back(id);
-    return S_OK;
-  }
+  HRESULT UpdateContextIdInfo(IDispatch*, DISPID) override { return S_OK; }
 };
 
 class InspectorTest : public testing::Test {
@@ -295,9 +291,6 @@ TEST_F(InspectorTest, ChangesGoThroughInvokeAndTheChangeHook) {
   EXPECT_EQ(inspector_->Find(kSize)->value.Get()->lVal, 20);
   EXPECT_TRUE(record_->changed.empty());
   EXPECT_EQ(notify_->changes, 7);
-
-  ASSERT_EQ(inspector_->Focus(kSize), S_OK);
-  EXPECT_EQ(notify_->focused, (std::vector<DISPID>{kSize}));
 }
 
 TEST_F(InspectorTest, ReadOnlyViewRefusesEveryChange) {

@@ -1,15 +1,15 @@
-// What the stand-ins keep of their streams: every byte from the stream's position to its end
-// comes back unchanged, the empty form only when nothing was loaded, and a stream that cannot
-// be read whole is reported and keeps nothing of it.
+// What the list and settings doubles keep of their streams: every byte from the stream's
+// position to its end comes back unchanged, the empty form only when nothing was loaded, and a
+// stream that cannot be read whole is reported and keeps nothing of it.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "manager/kept_stream_bytes.h"
 #include "platform/com/com_ptr.h"
 #include "platform/storage/fault_stream.h"
 #include "platform/storage/memory_stream.h"
+#include "tests/support/kept_stream_bytes.h"
 
 namespace {
 

@@ -78,8 +78,8 @@ class TestLogin
   HRESULT ObjectDeleted(const GUID* object) override;
 };
 
-// Creates a test class derived from one of the stand-ins, doubles or real classes, which the
-// base's own creation cannot (it creates the base itself).
+// Creates a test class derived from a double or a real class, which the base's own creation
+// cannot (it creates the base itself).
 template <typename T>
 HRESULT CreateDerived(IUnknown* outer, REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;

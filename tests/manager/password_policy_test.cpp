@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/automation/utf.h"
 #include "platform/ui/scripted_presenter.h"
 #include "tests/module/extension_language.h"
 
@@ -34,7 +35,7 @@ TEST_F(PasswordPolicyTest, RulesAndTheirBoundaries) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.candidate);
-    const PasswordPolicy policy(c.candidate);
+    const PasswordPolicy policy(Utf8ToUtf16(c.candidate));
     EXPECT_EQ(policy.ExceedsMaxLength(false, nullptr), c.too_long);
     EXPECT_EQ(policy.HasInvalidCharacters(false, nullptr), c.invalid);
     EXPECT_EQ(policy.IsTooShort(6, false, nullptr), c.too_short_of_6);
@@ -56,7 +57,7 @@ TEST_F(PasswordPolicyTest, UnitsThatAreNoTextFailTheCharacterRule) {
 TEST_F(PasswordPolicyTest, AFailingRuleWarnsOnlyWhenAsked) {
   ScriptedPresenter presenter;
   PresenterScope scope(presenter);
-  const PasswordPolicy policy(std::string("a b"));
+  const PasswordPolicy policy(u"a b");
   EXPECT_TRUE(policy.HasInvalidCharacters(false, nullptr));
   EXPECT_TRUE(presenter.boxes().empty());
   EXPECT_FALSE(policy.ExceedsMaxLength(true, nullptr));

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "idl/zar_ac_user_list.h"
-#include "manager/kept_stream_bytes.h"
 #include "platform/com/com_object.h"
+#include "tests/support/kept_stream_bytes.h"
 
 namespace manager_test {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "idl/zar_ac_workstation_list.h"
-#include "manager/kept_stream_bytes.h"
 #include "platform/com/com_object.h"
+#include "tests/support/kept_stream_bytes.h"
 
 class WorkstationListDouble : public ComObject<WorkstationListDouble, IZARACWorkstationList,
                                                 Also<IZARACWorkstationList, IDispatch>> {

@@ -53,20 +53,6 @@ TEST(Bstr, NullIsAnEmptyText) {
   EXPECT_TRUE(Bstr().View().empty());
 }
 
-TEST(Bstr, ReAllocFromItsOwnText) {
-  BSTR text = SysAllocString(u"hello world");
-  ASSERT_EQ(SysReAllocString(&text, text + 6), TRUE);
-  EXPECT_EQ(std::u16string_view(text, SysStringLen(text)), u"world");
-  ASSERT_EQ(SysReAllocStringLen(&text, text + 1, 3), TRUE);
-  EXPECT_EQ(std::u16string_view(text, SysStringLen(text)), u"orl");
-  ASSERT_EQ(SysReAllocString(&text, u""), TRUE);
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(SysStringLen(text), 0u);
-  SysFreeString(text);
-  EXPECT_EQ(SysReAllocString(nullptr, u"x"), FALSE);
-  EXPECT_EQ(SysReAllocStringLen(nullptr, u"x", 1), FALSE);
-}
-
 TEST(Bstr, OwnerCopiesAndMoves) {
   Bstr odd = Bstr::Attach(SysAllocStringByteLen("a\0b", 3));
   Bstr copy(odd);

@@ -12,7 +12,7 @@ namespace {
 
 std::string Abbreviation(LCID lcid) {
   char buffer[16] = {};
-  return GetLocaleInfo(lcid, LOCALE_SABBREVLANGNAME, buffer, sizeof buffer) > 0 ? buffer : "";
+  return GetLocaleInfoA(lcid, LOCALE_SABBREVLANGNAME, buffer, sizeof buffer) > 0 ? buffer : "";
 }
 
 // Saves and restores the three variables the user's locale comes from.

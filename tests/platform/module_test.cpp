@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstring>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -70,53 +69,30 @@ TEST(Module, FindsTheModuleOfAnAddress) {
   EXPECT_EQ(GetModuleHandleFromAddress(nullptr), nullptr);
 }
 
-TEST(Module, FileNameIsCutToTheBuffer) {
-  HMODULE platform = GetModuleHandleFromAddress(reinterpret_cast<const void*>(&LoadLibrary));
-  const std::string path = GetModuleFilePath(platform);
-  ASSERT_GT(path.size(), 5u);
-
-  char buffer[PATH_MAX];
-  EXPECT_EQ(GetModuleFileName(platform, buffer, sizeof buffer), path.size());
-  EXPECT_EQ(std::string(buffer), path);
-
-  char small[6] = "xxxxx";
-  EXPECT_EQ(GetModuleFileName(platform, small, sizeof small), sizeof small);
-  EXPECT_EQ(std::string(small), path.substr(0, 5));
-
-  EXPECT_EQ(GetModuleFileName(platform, buffer, 0), 0u);
-}
-
 TEST(FileVersion, ExtensionAndLanguageLibraryCarryTheSameVersion) {
-  char extension[80];
-  char language[80];
-  ASSERT_TRUE(GetFileVersionString(RealBinPath("Gatrix.so"), "FileVersion", extension, sizeof extension));
-  HMODULE module = LoadLibrary(RealBinPath("Gatrix.ENU").c_str());
-  ASSERT_NE(module, nullptr);
-  ASSERT_TRUE(GetFileVersionString(module, "FileVersion", language, sizeof language));
-  FreeLibrary(module);
-  EXPECT_STREQ(extension, language);
+  std::string extension = "stale";
+  std::string language = "stale";
+  ASSERT_TRUE(ReadFileVersionValue(RealBinPath("Gatrix.so"), "FileVersion", &extension));
+  ASSERT_TRUE(ReadFileVersionValue(RealBinPath("Gatrix.ENU"), "FileVersion", &language));
+  EXPECT_EQ(extension, language);
   EXPECT_TRUE(std::regex_match(extension, std::regex(R"(\d+\.\d+\.\d+)"))) << extension;
 }
 
 TEST(FileVersion, MissingNoteOrFileIsAnEmptyVersion) {
-  char buffer[80] = "stale";
-  // The platform library is built without a version note.
-  EXPECT_FALSE(GetFileVersionString(RealBinPath("libgatrix_platform.so"), "FileVersion", buffer, sizeof buffer));
-  EXPECT_STREQ(buffer, "");
-  std::strcpy(buffer, "stale");
-  EXPECT_FALSE(GetFileVersionString(RealBinPath("NoSuchFile.so"), "FileVersion", buffer, sizeof buffer));
-  EXPECT_STREQ(buffer, "");
-  EXPECT_FALSE(GetFileVersionString(RealBinPath(""), "FileVersion", buffer, sizeof buffer));  // a folder
-  EXPECT_FALSE(GetFileVersionString(RealBinPath("Gatrix.so"), "ProductName", buffer, sizeof buffer));
-  EXPECT_FALSE(GetFileVersionString(RealBinPath("Gatrix.so"), "FileVersion", buffer, 0));
-}
-
-TEST(FileVersion, ValueIsCutToTheBuffer) {
-  std::string full;
-  ASSERT_TRUE(ReadFileVersionValue(RealBinPath("Gatrix.so"), "FileVersion", &full));
-  char buffer[4];
-  EXPECT_TRUE(GetFileVersionString(RealBinPath("Gatrix.so"), "FileVersion", buffer, sizeof buffer));
-  EXPECT_EQ(std::string(buffer), full.substr(0, 3));
+  const struct {
+    const char* file;
+    const char* key;
+  } cases[] = {
+      {"libgatrix_platform.so", "FileVersion"},  // built without a version note
+      {"NoSuchFile.so", "FileVersion"},
+      {"", "FileVersion"},  // a folder
+      {"Gatrix.so", "ProductName"},
+  };
+  for (const auto& c : cases) {
+    std::string value = "stale";
+    EXPECT_FALSE(ReadFileVersionValue(RealBinPath(c.file), c.key, &value)) << c.file;
+    EXPECT_EQ(value, "") << c.file;
+  }
 }
 
 }  // namespace

@@ -185,8 +185,8 @@ TEST_F(Profile, IntegerValues) {
   for (const Case& c : cases) {
     EXPECT_EQ(GetPrivateProfileIntA("n", c.key, 77, file.c_str()), c.expected) << c.key;
   }
-  EXPECT_EQ(GetPrivateProfileInt("Missing", "Count", -1, file.c_str()), 0xFFFFFFFFu);
-  EXPECT_EQ(GetPrivateProfileInt("N", "Count", 9, (dir_ / "none.ini").c_str()), 9u);
+  EXPECT_EQ(GetPrivateProfileIntA("Missing", "Count", -1, file.c_str()), 0xFFFFFFFFu);
+  EXPECT_EQ(GetPrivateProfileIntA("N", "Count", 9, (dir_ / "none.ini").c_str()), 9u);
 }
 
 TEST_F(Profile, FileIsReadAfreshAtEveryCall) {

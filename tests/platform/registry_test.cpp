@@ -275,16 +275,6 @@ TEST_F(RegistryTest, EnumerationIsSortedIgnoringCase) {
   EXPECT_EQ(RegEnumKeyEx(key, 0, name, &size, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
   EXPECT_EQ(size, 6u);
   EXPECT_STREQ(name, "_under");
-
-  DWORD subkeys = 0, longest_subkey = 0, values_count = 0, longest_name = 0, longest_data = 0;
-  ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, &subkeys, &longest_subkey, nullptr,
-                            &values_count, &longest_name, &longest_data, nullptr, nullptr),
-            ERROR_SUCCESS);
-  EXPECT_EQ(subkeys, 5u);
-  EXPECT_EQ(longest_subkey, 6u);
-  EXPECT_EQ(values_count, 6u);
-  EXPECT_EQ(longest_name, 6u);
-  EXPECT_EQ(longest_data, 8u);  // "default" and its terminator
 }
 
 TEST_F(RegistryTest, DeleteTreeRemovesASubtreeOrEmptiesAKey) {

@@ -73,13 +73,6 @@ TEST(SafeArray, CreationRefusals) {
   ASSERT_EQ(SafeArrayGetUBound(last, 1, &bound), S_OK);
   EXPECT_EQ(bound, kMaxLong);
   SafeArrayDestroy(last);
-
-  const SAFEARRAYBOUND two[2] = {{2, 0}, {2, 0}};
-  EXPECT_EQ(SafeArrayCreate(VT_I4, 2, two), nullptr);
-  EXPECT_EQ(SafeArrayCreate(VT_I4, 1, nullptr), nullptr);
-  SAFEARRAY* one = SafeArrayCreate(VT_I4, 1, two);
-  ASSERT_NE(one, nullptr);
-  SafeArrayDestroy(one);
 }
 
 TEST(SafeArray, StringsAreCopiedInAndOut) {
@@ -170,7 +163,7 @@ TEST(SafeArray, LockPreventsDestroy) {
   const LONG index = 0;
   ASSERT_EQ(SafeArrayPutElement(array, &index, static_cast<IUnknown*>(object.Get())), S_OK);
   void* data = nullptr;
-  ASSERT_EQ(SafeArrayLock(array), S_OK);
+  ASSERT_EQ(SafeArrayAccessData(array, &data), S_OK);
   ASSERT_EQ(SafeArrayAccessData(array, &data), S_OK);
   EXPECT_EQ(SafeArrayDestroy(array), DISP_E_ARRAYISLOCKED);
   ASSERT_EQ(SafeArrayUnaccessData(array), S_OK);

@@ -10,11 +10,12 @@ TEST(TaskMemory, TheChosenAllocationFailsAndOnlyThatOne) {
   FailNthTaskAllocation(2);
   void* first = CoTaskMemAlloc(8);
   void* second = CoTaskMemAlloc(8);
-  void* resized = CoTaskMemRealloc(first, 16);
+  void* third = CoTaskMemAlloc(8);
   EXPECT_NE(first, nullptr);
   EXPECT_EQ(second, nullptr);
-  EXPECT_NE(resized, nullptr);
-  CoTaskMemFree(resized);
+  EXPECT_NE(third, nullptr);
+  CoTaskMemFree(first);
+  CoTaskMemFree(third);
 
   FailNthTaskAllocation(1);
   FailNthTaskAllocation(0);

@@ -167,7 +167,7 @@ TEST_F(DialogTest, RunAgainKeepsWhatTheUserLeft) {
   presenter.OnDialog(300).Inspect([](Dialog& d) {
     EXPECT_EQ(d.GetDlgItemText(kName), "bob");
     EXPECT_TRUE(d.IsWindowEnabled(IDOK));
-    EXPECT_EQ(d.GetCheckedRadioButton(kLocal, kDomain), kDomain);
+    EXPECT_EQ(d.IsDlgButtonChecked(kDomain), BST_CHECKED);
     EXPECT_EQ(d.GetDlgItemText(kServers), "west");
     EXPECT_EQ(d.GetItemData(kServers, d.GetCurSel(kServers)), 42u);
   });
@@ -255,7 +255,7 @@ TEST_F(DialogTest, UserActionsRunHandlersInAUsersOrder) {
                         }));
   EXPECT_EQ(dialog.IsDlgButtonChecked(kRemember), BST_CHECKED);
   EXPECT_EQ(dialog.IsDlgButtonChecked(kDomain), BST_UNCHECKED);
-  EXPECT_EQ(dialog.GetCheckedRadioButton(kLocal, kDomain), kLocal);
+  EXPECT_EQ(dialog.IsDlgButtonChecked(kLocal), BST_CHECKED);
 }
 
 TEST_F(DialogTest, TypingStopsAtTheLimitOnACharacterBoundary) {
@@ -366,7 +366,6 @@ TEST(DialogData, ListEntriesSelectionAndSearch) {
   EXPECT_EQ(dialog.DeleteString(10, 2), 3);
   EXPECT_EQ(dialog.GetCurSel(10), LB_ERR);
   EXPECT_EQ(dialog.DeleteString(10, 3), LB_ERR);
-  EXPECT_EQ(dialog.SelectString(10, -1, "b"), 1);
   EXPECT_EQ(dialog.InsertString(10, 9, "x"), LB_ERR);
   EXPECT_EQ(dialog.GetItemData(10, 9), 0u);
 
@@ -374,10 +373,9 @@ TEST(DialogData, ListEntriesSelectionAndSearch) {
   dialog.SetItemSel(11, 1, TRUE);
   dialog.SetItemSel(11, 3, TRUE);
   EXPECT_EQ(dialog.GetSelItems(11), (std::vector<int>{1, 3}));
-  EXPECT_EQ(dialog.GetSelCount(11), 2);
   EXPECT_EQ(dialog.GetCurSel(11), 1);
   dialog.SetItemSel(11, -1, FALSE);
-  EXPECT_EQ(dialog.GetSelCount(11), 0);
+  EXPECT_TRUE(dialog.GetSelItems(11).empty());
 
   EXPECT_EQ(dialog.AddString(12, "not a list"), LB_ERR);
   EXPECT_EQ(dialog.GetCount(12), LB_ERR);

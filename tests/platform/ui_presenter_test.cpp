@@ -23,7 +23,6 @@
 #include "platform/ui/scripted_presenter.h"
 #include "platform/ui/terminal_presenter.h"
 #include "platform/ui/ui_trace.h"
-#include "platform/ui/wait_cursor.h"
 #include "tests/platform/ui_trace_capture.h"
 
 namespace {
@@ -451,17 +450,6 @@ TEST(PasswordSource, EveryWayOutOfAPromptPutsEchoBack) {
     EXPECT_NE(mode.c_lflag & ECHO, 0u) << c.what << " left the terminal without echo";
     close(master);
   }
-}
-
-TEST(WaitCursor, ShowsNothing) {
-  ScriptedPresenter presenter;
-  PresenterScope scope(presenter);
-  {
-    CWaitCursor wait;
-    wait.Restore();
-  }
-  EXPECT_TRUE(presenter.boxes().empty());
-  EXPECT_TRUE(presenter.dialogs().empty());
 }
 
 }  // namespace

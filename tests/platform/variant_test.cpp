@@ -166,7 +166,8 @@ TEST(Variant, LockedArrayStaysUntilUnlocked) {
   Variant v;
   v->vt = VT_ARRAY | VT_I4;
   v->parray = SafeArrayCreateVector(VT_I4, 0, 3);
-  ASSERT_EQ(SafeArrayLock(v->parray), S_OK);
+  void* data = nullptr;
+  ASSERT_EQ(SafeArrayAccessData(v->parray, &data), S_OK);
   EXPECT_EQ(VariantClear(v.Get()), DISP_E_ARRAYISLOCKED);
   EXPECT_EQ(v->vt, VT_ARRAY | VT_I4);
   VARIANT other = Make(VT_I4, 1);

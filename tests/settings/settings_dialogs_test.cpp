@@ -84,7 +84,7 @@ TEST(SettingsTextCleaning, PlantAreaLines) {
   }
 }
 
-// The sort is the Part's bubble passes: repeated SwapIfGreaterNoCase until none swaps.
+// The order of bubble passes: repeated SwapIfGreaterNoCase until none swaps.
 std::vector<std::string> BubbleSorted(std::vector<std::string> names) {
   StringList list;
   for (std::string& name : names) list.Add(std::move(name));

@@ -14,12 +14,12 @@
 #include "hostapi/dispatch_container.h"
 #include "idl/gatrix_classes.h"
 #include "idl/zar_gatrix_properties.h"
-#include "manager/kept_stream_bytes.h"
 #include "platform/automation/bstr.h"
 #include "platform/automation/dispatch_table.h"
 #include "platform/automation/utf.h"
 #include "platform/com/com_object.h"
 #include "platform/storage/stream.h"
+#include "tests/support/kept_stream_bytes.h"
 
 struct SettingsDoubleValues {
   // What every getter answers; a failing getter leaves its outputs as they were.

@@ -1,10 +1,6 @@
-// The bytes a stand-in read from its stream, kept so that its save writes them back unchanged:
-// until the real list or settings class exists, nothing stored may be lost by loading it and
-// saving it again. A stand-in that loaded nothing writes the empty form of its stream.
-//
-// A real class that replaces a stand-in may change a stream once, on its first load and save (an
-// older version written in the current one, rights reset on load); a second load and save must
-// then give the same bytes as the first, and nothing the class reads may be dropped.
+// The bytes a test double of a list or of the settings read from its stream, kept so that its
+// save writes them back unchanged: a manager test that loads and saves a data set through the
+// doubles loses nothing stored. A double that loaded nothing writes the empty form of its stream.
 #pragma once
 
 #include <string>

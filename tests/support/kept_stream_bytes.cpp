@@ -1,4 +1,4 @@
-#include "manager/kept_stream_bytes.h"
+#include "tests/support/kept_stream_bytes.h"
 
 #include <new>
 
