@@ -29,9 +29,9 @@ mkdir -p "$artifacts"
 
 # One fuzzing run of `target` on `corpus` for `seconds`, its output added to `log`; `unwind` is
 # ASan's fast_unwind_on_malloc. The entropic schedule is off: it looks every feature of every run
-# up in a list of rare features that grows with the coverage, which took two thirds of the time
-# of the targets that reach ten thousand features and more, and it pays off over hours, not in
-# a run of seconds.
+# up in a list of rare features that grows with the coverage, which took a fifth of the time of
+# the target that reaches the most features (two thirds before the product was built at -O1),
+# and it pays off over hours, not in a run of seconds.
 fuzz_run() {
   local target="$1" corpus="$2" log="$3" seconds="$4" unwind="$5" name
   name=$(basename "$target")
