@@ -28,6 +28,11 @@ if(GATRIX_FUZZ)
     message(FATAL_ERROR "GATRIX_FUZZ needs clang")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link)
+  # A Debug fuzz tree optimises the product a little, as libFuzzer advises: at -O0 every inline
+  # helper is a call with its own coverage counter and comparison hooks, and the targets that
+  # load whole lists ran four times slower. Test code keeps its -O0 (gatrix_test_build), which
+  # comes later on the command line and wins.
+  add_compile_options($<$<CONFIG:Debug>:-O1>)
 endif()
 
 # The password cipher's salt and default key. Stored passwords are enciphered with them, so a

@@ -1,7 +1,8 @@
 // What a fuzz target that drives the extension's own classes needs for a whole run: every class
 // of the object map registered in this process as a host registers them, the language library
 // beside the target as the extension's resources, and the extension's debug output kept out of
-// the fuzzer's; and a list's stream read from and written to memory.
+// the fuzzer's; a list's stream read from and written to memory; and the one input of a target
+// that loads a list's stream, with the round trip and the object count it checks.
 #pragma once
 
 #include <unistd.h>
@@ -57,22 +58,6 @@ HRESULT LoadListStream(List* list, HRESULT (List::*load)(IStream*), const uint8_
   return (list->*load)(stream.Get());
 }
 
-// What one input may do to a list kept for a host that counts bad-file reports: a load that
-// fails must have reported the data set bad, and one that loaded without damage saves bytes that
-// load into a new list (from `new_list`) and save to the same bytes.
-template <typename List, typename Host, typename NewList>
-void CheckListStreamLoad(HRESULT loaded, Host* host, List* list, NewList new_list,
-                         HRESULT (List::*load)(IStream*), HRESULT (List::*save)(IStream*)) {
-  if (FAILED(loaded)) FuzzCheck(host->bad_file > 0);
-  if (loaded != S_OK || host->bad_file != 0) return;
-  const std::vector<uint8_t> saved = SavedListStream(list, save);
-  auto again = new_list(host);
-  FuzzCheck(LoadListStream(again.Get(), load, saved.data(), saved.size()) == S_OK);
-  FuzzCheck(host->bad_file == 0);
-  FuzzCheck(SavedListStream(again.Get(), save) == saved);
-  again->Shutdown();
-}
-
 // Fails the run when the extension's or the platform's objects created during it outlive it.
 class ObjectsBalanced {
  public:
@@ -89,3 +74,44 @@ class ObjectsBalanced {
   const long objects_;
   const long platform_;
 };
+
+// A target that loads a list's stream: how it makes a list for its host (a ComObject class that
+// counts SetBadFile in `bad_file`), the list's reader and writer, what gives the list its start
+// when an input asks for one, and what it checks further after each load (may be null).
+template <typename Host, typename List>
+struct ListStreamTarget {
+  ComPtr<List> (*new_list)(Host* host);
+  HRESULT (List::*load)(IStream*);
+  HRESULT (List::*save)(IStream*);
+  void (*fill)(List* list);
+  void (*check_loaded)(List* list) = nullptr;
+};
+
+// One input of such a target: the low bit of the first byte asks for the list's start, the
+// other bytes are the stream. Besides no crash: a load that fails must have reported the data
+// set bad; a list that loaded without damage saves bytes that load into a new list and save to
+// the same bytes; and no object made for the input outlives it.
+template <typename Host, typename List>
+void RunListStreamInput(const ListStreamTarget<Host, List>& target, const uint8_t* data,
+                        size_t size) {
+  if (size < 1) return;
+  PrepareExtensionInProcess();
+  const bool filled = (data[0] & 1) != 0;
+  ObjectsBalanced balanced;
+  ComPtr<Host> host;
+  FuzzCheck(Host::CreateObject(&host) == S_OK);
+  ComPtr<List> list = target.new_list(host.Get());
+  if (filled) target.fill(list.Get());
+  const HRESULT loaded = LoadListStream(list.Get(), target.load, data + 1, size - 1);
+  if (target.check_loaded != nullptr) target.check_loaded(list.Get());
+  if (FAILED(loaded)) FuzzCheck(host->bad_file > 0);
+  if (loaded == S_OK && host->bad_file == 0) {
+    const std::vector<uint8_t> saved = SavedListStream(list.Get(), target.save);
+    ComPtr<List> again = target.new_list(host.Get());
+    FuzzCheck(LoadListStream(again.Get(), target.load, saved.data(), saved.size()) == S_OK);
+    FuzzCheck(host->bad_file == 0);
+    FuzzCheck(SavedListStream(again.Get(), target.save) == saved);
+    again->Shutdown();
+  }
+  list->Shutdown();
+}

@@ -6,8 +6,6 @@
 // a new list and saves to the same bytes.
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "fuzz/extension_in_process.h"
 #include "tests/support/bad_file_manager.h"
@@ -15,33 +13,21 @@
 
 namespace {
 
-constexpr auto kLoad = &ZARACGroupList::LoadGroups;
-constexpr auto kSave = &ZARACGroupList::SaveGroups;
-
-ComPtr<ZARACGroupList> NewList(BadFileManager* host) {
+ComPtr<ZARACGroupList> NewGroupList(BadFileManager* host) {
   ComPtr<ZARACGroupList> list;
   FuzzCheck(ZARACGroupList::CreateObject(&list) == S_OK);
   FuzzCheck(list->Initialize(nullptr, nullptr, host->extensions(), nullptr) == S_OK);
   return list;
 }
 
+void WithDefaultGroups(ZARACGroupList* list) { FuzzCheck(list->CreateDefaultGroups() == S_OK); }
+
+constexpr ListStreamTarget<BadFileManager, ZARACGroupList> kGroupsTarget = {
+    NewGroupList, &ZARACGroupList::LoadGroups, &ZARACGroupList::SaveGroups, WithDefaultGroups};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1) return 0;
-  PrepareExtensionInProcess();
-  const bool with_defaults = (data[0] & 1) != 0;
-  ++data;
-  --size;
-  ObjectsBalanced balanced;
-  {
-    ComPtr<BadFileManager> host;
-    FuzzCheck(BadFileManager::CreateObject(&host) == S_OK);
-    ComPtr<ZARACGroupList> list = NewList(host.Get());
-    if (with_defaults) FuzzCheck(list->CreateDefaultGroups() == S_OK);
-    const HRESULT loaded = LoadListStream(list.Get(), kLoad, data, size);
-    CheckListStreamLoad(loaded, host.Get(), list.Get(), NewList, kLoad, kSave);
-    list->Shutdown();
-  }
+  RunListStreamInput(kGroupsTarget, data, size);
   return 0;
 }

@@ -6,16 +6,12 @@
 // that loads again into a new list and saves to the same bytes.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "fuzz/extension_in_process.h"
 #include "tests/support/bad_file_manager.h"
 #include "workstations/workstation_list.h"
 
 namespace {
-
-constexpr auto kLoad = &ZARACWorkstationList::LoadWorkstations;
-constexpr auto kSave = &ZARACWorkstationList::SaveWorkstations;
 
 // One group "Hall" ({1-0-0-0...}) holding the workstation "PC1".
 constexpr uint8_t kHeld[] = {
@@ -31,30 +27,25 @@ constexpr uint8_t kHeld[] = {
     0, 0, 0, 0,                                              // no description
 };
 
-ComPtr<ZARACWorkstationList> NewList(BadFileManager* host) {
+ComPtr<ZARACWorkstationList> NewWorkstationList(BadFileManager* host) {
   ComPtr<ZARACWorkstationList> list;
   FuzzCheck(ZARACWorkstationList::CreateObject(&list) == S_OK);
   FuzzCheck(list->Initialize(nullptr, host->extensions()) == S_OK);
   return list;
 }
 
+void WithHeldGroup(ZARACWorkstationList* list) {
+  FuzzCheck(LoadListStream(list, &ZARACWorkstationList::LoadWorkstations, kHeld, sizeof(kHeld)) ==
+            S_OK);
+}
+
+constexpr ListStreamTarget<BadFileManager, ZARACWorkstationList> kWorkstationsTarget = {
+    NewWorkstationList, &ZARACWorkstationList::LoadWorkstations,
+    &ZARACWorkstationList::SaveWorkstations, WithHeldGroup};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1) return 0;
-  PrepareExtensionInProcess();
-  const bool with_group = (data[0] & 1) != 0;
-  ++data;
-  --size;
-  ObjectsBalanced balanced;
-  {
-    ComPtr<BadFileManager> host;
-    FuzzCheck(BadFileManager::CreateObject(&host) == S_OK);
-    ComPtr<ZARACWorkstationList> list = NewList(host.Get());
-    if (with_group) FuzzCheck(LoadListStream(list.Get(), kLoad, kHeld, sizeof(kHeld)) == S_OK);
-    const HRESULT loaded = LoadListStream(list.Get(), kLoad, data, size);
-    CheckListStreamLoad(loaded, host.Get(), list.Get(), NewList, kLoad, kSave);
-    list->Shutdown();
-  }
+  RunListStreamInput(kWorkstationsTarget, data, size);
   return 0;
 }

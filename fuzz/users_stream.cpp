@@ -28,10 +28,24 @@
 
 namespace {
 
-constexpr auto kLoad = &IZARACUserList_Priv::LoadUsers;
-constexpr auto kSave = &IZARACUserList_Priv::SaveUsers;
-
 const char16_t* const kGroupNames[] = {u"Administrators", u"Everyone"};
+
+// A group record as a "Groups" stream leaves it: named, with the GUID ...0n.
+ComPtr<IZARACGroupObj> GroupRecord(int n) {
+  ComPtr<IZARACGroupObj> record;
+  FuzzCheck(CreateInProcess(CLSID_ZARACGroupObj, &record) == S_OK);
+  ComPtr<IStream> stream;
+  FuzzCheck(CreateMemoryStream(nullptr, 0, stream.GetAddressOf()) == S_OK);
+  GUID guid{};
+  guid.Data4[7] = static_cast<uint8_t>(n + 1);
+  Bstr name(kGroupNames[n]);
+  FuzzCheck(WriteU32(stream.Get(), 1) == S_OK && WriteStreamString(stream.Get(), name.Get()) == S_OK &&
+        WriteStreamString(stream.Get(), nullptr) == S_OK && WriteGuid(stream.Get(), guid) == S_OK);
+  FuzzCheck(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr) == S_OK);
+  ComPtr<IPersistStream> persist;
+  FuzzCheck(ComQuery(record.Get(), &persist) == S_OK && persist->Load(stream.Get()) == S_OK);
+  return record;
+}
 
 // The manager as the lists see it without a host: it counts SetBadFile, nobody holds the data
 // set, and its groups are two group records of fixed GUIDs.
@@ -40,6 +54,11 @@ class FuzzManager
  public:
   int bad_file = 0;
   std::vector<ComPtr<IZARACGroupObj>> groups;
+
+  HRESULT FinalConstruct() {
+    for (int n = 0; n < 2; ++n) groups.push_back(GroupRecord(n));
+    return S_OK;
+  }
 
   IGdxExtensions* extensions() { return this; }
 
@@ -73,24 +92,7 @@ class FuzzManager
   }
 };
 
-// A group record as a "Groups" stream leaves it: named, with the GUID ...0n.
-ComPtr<IZARACGroupObj> GroupRecord(int n) {
-  ComPtr<IZARACGroupObj> record;
-  FuzzCheck(CreateInProcess(CLSID_ZARACGroupObj, &record) == S_OK);
-  ComPtr<IStream> stream;
-  FuzzCheck(CreateMemoryStream(nullptr, 0, stream.GetAddressOf()) == S_OK);
-  GUID guid{};
-  guid.Data4[7] = static_cast<uint8_t>(n + 1);
-  Bstr name(kGroupNames[n]);
-  FuzzCheck(WriteU32(stream.Get(), 1) == S_OK && WriteStreamString(stream.Get(), name.Get()) == S_OK &&
-        WriteStreamString(stream.Get(), nullptr) == S_OK && WriteGuid(stream.Get(), guid) == S_OK);
-  FuzzCheck(stream->Seek(LARGE_INTEGER{0}, STREAM_SEEK_SET, nullptr) == S_OK);
-  ComPtr<IPersistStream> persist;
-  FuzzCheck(ComQuery(record.Get(), &persist) == S_OK && persist->Load(stream.Get()) == S_OK);
-  return record;
-}
-
-ComPtr<IZARACUserList_Priv> NewList(FuzzManager* host) {
+ComPtr<IZARACUserList_Priv> NewUserList(FuzzManager* host) {
   ComPtr<IZARACUserList_Priv> list;
   FuzzCheck(CreateInProcess(CLSID_ZARACUserList, &list) == S_OK);
   FuzzCheck(list->Initialize(nullptr, nullptr, host->extensions(), nullptr) == S_OK);
@@ -113,26 +115,17 @@ void CheckBuiltInAdministrator(IZARACUserList_Priv* list) {
   }
 }
 
+void WithDefaultUsers(IZARACUserList_Priv* list) {
+  FuzzCheck(list->CreateDefaultUsers() == S_OK);
+}
+
+constexpr ListStreamTarget<FuzzManager, IZARACUserList_Priv> kUsersTarget = {
+    NewUserList, &IZARACUserList_Priv::LoadUsers, &IZARACUserList_Priv::SaveUsers,
+    WithDefaultUsers, CheckBuiltInAdministrator};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1) return 0;
-  PrepareExtensionInProcess();
-  const bool with_defaults = (data[0] & 1) != 0;
-  ++data;
-  --size;
-  ObjectsBalanced balanced;
-  {
-    ComPtr<FuzzManager> host;
-    FuzzCheck(FuzzManager::CreateObject(&host) == S_OK);
-    for (int n = 0; n < 2; ++n) host->groups.push_back(GroupRecord(n));
-    ComPtr<IZARACUserList_Priv> list = NewList(host.Get());
-    if (with_defaults) FuzzCheck(list->CreateDefaultUsers() == S_OK);
-    const HRESULT loaded = LoadListStream(list.Get(), kLoad, data, size);
-    CheckBuiltInAdministrator(list.Get());
-    CheckListStreamLoad(loaded, host.Get(), list.Get(), NewList, kLoad, kSave);
-    list->Shutdown();
-    host->groups.clear();
-  }
+  RunListStreamInput(kUsersTarget, data, size);
   return 0;
 }

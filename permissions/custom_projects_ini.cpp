@@ -1,5 +1,8 @@
 #include "permissions/custom_projects_ini.h"
 
+#include <cstdint>
+#include <mutex>
+
 #include "module/resource_strings.h"
 #include "platform/registry/registry.h"
 #include "platform/system/profile.h"
@@ -33,10 +36,25 @@ std::string ReadRootDirValue() {
 }  // namespace
 
 std::string GetRootDir() {
+  // Every custom-project set looks its ini file up when it is attached, a data set's load
+  // attaches one per group, and the registry rarely changes in between.
+  static std::mutex mutex;
+  static struct {
+    bool read = false;
+    uint64_t content = 0;
+    std::string root;
+  } kept;
+  std::lock_guard lock(mutex);
+  const uint64_t content = RegistryContentVersion();
+  if (kept.read && kept.content == content) return kept.root;
   std::string root = ReadRootDirValue();
   // An empty value names no folder: using it would put the ini file in the current directory.
-  if (root.empty()) return kDefaultRootDir;
-  if (root.back() != '\\') root += '\\';
+  if (root.empty()) {
+    root = kDefaultRootDir;
+  } else if (root.back() != '\\') {
+    root += '\\';
+  }
+  kept = {true, content, root};
   return root;
 }
 

@@ -1,6 +1,7 @@
 #include "permissions/perm_type_table.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "idl/gatrix_classes.h"
@@ -24,6 +25,11 @@ std::array<PermTypeEntry, std::size(kPermAreas)> MakeTable() {
 // Module-wide: every permissions list shares these flags.
 std::array<PermTypeEntry, std::size(kPermAreas)> table = MakeTable();
 
+// The registry's content when the marks were last read. A mark is never taken back, so a
+// registry that did not change since has nothing new to mark; each permissions list asks.
+bool marks_read = false;
+uint64_t marks_read_at = 0;
+
 }  // namespace
 
 int GetPermTypeCount() { return static_cast<int>(table.size()); }
@@ -31,6 +37,10 @@ int GetPermTypeCount() { return static_cast<int>(table.size()); }
 const PermTypeEntry& GetPermTypeEntry(int index) { return table[static_cast<size_t>(index)]; }
 
 void DetectInstalledPermTypes() {
+  const uint64_t content = RegistryContentVersion();
+  if (marks_read && marks_read_at == content) return;
+  marks_read = true;
+  marks_read_at = content;
   HKEY key = nullptr;
   if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kInstalledPermTypesKey, 0,
                    KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "idl/gatrix_classes.h"
 #include "platform/storage/memory_stream.h"
@@ -9,16 +10,14 @@
 
 namespace {
 
-// The record's size field: the payload's length, learnt by saving the set into memory first,
-// plus 16, as the format has always counted the class id in it.
-HRESULT MeasureRecord(IPersistStream* set, uint32_t* size) {
+// The set's payload, saved into memory: the record's size field counts it, plus 16, as the
+// format has always counted the class id in it, and the size is written before the payload.
+HRESULT SavePayload(IPersistStream* set, std::vector<uint8_t>* payload) {
   ComPtr<IStream> memory;
   if (FAILED(CreateMemoryStream(nullptr, 0, memory.GetAddressOf()))) return E_FAIL;
   if (FAILED(set->Save(memory.Get(), TRUE))) return E_FAIL;
-  ULARGE_INTEGER end{};
-  if (FAILED(memory->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &end))) return E_FAIL;
-  if (end.QuadPart > std::numeric_limits<uint32_t>::max() - 16) return E_FAIL;
-  *size = static_cast<uint32_t>(end.QuadPart) + 16;
+  if (FAILED(GetMemoryStreamBytes(memory.Get(), payload))) return E_FAIL;
+  if (payload->size() > std::numeric_limits<uint32_t>::max() - 16) return E_FAIL;
   return S_OK;
 }
 
@@ -106,13 +105,17 @@ HRESULT ZARACPerms::Save(IStream* stream, BOOL) {
   if (stream == nullptr) return E_POINTER;
   ComPtr<IPersistStream> persist;
   if (!set_ || FAILED(ComQuery(set_.Get(), &persist))) return E_FAIL;
-  uint32_t size = 0;
+  std::vector<uint8_t> payload;
   CLSID clsid{};
-  if (FAILED(MeasureRecord(persist.Get(), &size))) return E_FAIL;
+  if (FAILED(SavePayload(persist.Get(), &payload))) return E_FAIL;
   if (FAILED(persist->GetClassID(&clsid))) return E_FAIL;
+  const auto size = static_cast<uint32_t>(payload.size() + 16);
   if (FAILED(WriteGuid(stream, clsid)) || FAILED(WriteU32(stream, size))) return E_FAIL;
   // A payload that failed half-way would leave the stream short of the size just written.
-  if (HRESULT hr = persist->Save(stream, TRUE); FAILED(hr)) return hr;
+  if (HRESULT hr = WriteExactly(stream, payload.data(), static_cast<ULONG>(payload.size()));
+      FAILED(hr)) {
+    return hr;
+  }
   dirty_ = false;
   return S_OK;
 }

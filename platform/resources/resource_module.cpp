@@ -1,5 +1,7 @@
 #include "platform/resources/resource_module.h"
 
+#include <algorithm>
+
 #include "platform/resources/module_state.h"
 
 namespace {
@@ -23,9 +25,15 @@ const ResourceTable* GetResourceTable(HINSTANCE module) {
   return table;
 }
 
+// Texts are looked up all the time (names compared with the built-in ones, for one), and the
+// string table is the long one.
 const StringResource* FindStringResource(HINSTANCE module, UINT id) {
   const ResourceTable* table = GetResourceTable(module);
-  return table != nullptr ? FindById(table->strings, table->string_count, id) : nullptr;
+  if (table == nullptr || table->strings == nullptr) return nullptr;
+  const StringResource* end = table->strings + table->string_count;
+  const StringResource* found = std::lower_bound(
+      table->strings, end, id, [](const StringResource& item, UINT key) { return item.id < key; });
+  return found != end && found->id == id ? found : nullptr;
 }
 
 const MenuResource* FindMenuResource(HINSTANCE module, UINT id) {

@@ -79,7 +79,7 @@ struct DialogResource {
 // What a resource module exports under `kResourceTableSymbol`.
 struct ResourceTable {
   uint32_t version;  // kResourceTableVersion
-  const StringResource* strings;
+  const StringResource* strings;  // in ascending order of id: looked up by halving
   size_t string_count;
   const MenuResource* menus;
   size_t menu_count;

@@ -95,6 +95,10 @@ TEST_F(LanguageLibrary, EveryDeclaredStringHasATextWithItsSignature) {
   for (size_t i = 0; i < table_->string_count; ++i) {
     EXPECT_TRUE(texts.emplace(table_->strings[i].id, table_->strings[i].text).second)
         << "string " << table_->strings[i].id << " twice";
+    // Lookups halve the table.
+    if (i > 0) {
+      EXPECT_LT(table_->strings[i - 1].id, table_->strings[i].id) << i;
+    }
   }
   std::set<uint32_t> declared;
   for (const StringIdDeclaration& declaration : kStringIdDeclarations) {

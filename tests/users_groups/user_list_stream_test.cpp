@@ -1,9 +1,13 @@
 // The "Users" stream as the list reads and writes it: entries in list order, users found by the
 // GUID that leads their entry, stale users deleted after a whole load, and damage that stops the
-// load, marks the data set bad and deletes nobody.
+// load, marks the data set bad and deletes nobody; and with the extension's own users, a list
+// loaded twice holding exactly the second stream's users but for the delete command's refusals.
 #include <gtest/gtest.h>
 
 #include "idl/zar_list_results.h"
+#include "module/object_map.h"
+#include "module/resource_strings.h"
+#include "resources/ids.h"
 #include "tests/users_groups/user_list_fixture.h"
 
 namespace users_groups_test {
@@ -164,6 +168,73 @@ TEST_F(UserListStreamTest, MoreThan1024UsersAreHeldAndFoundButNotListedInto1024)
   EXPECT_EQ(list_->GetUserList(0, &actual, nullptr), ZAR_E_ARRAY_FULL);
   // The limit of new users still holds.
   EXPECT_EQ(AddNamed(u"one_more"), ZAR_E_USER_LIMIT);
+}
+
+// The users and records of the extension itself in place of the doubles.
+class RealUsersStreamTest : public UserListStreamTest {
+ protected:
+  void SetUp() override {
+    UserListStreamTest::SetUp();
+    for (const CLSID& clsid : {CLSID_ZARACUser, CLSID_ZARACUserObj}) {
+      classes_.Replace(clsid, FindObjectMapEntry(clsid)->creator);
+    }
+  }
+
+  // The stream of a list of its own holding just `names`, as the list saves it.
+  std::vector<uint8_t> StreamOfUsers(const std::vector<std::u16string>& names) {
+    ComPtr<ZARACUserList> other;
+    EXPECT_EQ(ZARACUserList::CreateObject(&other), S_OK);
+    EXPECT_EQ(other->Initialize(nullptr, nullptr, host_->extensions(), nullptr), S_OK);
+    for (const std::u16string& name : names) {
+      ComPtr<IUnknown> record;
+      EXPECT_EQ(other->AddUserInternal(Bstr(name).Get(), Bstr(u"").Get(), nullptr, nullptr,
+                                       record.GetAddressOf()),
+                S_OK);
+    }
+    ComPtr<IStream> stream = StreamOf({});
+    EXPECT_EQ(other->SaveUsers(stream.Get()), S_OK);
+    other->Shutdown();
+    return group_list_test::BytesOf(stream.Get());
+  }
+};
+
+TEST_F(RealUsersStreamTest, AListLoadedTwiceHoldsExactlyTheSecondStreamsUsers) {
+  for (const bool over_defaults : {false, true}) {
+    SCOPED_TRACE(over_defaults ? "over the default users" : "over a load");
+    TearDown();
+    SetUp();
+    Attach();
+    if (over_defaults) {
+      ASSERT_EQ(list_->CreateDefaultUsers(), S_OK);
+    } else {
+      // Another user of the name "carol" than the second stream's.
+      ASSERT_EQ(Load(StreamOfUsers({u"bob", u"carol"})), S_OK);
+    }
+    const auto second = StreamOfUsers({u"carol", u"erin"});
+    ASSERT_EQ(Load(second), S_OK);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"carol", "erin"}));
+    // The name finds the second stream's carol, whose entry leads the stream after its count.
+    GUID second_carol{};
+    ASSERT_EQ(ReadGuid(StreamOf({second.begin() + 4, second.end()}).Get(), &second_carol), S_OK);
+    ComPtr<IZARACUserObj> by_guid;
+    ComPtr<IZARACUserObj> by_name;
+    ASSERT_EQ(list_->FindUserByGuid(&second_carol, by_guid.GetAddressOf()), S_OK);
+    ASSERT_EQ(list_->FindUserByName(Bstr(u"carol").Get(), by_name.GetAddressOf()), S_OK);
+    EXPECT_EQ(by_name, by_guid);
+    EXPECT_EQ(host_->Entries("SetBadFile"), std::vector<std::string>{});
+    EXPECT_TRUE(presenter_.boxes().empty());
+  }
+}
+
+// A stale user is deleted with the refusals of the delete command: the logged-in user outlives
+// a stream without her, and says so.
+TEST_F(RealUsersStreamTest, TheLoggedInUserOutlivesAStreamWithoutHer) {
+  Attach();
+  ASSERT_EQ(Load(StreamOfUsers({u"alice", u"bob"})), S_OK);
+  ASSERT_EQ(Load(StreamOfUsers({u"carol"})), S_OK);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"alice", "carol"}));
+  ASSERT_EQ(presenter_.boxes().size(), 1u);
+  EXPECT_EQ(presenter_.boxes()[0].text, LoadResourceString(IDS_LOGGED_IN_USER_DELETE_REFUSED));
 }
 
 }  // namespace
