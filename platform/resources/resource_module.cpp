@@ -1,5 +1,7 @@
 #include "platform/resources/resource_module.h"
 
+#include <algorithm>
+
 #include "platform/resources/module_state.h"
 
 namespace {
@@ -25,7 +27,15 @@ const ResourceTable* GetResourceTable(HINSTANCE module) {
 
 const StringResource* FindStringResource(HINSTANCE module, UINT id) {
   const ResourceTable* table = GetResourceTable(module);
-  return table != nullptr ? FindById(table->strings, table->string_count, id) : nullptr;
+  if (table == nullptr || table->strings == nullptr) return nullptr;
+  // The generator writes the strings sorted by id, and a node's label or a name test looks one
+  // up for every object a large data set loads: searched by halves first. A table written in
+  // another order still finds its ids by the scan after a miss.
+  const StringResource* end = table->strings + table->string_count;
+  const StringResource* found = std::lower_bound(
+      table->strings, end, id, [](const StringResource& s, UINT wanted) { return s.id < wanted; });
+  if (found != end && found->id == id) return found;
+  return FindById(table->strings, table->string_count, id);
 }
 
 const MenuResource* FindMenuResource(HINSTANCE module, UINT id) {
