@@ -168,7 +168,10 @@ HRESULT ProjectStore::ReadStreams(const char* table, int64_t item_id,
   read.Bind(item_id);
   std::vector<std::pair<int64_t, StoredStream>> read_streams;
   try {
-    while (read.Step()) read_streams.push_back({read.Int(0), {read.Text(1), read.Blob(2)}});
+    while (read.Step()) {
+      StoredStream stream{read.Text(1), read.Blob(2)};
+      read_streams.emplace_back(read.Int(0), std::move(stream));
+    }
     std::stable_sort(read_streams.begin(), read_streams.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     streams->reserve(read_streams.size());
