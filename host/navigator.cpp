@@ -35,12 +35,33 @@ void Navigator::Shutdown() {
   for (auto& node : nodes) node.reset();
 }
 
-void Navigator::RefreshAll() {
-  // Nodes added meanwhile were read when they were added.
-  const LONG end = static_cast<LONG>(nodes_.size());
-  for (LONG id = 1; id < end; ++id) {
-    if (NodeAt(id) != nullptr) ReadNode(id);
+void Navigator::RefreshAll() { ++generation_; }
+
+const Navigator::Node* Navigator::FreshNode(LONG node_id) const {
+  const Node* node = NodeAt(node_id);
+  if (node == nullptr || node->read_in == generation_) return node;
+  // Reading calls the node; the navigator itself is never const.
+  const_cast<Navigator*>(this)->ReadNode(node_id);
+  return NodeAt(node_id);
+}
+
+NavigatorChildren* Navigator::ChildrenOf(LONG tab, LONG parent) {
+  if (parent == 0) return &roots_[tab];
+  Node* node = Lookup(tab, parent);
+  return node == nullptr ? nullptr : &node->children;
+}
+
+void Navigator::ReadStaleChildren(LONG tab, LONG parent) {
+  const uint32_t generation = generation_;
+  const NavigatorChildren* children = ChildrenOf(tab, parent);
+  if (children == nullptr || children->read_in == generation) return;
+  for (LONG id : children->Ids()) {
+    if (const Node* node = NodeAt(id); node != nullptr && node->read_in != generation) {
+      ReadNode(id);
+    }
   }
+  // Reading calls the nodes, which may change the tree: the list is looked up again.
+  if (NavigatorChildren* read = ChildrenOf(tab, parent)) read->read_in = generation;
 }
 
 Navigator::Node* Navigator::NodeAt(LONG node_id) {
@@ -65,7 +86,7 @@ Navigator::Node* Navigator::Lookup(LONG tab, LONG node_id) {
 }
 
 std::optional<Navigator::NodeView> Navigator::Find(LONG node_id) const {
-  const Node* node = NodeAt(node_id);
+  const Node* node = FreshNode(node_id);
   if (node == nullptr) return std::nullopt;
   return node->view;
 }
@@ -97,6 +118,8 @@ HRESULT Navigator::ReadNode(LONG node_id) {
   Node* node = NodeAt(node_id);
   if (node == nullptr) return E_INVALIDARG;
   ComPtr<IZARNavigatorNode> object = node->object;  // the node may leave the tree meanwhile
+  // A refresh during the calls below makes what they answer stale again.
+  const uint32_t generation = generation_;
   NodeView read;
   Bstr name;
   LONG has_children = 0;
@@ -112,6 +135,7 @@ HRESULT Navigator::ReadNode(LONG node_id) {
   node->view.image = read.image;
   node->view.image_list = read.image_list;
   node->view.has_children = has_children != 0;
+  node->read_in = generation;
   return S_OK;
 }
 
@@ -177,6 +201,15 @@ HRESULT Navigator::AddNode(IUnknown* node, LONG insert_after) {
   if (insert_after == kNavigatorInsertFirst) {
     siblings->InsertFirst(placed);
   } else if (insert_after == kNavigatorInsertSorted) {
+    // The siblings' labels are compared: those a refresh made stale are read first. Reading
+    // may call back into the navigator, so the place is looked up again afterwards.
+    ReadStaleChildren(tab, parent);
+    placed = Lookup(tab, id);
+    siblings = placed ? SiblingsOf(*placed) : nullptr;
+    if (siblings == nullptr) {
+      Take(id);
+      return E_INVALIDARG;
+    }
     siblings->InsertSorted(placed, [](const ChildSlot* a, const ChildSlot* b) {
       return LabelLess(static_cast<const Node*>(a)->view.label,
                        static_cast<const Node*>(b)->view.label);

@@ -64,7 +64,9 @@ class Navigator : public ComObject<Navigator, IZARNavigator, IZARNavigatorTree2,
   // Refresh modes received, in order, per node id.
   const std::vector<std::pair<LONG, LONG>>& refreshes() const { return refreshes_; }
 
-  // Reads every node again (labels and images), after a change reported from outside.
+  // Every node is read again (labels and images) after a change reported from outside: each
+  // when it is next looked at, as a tree view repaints what it shows. A change notice costs no
+  // walk over a quarter of a million nodes, and several notices before a look cost one read.
   void RefreshAll();
 
   // Lets go of every node (they hold the framework, which holds the navigator).
@@ -93,6 +95,7 @@ class Navigator : public ComObject<Navigator, IZARNavigator, IZARNavigatorTree2,
     NodeView view;
     ComPtr<IZARNavigatorNode> object;
     NavigatorChildren children;
+    uint32_t read_in = 0;  // the generation of the last read
   };
   struct ImageBlock {
     LONG first;
@@ -101,7 +104,15 @@ class Navigator : public ComObject<Navigator, IZARNavigator, IZARNavigatorTree2,
   };
 
   HRESULT ReadNode(LONG node_id);
+  // The node, read again first when a refresh came after its last read; null when there is
+  // none (also when it left the tree while it was read).
+  const Node* FreshNode(LONG node_id) const;
+  // Reads again the children of `parent` (0: the tab's roots) that a refresh made stale; costs
+  // nothing when no refresh came since they were all read.
+  void ReadStaleChildren(LONG tab, LONG parent);
   NavigatorChildren* SiblingsOf(const Node& node);
+  // The list of children of `parent` (0: the tab's roots); null when there is no such node.
+  NavigatorChildren* ChildrenOf(LONG tab, LONG parent);
   void SortChildren(NavigatorChildren* children);
   void Erase(LONG node_id);
   // Erases a node that is in no list of children any more, with everything below it.
@@ -116,6 +127,8 @@ class Navigator : public ComObject<Navigator, IZARNavigator, IZARNavigatorTree2,
   // slot; a look-up costs no search, which a tree of a quarter million nodes notices.
   std::vector<std::unique_ptr<Node>> nodes_;
   size_t node_count_ = 0;
+  // Counts the refreshes: a node read in an older generation is read again when looked at.
+  uint32_t generation_ = 0;
   std::map<LONG, NavigatorChildren> roots_;  // per tab
   std::vector<ImageBlock> images_;
   std::vector<std::pair<LONG, LONG>> refreshes_;

@@ -37,6 +37,10 @@ class NavigatorChildren {
   template <typename Less>
   void StableSort(Less less);
 
+  // The navigator's refresh generation in which every child was last known to be read; the
+  // navigator keeps it.
+  uint32_t read_in = 0;
+
  private:
   void Insert(uint32_t at, ChildSlot* child);
   void Compact();

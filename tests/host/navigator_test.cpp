@@ -227,6 +227,25 @@ TEST_F(NavigatorTest, EditLabelAsksTheNodeFirst) {
   EXPECT_EQ(navigator_->refreshes().back(), std::make_pair(node->id, LONG{3}));
 }
 
+// A refresh reads each node again when it is next looked at, and a sorted insertion compares
+// the siblings' labels as they are now, not as they were last read.
+TEST_F(NavigatorTest, ARefreshIsReadWhenTheNodesAreLookedAt) {
+  ComPtr<TestNode> list = Node(u"Groups");
+  for (auto label : {u"b", u"d", u"f"}) list->children.push_back(Node(label));
+  ASSERT_EQ(navigator_->AddNode(Unk(list)), S_OK);
+  ASSERT_EQ(navigator_->Expand(list->id), S_OK);
+  list->children[1]->label = u"c";
+  list->children[2]->image = 9;
+  EXPECT_EQ(Labels(list->id), (std::vector<std::u16string>{u"b", u"d", u"f"})) << "no refresh yet";
+  navigator_->RefreshAll();
+  EXPECT_EQ(navigator_->Find(list->children[2]->id)->image, 9);
+
+  ComPtr<TestNode> added = Node(u"cc");
+  added->parent = list->id;
+  ASSERT_EQ(navigator_->AddNode(Unk(added), kNavigatorInsertSorted), S_OK);
+  EXPECT_EQ(Labels(list->id), (std::vector<std::u16string>{u"b", u"c", u"cc", u"f"}));
+}
+
 // Children removed one at a time in any order, between insertions of every kind, leave the
 // rest in their order, and the navigator lets go of each removed node.
 TEST_F(NavigatorTest, RemovingChildrenOneByOneKeepsTheOrderOfTheRest) {
