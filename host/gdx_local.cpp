@@ -102,6 +102,8 @@ void GdxLocal::Shutdown() {
   audit_log_->FlushDeferred();
 }
 
+void GdxLocal::EndLogin() { options_.login_state = kGdxLoggedOut; }
+
 HRESULT GdxLocal::GetLoginState(LONG* state, BSTR* user, BSTR* server, BSTR* server_alias) {
   if (state) *state = options_.login_state;
   HRESULT hr = S_OK;

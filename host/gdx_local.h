@@ -36,6 +36,9 @@ class GdxLocal final
   // Shuts down every extension the host added (IGdxExtension or IGdxExtensionNoTQ) and releases
   // the whole list.
   void Shutdown();
+  // A login that failed on this object: from now on it answers that nobody is logged in, so
+  // that the extensions it started save nothing at their shut-down.
+  void EndLogin();
 
   ~GdxLocal();
 

@@ -27,58 +27,100 @@ IUnknown* Navigator::QueryExtraInterface(REFIID riid) {
 
 void Navigator::Shutdown() {
   // Moved out first: releasing a node may call back into the navigator.
-  std::map<LONG, Node> nodes = std::move(nodes_);
+  std::vector<std::unique_ptr<Node>> nodes = std::move(nodes_);
   nodes_.clear();
+  node_count_ = 0;
   roots_.clear();
   selected_ = 0;
-  nodes.clear();
+  for (auto& node : nodes) node.reset();
 }
 
-void Navigator::RefreshAll() {
-  std::vector<LONG> ids;
-  for (const auto& [id, node] : nodes_) ids.push_back(id);
-  for (LONG id : ids) ReadNode(id);
+void Navigator::RefreshAll() { ++generation_; }
+
+const Navigator::Node* Navigator::FreshNode(LONG node_id) const {
+  const Node* node = NodeAt(node_id);
+  if (node == nullptr || node->read_in == generation_) return node;
+  // Reading calls the node; the navigator itself is never const.
+  const_cast<Navigator*>(this)->ReadNode(node_id);
+  return NodeAt(node_id);
+}
+
+NavigatorChildren* Navigator::ChildrenOf(LONG tab, LONG parent) {
+  if (parent == 0) return &roots_[tab];
+  Node* node = Lookup(tab, parent);
+  return node == nullptr ? nullptr : &node->children;
+}
+
+void Navigator::ReadStaleChildren(LONG tab, LONG parent) {
+  const uint32_t generation = generation_;
+  const NavigatorChildren* children = ChildrenOf(tab, parent);
+  if (children == nullptr || children->read_in == generation) return;
+  for (LONG id : children->Ids()) {
+    if (const Node* node = NodeAt(id); node != nullptr && node->read_in != generation) {
+      ReadNode(id);
+    }
+  }
+  // Reading calls the nodes, which may change the tree: the list is looked up again.
+  if (NavigatorChildren* read = ChildrenOf(tab, parent)) read->read_in = generation;
+}
+
+Navigator::Node* Navigator::NodeAt(LONG node_id) {
+  if (node_id <= 0 || static_cast<size_t>(node_id) >= nodes_.size()) return nullptr;
+  return nodes_[static_cast<size_t>(node_id)].get();
+}
+
+const Navigator::Node* Navigator::NodeAt(LONG node_id) const {
+  if (node_id <= 0 || static_cast<size_t>(node_id) >= nodes_.size()) return nullptr;
+  return nodes_[static_cast<size_t>(node_id)].get();
+}
+
+std::unique_ptr<Navigator::Node> Navigator::Take(LONG node_id) {
+  if (NodeAt(node_id) == nullptr) return nullptr;
+  --node_count_;
+  return std::move(nodes_[static_cast<size_t>(node_id)]);
 }
 
 Navigator::Node* Navigator::Lookup(LONG tab, LONG node_id) {
-  auto it = nodes_.find(node_id);
-  if (it == nodes_.end() || it->second.view.tab != tab) return nullptr;
-  return &it->second;
+  Node* node = NodeAt(node_id);
+  return node == nullptr || node->view.tab != tab ? nullptr : node;
 }
 
 std::optional<Navigator::NodeView> Navigator::Find(LONG node_id) const {
-  auto it = nodes_.find(node_id);
-  if (it == nodes_.end()) return std::nullopt;
-  return it->second.view;
+  const Node* node = FreshNode(node_id);
+  if (node == nullptr) return std::nullopt;
+  return node->view;
 }
 
 std::vector<LONG> Navigator::Children(LONG tab, LONG parent_id) const {
   if (parent_id == 0) {
     auto it = roots_.find(tab);
-    return it == roots_.end() ? std::vector<LONG>{} : it->second;
+    return it == roots_.end() ? std::vector<LONG>{} : it->second.Ids();
   }
-  auto it = nodes_.find(parent_id);
-  if (it == nodes_.end() || it->second.view.tab != tab) return {};
-  return it->second.children;
+  const Node* parent = NodeAt(parent_id);
+  if (parent == nullptr || parent->view.tab != tab) return {};
+  return parent->children.Ids();
 }
 
-std::vector<LONG>* Navigator::SiblingsOf(const Node& node) {
+NavigatorChildren* Navigator::SiblingsOf(const Node& node) {
   if (node.view.parent == 0) return &roots_[node.view.tab];
-  auto it = nodes_.find(node.view.parent);
-  return it == nodes_.end() ? nullptr : &it->second.children;
+  Node* parent = NodeAt(node.view.parent);
+  return parent == nullptr ? nullptr : &parent->children;
 }
 
-void Navigator::SortChildren(std::vector<LONG>* ids) {
-  std::stable_sort(ids->begin(), ids->end(), [this](LONG a, LONG b) {
-    return LabelLess(nodes_[a].view.label, nodes_[b].view.label);
+void Navigator::SortChildren(NavigatorChildren* children) {
+  children->StableSort([](const ChildSlot* a, const ChildSlot* b) {
+    return LabelLess(static_cast<const Node*>(a)->view.label,
+                     static_cast<const Node*>(b)->view.label);
   });
 }
 
 HRESULT Navigator::ReadNode(LONG node_id) {
-  auto it = nodes_.find(node_id);
-  if (it == nodes_.end()) return E_INVALIDARG;
-  ComPtr<IZARNavigatorNode> object = it->second.object;  // the node may leave the tree meanwhile
-  NodeView read = it->second.view;
+  Node* node = NodeAt(node_id);
+  if (node == nullptr) return E_INVALIDARG;
+  ComPtr<IZARNavigatorNode> object = node->object;  // the node may leave the tree meanwhile
+  // A refresh during the calls below makes what they answer stale again.
+  const uint32_t generation = generation_;
+  NodeView read;
   Bstr name;
   LONG has_children = 0;
   HRESULT hr = object->GetName(name.Out());
@@ -86,12 +128,14 @@ HRESULT Navigator::ReadNode(LONG node_id) {
   if (SUCCEEDED(hr)) hr = object->GetImageList(&read.image_list);
   if (SUCCEEDED(hr)) hr = object->HasChildren(&has_children);
   if (FAILED(hr)) return hr;
-  it = nodes_.find(node_id);
-  if (it == nodes_.end()) return E_INVALIDARG;
-  it->second.view.label = std::u16string(name.View());
-  it->second.view.image = read.image;
-  it->second.view.image_list = read.image_list;
-  it->second.view.has_children = has_children != 0;
+  node = NodeAt(node_id);
+  if (node == nullptr) return E_INVALIDARG;
+  // Assigned in place: a label read again is mostly the one held, and its buffer is reused.
+  node->view.label.assign(name.View());
+  node->view.image = read.image;
+  node->view.image_list = read.image_list;
+  node->view.has_children = has_children != 0;
+  node->read_in = generation;
   return S_OK;
 }
 
@@ -129,54 +173,70 @@ HRESULT Navigator::AddNode(IUnknown* node, LONG insert_after) {
   if (parent != 0 && Lookup(tab, parent) == nullptr) return E_INVALIDARG;
 
   const LONG id = next_node_id_++;
-  Node& added = nodes_[id];
+  if (nodes_.empty()) nodes_.emplace_back();  // id 0 names no node
+  nodes_.resize(static_cast<size_t>(id) + 1);
+  nodes_[static_cast<size_t>(id)] = std::make_unique<Node>();
+  ++node_count_;
+  Node& added = *nodes_[static_cast<size_t>(id)];
+  added.id = id;
   added.view.id = id;
   added.view.tab = tab;
   added.view.parent = parent;
   added.object = object;
   // The node learns its id during this call, so that it may add its own children right after.
   if (HRESULT hr = object->SetNodeID(id); FAILED(hr)) {
-    nodes_.erase(id);
+    Take(id);
     return hr;
   }
   if (HRESULT hr = ReadNode(id); FAILED(hr)) {
-    nodes_.erase(id);
+    Take(id);
     return hr;
   }
   Node* placed = Lookup(tab, id);
-  std::vector<LONG>* siblings = placed ? SiblingsOf(*placed) : nullptr;
+  NavigatorChildren* siblings = placed ? SiblingsOf(*placed) : nullptr;
   if (siblings == nullptr) {  // the parent went away while the node was read
-    nodes_.erase(id);
+    Take(id);
     return E_INVALIDARG;
   }
   if (insert_after == kNavigatorInsertFirst) {
-    siblings->insert(siblings->begin(), id);
+    siblings->InsertFirst(placed);
   } else if (insert_after == kNavigatorInsertSorted) {
-    auto at = std::upper_bound(siblings->begin(), siblings->end(), id, [this](LONG a, LONG b) {
-      return LabelLess(nodes_[a].view.label, nodes_[b].view.label);
+    // The siblings' labels are compared: those a refresh made stale are read first. Reading
+    // may call back into the navigator, so the place is looked up again afterwards.
+    ReadStaleChildren(tab, parent);
+    placed = Lookup(tab, id);
+    siblings = placed ? SiblingsOf(*placed) : nullptr;
+    if (siblings == nullptr) {
+      Take(id);
+      return E_INVALIDARG;
+    }
+    siblings->InsertSorted(placed, [](const ChildSlot* a, const ChildSlot* b) {
+      return LabelLess(static_cast<const Node*>(a)->view.label,
+                       static_cast<const Node*>(b)->view.label);
     });
-    siblings->insert(at, id);
+  } else if (insert_after == kNavigatorInsertLast) {
+    siblings->Append(placed);
   } else {
-    auto after = std::find(siblings->begin(), siblings->end(), insert_after);
-    siblings->insert(after == siblings->end() ? siblings->end() : after + 1, id);
+    siblings->InsertAfter(insert_after, placed);
   }
   return S_OK;
 }
 
 void Navigator::Erase(LONG node_id) {
-  auto it = nodes_.find(node_id);
-  if (it == nodes_.end()) return;
-  std::vector<LONG> children = it->second.children;
-  for (LONG child : children) Erase(child);
-  it = nodes_.find(node_id);
-  if (it == nodes_.end()) return;
-  if (std::vector<LONG>* siblings = SiblingsOf(it->second)) {
-    siblings->erase(std::remove(siblings->begin(), siblings->end(), node_id), siblings->end());
-  }
+  Node* node = NodeAt(node_id);
+  if (node == nullptr) return;
+  if (NavigatorChildren* siblings = SiblingsOf(*node)) siblings->Remove(node);
+  EraseTaken(node_id);
+}
+
+void Navigator::EraseTaken(LONG node_id) {
+  Node* node = NodeAt(node_id);
+  if (node == nullptr) return;
+  // The children leave this node's list all at once: the list goes with the node.
+  for (LONG child : node->children.TakeAll()) EraseTaken(child);
   if (selected_ == node_id) selected_ = 0;
-  // Released after it left the map: the last release may call back into the navigator.
-  ComPtr<IZARNavigatorNode> object = std::move(it->second.object);
-  nodes_.erase(it);
+  // Released after it left the table: the last release may call back into the navigator.
+  const std::unique_ptr<Node> taken = Take(node_id);
 }
 
 HRESULT Navigator::RemoveNode(LONG tab, LONG node_id) {
@@ -210,7 +270,7 @@ HRESULT Navigator::EditLabel(LONG tab, LONG node_id) {
   LONG accepted = 0;
   if (HRESULT hr = edit->OnLabelEdited(node_id, label.Get(), &accepted); FAILED(hr)) return hr;
   if (accepted == 0) return S_FALSE;
-  if (nodes_.count(node_id) != 0) ReadNode(node_id);
+  if (NodeAt(node_id) != nullptr) ReadNode(node_id);
   return S_OK;
 }
 
@@ -225,8 +285,7 @@ HRESULT Navigator::GetNode(LONG tab, LONG node_id, IUnknown** node) {
 HRESULT Navigator::RefreshChildren(LONG tab, LONG node_id) {
   Node* node = Lookup(tab, node_id);
   if (node == nullptr) return E_INVALIDARG;
-  std::vector<LONG> children = node->children;
-  for (LONG child : children) ReadNode(child);
+  for (LONG child : node->children.Ids()) ReadNode(child);
   if (Node* again = Lookup(tab, node_id)) SortChildren(&again->children);
   return S_OK;
 }
@@ -242,38 +301,38 @@ HRESULT Navigator::TrackPopupMenu(IUnknown* target, HMENU menu, LONG x, LONG y) 
 }
 
 HRESULT Navigator::Expand(LONG node_id) {
-  auto it = nodes_.find(node_id);
-  if (it == nodes_.end()) return E_INVALIDARG;
+  Node* node = NodeAt(node_id);
+  if (node == nullptr) return E_INVALIDARG;
   ComPtr<IZARNavigatorNodeEvents> events;
-  if (FAILED(ComQuery(it->second.object.Get(), &events))) return E_NOINTERFACE;
+  if (FAILED(ComQuery(node->object.Get(), &events))) return E_NOINTERFACE;
   HRESULT hr = events->OnExpand(node_id, kExpand);
-  it = nodes_.find(node_id);
-  if (it == nodes_.end()) return hr;
-  it->second.view.expanded = true;
+  node = NodeAt(node_id);
+  if (node == nullptr) return hr;
+  node->view.expanded = true;
   events->OnExpanded(node_id, kExpand);
   return hr;
 }
 
 HRESULT Navigator::Collapse(LONG node_id) {
-  auto it = nodes_.find(node_id);
-  if (it == nodes_.end()) return E_INVALIDARG;
-  it->second.view.expanded = false;
+  Node* node = NodeAt(node_id);
+  if (node == nullptr) return E_INVALIDARG;
+  node->view.expanded = false;
   ComPtr<IZARNavigatorNodeEvents> events;
-  if (FAILED(ComQuery(it->second.object.Get(), &events))) return E_NOINTERFACE;
+  if (FAILED(ComQuery(node->object.Get(), &events))) return E_NOINTERFACE;
   HRESULT hr = events->OnExpand(node_id, kCollapse << 16);
   events->OnExpanded(node_id, kCollapse << 16);
   return hr;
 }
 
 HRESULT Navigator::Click(LONG node_id) {
-  auto it = nodes_.find(node_id);
-  if (it == nodes_.end()) return E_INVALIDARG;
+  Node* node = NodeAt(node_id);
+  if (node == nullptr) return E_INVALIDARG;
   ComPtr<IZARNavigatorNodeEvents> events;
-  if (FAILED(ComQuery(it->second.object.Get(), &events))) return E_NOINTERFACE;
+  if (FAILED(ComQuery(node->object.Get(), &events))) return E_NOINTERFACE;
   if (selected_ == node_id) return S_OK;  // a tree view reports no change of selection
-  if (auto old = nodes_.find(selected_); old != nodes_.end()) {
+  if (Node* old = NodeAt(selected_)) {
     ComPtr<IZARNavigatorNodeEvents> old_events;
-    if (SUCCEEDED(ComQuery(old->second.object.Get(), &old_events))) {
+    if (SUCCEEDED(ComQuery(old->object.Get(), &old_events))) {
       old_events->OnSelChanging(selected_, node_id);
     }
   }
@@ -282,23 +341,23 @@ HRESULT Navigator::Click(LONG node_id) {
 }
 
 HRESULT Navigator::RightClick(LONG node_id, LONG x, LONG y) {
-  auto it = nodes_.find(node_id);
-  if (it == nodes_.end()) return E_INVALIDARG;
+  Node* node = NodeAt(node_id);
+  if (node == nullptr) return E_INVALIDARG;
   ComPtr<IZARNavigatorNodeEvents> events;
-  if (FAILED(ComQuery(it->second.object.Get(), &events))) return E_NOINTERFACE;
+  if (FAILED(ComQuery(node->object.Get(), &events))) return E_NOINTERFACE;
   return events->OnContextMenu(node_id, x, y);
 }
 
 HRESULT Navigator::QueryCommand(LONG node_id, LONG command, bool* enabled, bool* checked) {
   if (enabled == nullptr || checked == nullptr) return E_POINTER;
-  auto it = nodes_.find(node_id);
-  if (it == nodes_.end()) return E_INVALIDARG;
+  Node* node = NodeAt(node_id);
+  if (node == nullptr) return E_INVALIDARG;
   // Without an answer from the node (none given, a failure, or a state object not of this
   // host) the host's default holds: enabled, not checked.
   *enabled = true;
   *checked = false;
   ComPtr<IHostCommandState> own;
-  if (ComPtr<IZARCommand2> target2; SUCCEEDED(ComQuery(it->second.object.Get(), &target2))) {
+  if (ComPtr<IZARCommand2> target2; SUCCEEDED(ComQuery(node->object.Get(), &target2))) {
     ComPtr<CommandUI> ui;
     if (HRESULT hr = CommandUI::CreateObject(&ui); FAILED(hr)) return hr;
     HRESULT hr = target2->OnUpdateCommandUI2(command, ui.Get());
@@ -310,7 +369,7 @@ HRESULT Navigator::QueryCommand(LONG node_id, LONG command, bool* enabled, bool*
   }
   if (!own) {
     ComPtr<IZARCommand> target;
-    if (HRESULT hr = ComQuery(it->second.object.Get(), &target); FAILED(hr)) return hr;
+    if (HRESULT hr = ComQuery(node->object.Get(), &target); FAILED(hr)) return hr;
     ComPtr<IUnknown> state;
     HRESULT hr = target->OnUpdateCommandUI(command, state.GetAddressOf());
     if (hr != S_OK) return S_FALSE;

@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/navigator_children.h"
 #include "hostapi/navigator.h"
 #include "hostapi/navigator_node.h"
 #include "platform/com/com_object.h"
@@ -53,13 +55,18 @@ class Navigator : public ComObject<Navigator, IZARNavigator, IZARNavigatorTree2,
 
   // What the tree shows.
   std::optional<NodeView> Find(LONG node_id) const;
+  bool Contains(LONG node_id) const { return NodeAt(node_id) != nullptr; }
   std::vector<LONG> Children(LONG tab, LONG parent_id) const;  // parent 0: the tab's roots
   LONG selected() const { return selected_; }
-  size_t node_count() const { return nodes_.size(); }
+  size_t node_count() const { return node_count_; }
+  // The id the next node will get: it changes exactly when a node is added.
+  LONG next_node_id() const { return next_node_id_; }
   // Refresh modes received, in order, per node id.
   const std::vector<std::pair<LONG, LONG>>& refreshes() const { return refreshes_; }
 
-  // Reads every node again (labels and images), after a change reported from outside.
+  // Every node is read again (labels and images) after a change reported from outside: each
+  // when it is next looked at, as a tree view repaints what it shows. A change notice costs no
+  // walk over a quarter of a million nodes, and several notices before a look cost one read.
   void RefreshAll();
 
   // Lets go of every node (they hold the framework, which holds the navigator).
@@ -83,10 +90,12 @@ class Navigator : public ComObject<Navigator, IZARNavigator, IZARNavigatorTree2,
   void FinalRelease() { Shutdown(); }
 
  private:
-  struct Node {
+  // The map keeps each node at one address, which its parent's list of children holds.
+  struct Node : ChildSlot {
     NodeView view;
     ComPtr<IZARNavigatorNode> object;
-    std::vector<LONG> children;
+    NavigatorChildren children;
+    uint32_t read_in = 0;  // the generation of the last read
   };
   struct ImageBlock {
     LONG first;
@@ -95,13 +104,32 @@ class Navigator : public ComObject<Navigator, IZARNavigator, IZARNavigatorTree2,
   };
 
   HRESULT ReadNode(LONG node_id);
-  std::vector<LONG>* SiblingsOf(const Node& node);
-  void SortChildren(std::vector<LONG>* ids);
+  // The node, read again first when a refresh came after its last read; null when there is
+  // none (also when it left the tree while it was read).
+  const Node* FreshNode(LONG node_id) const;
+  // Reads again the children of `parent` (0: the tab's roots) that a refresh made stale; costs
+  // nothing when no refresh came since they were all read.
+  void ReadStaleChildren(LONG tab, LONG parent);
+  NavigatorChildren* SiblingsOf(const Node& node);
+  // The list of children of `parent` (0: the tab's roots); null when there is no such node.
+  NavigatorChildren* ChildrenOf(LONG tab, LONG parent);
+  void SortChildren(NavigatorChildren* children);
   void Erase(LONG node_id);
+  // Erases a node that is in no list of children any more, with everything below it.
+  void EraseTaken(LONG node_id);
   Node* Lookup(LONG tab, LONG node_id);
+  Node* NodeAt(LONG node_id);
+  const Node* NodeAt(LONG node_id) const;
+  // Takes the node out of the table; the caller releases it.
+  std::unique_ptr<Node> Take(LONG node_id);
 
-  std::map<LONG, Node> nodes_;
-  std::map<LONG, std::vector<LONG>> roots_;  // per tab
+  // Indexed by id. Ids are never given twice, so a node that leaves the tree leaves an empty
+  // slot; a look-up costs no search, which a tree of a quarter million nodes notices.
+  std::vector<std::unique_ptr<Node>> nodes_;
+  size_t node_count_ = 0;
+  // Counts the refreshes: a node read in an older generation is read again when looked at.
+  uint32_t generation_ = 0;
+  std::map<LONG, NavigatorChildren> roots_;  // per tab
   std::vector<ImageBlock> images_;
   std::vector<std::pair<LONG, LONG>> refreshes_;
   LONG next_node_id_ = 1;

@@ -462,7 +462,7 @@ StoreStatement& StoreStatement::BindBlob(const std::vector<uint8_t>& bytes) {
     static const uint8_t kEmpty = 0;
     result_ = StoreResultFromSqlite(
         sqlite3_bind_blob(statement_, next_parameter_, bytes.empty() ? &kEmpty : bytes.data(),
-                          static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
+                          static_cast<int>(bytes.size()), SQLITE_STATIC));
   }
   ++next_parameter_;
   return *this;

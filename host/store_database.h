@@ -84,6 +84,8 @@ class StoreStatement {
   StoreStatement& Bind(std::string_view text);
   StoreStatement& Bind(int64_t value);
   StoreStatement& Bind(double value);
+  // The bytes are not copied: they must stay as they are until the statement is gone. A data
+  // set's stream runs to megabytes.
   StoreStatement& BindBlob(const std::vector<uint8_t>& bytes);
   StoreStatement& BindNull();
 

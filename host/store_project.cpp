@@ -1,6 +1,8 @@
 #include "host/store_project.h"
 
+#include <algorithm>
 #include <new>
+#include <utility>
 
 #include "host/store_test_hooks.h"
 #include "hostapi/gdx_storage.h"
@@ -158,12 +160,22 @@ HRESULT ProjectStore::ReleaseHold(int64_t item_id) {
 
 HRESULT ProjectStore::ReadStreams(const char* table, int64_t item_id,
                                   std::vector<StoredStream>* streams) {
+  // Put in order here rather than by ORDER BY, whose sorter would copy every stream's bytes
+  // once more: a data set's streams run to megabytes.
   const std::string sql =
-      std::string("SELECT name, data FROM ") + table + " WHERE item_id = ? ORDER BY position";
+      std::string("SELECT position, name, data FROM ") + table + " WHERE item_id = ?";
   StoreStatement read(*database_, sql.c_str());
   read.Bind(item_id);
+  std::vector<std::pair<int64_t, StoredStream>> read_streams;
   try {
-    while (read.Step()) streams->push_back({read.Text(0), read.Blob(1)});
+    while (read.Step()) {
+      StoredStream stream{read.Text(1), read.Blob(2)};
+      read_streams.emplace_back(read.Int(0), std::move(stream));
+    }
+    std::stable_sort(read_streams.begin(), read_streams.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    streams->reserve(read_streams.size());
+    for (auto& [position, stream] : read_streams) streams->push_back(std::move(stream));
   } catch (const std::bad_alloc&) {
     streams->clear();
     return STG_E_INSUFFICIENTMEMORY;

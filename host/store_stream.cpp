@@ -43,10 +43,23 @@ HRESULT DocumentStream::Write(const void* buffer, ULONG size, ULONG* written) {
   if (buffer == nullptr && size != 0) return STG_E_INVALIDPOINTER;
   if (size == 0) return S_OK;
   const uint64_t end = position_ + size;
-  if (end > data_->bytes.size()) {
-    if (HRESULT hr = Resize(end); FAILED(hr)) return hr;
+  std::vector<uint8_t>& bytes = data_->bytes;
+  const auto* from = static_cast<const uint8_t*>(buffer);
+  if (position_ == bytes.size()) {
+    // A save writes its stream front to back in small pieces: appended, without filling the
+    // new end with zeros first.
+    if (end > kMaxDocumentStreamSize) return STG_E_MEDIUMFULL;
+    try {
+      bytes.insert(bytes.end(), from, from + size);
+    } catch (const std::bad_alloc&) {
+      return STG_E_INSUFFICIENTMEMORY;
+    }
+  } else {
+    if (end > bytes.size()) {
+      if (HRESULT hr = Resize(end); FAILED(hr)) return hr;
+    }
+    std::memcpy(bytes.data() + position_, from, size);
   }
-  std::memcpy(data_->bytes.data() + position_, buffer, size);
   position_ = end;
   if (written) *written = size;
   CountStreamWriteForTests();

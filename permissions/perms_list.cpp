@@ -172,8 +172,8 @@ HRESULT ZARACPermsList::Load(IStream* stream) {
   damage_reported_ = false;
   ComPtr<IZARGatrix_Priv> manager;
   ComPtr<IUnknown> found;
-  if (state().extensions &&
-      SUCCEEDED(state().extensions->FindGdxExtension(CLSID_ZARGatrix, found.GetAddressOf())) &&
+  if (state().extensions() &&
+      SUCCEEDED(state().extensions()->FindGdxExtension(CLSID_ZARGatrix, found.GetAddressOf())) &&
       found) {
     ComQuery(found.Get(), &manager);
   }

@@ -138,7 +138,7 @@ HRESULT ZARACPerms::Label(BSTR* name) {
 HRESULT ZARACPerms::RunCommand(LONG command) {
   if (command != kCommandHelp) return RecordNavigatorNode::RunCommand(command);
   if (!set_) return S_FALSE;
-  return set_->ShowHelp(state().help.Get());
+  return set_->ShowHelp(state().help().Get());
 }
 
 HRESULT ZARACPerms::InspectedRecord(ComPtr<IDispatch>* record) {
@@ -147,9 +147,9 @@ HRESULT ZARACPerms::InspectedRecord(ComPtr<IDispatch>* record) {
 }
 
 void ZARACPerms::ShowSelectionHelp() {
-  if (set_) set_->ShowCompanionHelp(state().help.Get());
+  if (set_) set_->ShowCompanionHelp(state().help().Get());
 }
 
 void ZARACPerms::ShowPropertyHelp(IDispatch*, DISPID id) {
-  if (set_) set_->ShowCompanionHelpProp(state().help.Get(), id);
+  if (set_) set_->ShowCompanionHelpProp(state().help().Get(), id);
 }

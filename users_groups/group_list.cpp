@@ -45,7 +45,7 @@ HRESULT ZARACGroupList::AddGroup(IZARACGroup_Priv* group) {
 
 void ZARACGroupList::InitializeGroup(IZARACGroup_Priv* group) {
   const NodeState& node = node_state();
-  group->Initialize(node.window, node.framework.Get(), node.extensions.Get(), NodeUnknown());
+  group->Initialize(node.window(), node.framework().Get(), node.extensions().Get(), NodeUnknown());
 }
 
 uint64_t ZARACGroupList::AdoptNamed(IZARACGroup_Priv* group, BSTR name) {
@@ -104,7 +104,7 @@ HRESULT ZARACGroupList::NewGroup() {
   GUID guid{};
   if (SUCCEEDED(GroupGuid(group.Get(), &guid))) {
     ComPtr<IGdxExtPropNotify> notify;
-    if (node.extensions && SUCCEEDED(ComQuery(node.extensions.Get(), &notify))) {
+    if (node.extensions() && SUCCEEDED(ComQuery(node.extensions().Get(), &notify))) {
       notify->PropChanged(&guid, -1);
     }
   }
@@ -217,7 +217,7 @@ void ZARACGroupList::Drop(uint64_t order) {
 
 void ZARACGroupList::Audit(int message_id, std::string_view name) {
   WriteAuditEntry(FormatResourceText(LoadResourceString(message_id), {name}),
-                  node_state().extensions.Get(), IDS_AUDIT_TITLE_USERS_GROUPS, IDS_AUDIT_SOURCE);
+                  node_state().extensions().Get(), IDS_AUDIT_TITLE_USERS_GROUPS, IDS_AUDIT_SOURCE);
 }
 
 std::string ZARACGroupList::GroupName(IZARACGroup_Priv* group) {

@@ -30,8 +30,8 @@ HRESULT ZARACGroupList::CanChangeName(GUID* group, BSTR name) {
 
 void ZARACGroupList::Warn(const std::string& message) {
   const NodeState& node = node_state();
-  if (!node.framework) return;
-  MessageBox(node.window, message, LoadResourceString(IDS_GROUP_CAPTION), MB_ICONWARNING);
+  if (!node.framework()) return;
+  MessageBox(node.window(), message, LoadResourceString(IDS_GROUP_CAPTION), MB_ICONWARNING);
 }
 
 HRESULT ZARACGroupList::AddGroupInternal(BSTR group, IUnknown** created) {

@@ -26,7 +26,7 @@ bool ReportsDamage(IUnknown* group) {
 }  // namespace
 
 void ZARACGroupList::MarkBadFile() {
-  if (node_state().manager_priv) node_state().manager_priv->SetBadFile();
+  if (node_state().manager_priv()) node_state().manager_priv()->SetBadFile();
 }
 
 HRESULT ZARACGroupList::LoadGroups(IStream* stream) {

@@ -245,7 +245,7 @@ HRESULT ZARACGroup::Delete(Deletion deletion) {
   if (deletion == Deletion::kCommand && name.IsNull()) return S_FALSE;
   RecordGuid(record_.Get(), &guid);
   // The removal shuts this node down, which lets go of the list and the extension list.
-  ComPtr<IGdxExtensions> extensions = node_state().extensions;
+  ComPtr<IGdxExtensions> extensions = node_state().extensions();
   // This very node goes, not the first of its name: a loaded data set may hold two groups of one
   // name.
   ComPtr<IZARACGroupListRemoval> list = list_removal_;

@@ -125,8 +125,8 @@ HRESULT ZARACGroupShadow::DeleteCommand() {
   ComPtr<ZARACGroupShadow> hold(this);
   ComPtr<IZARACGroupObj> group = group_;
   ComPtr<IZARACGroupListShadowSink> parent = parent_sink_;
-  ComPtr<IZARGatrix_Priv> manager = node_state().manager_priv;
-  ComPtr<IGdxExtensions> extensions = node_state().extensions;
+  ComPtr<IZARGatrix_Priv> manager = node_state().manager_priv();
+  ComPtr<IGdxExtensions> extensions = node_state().extensions();
   Bstr group_name;
   if (group) group->get_Name(group_name.Out());
   ComPtr<IZARACUserObj> user;

@@ -199,7 +199,7 @@ class NavigatorNode
   // others heed only notices about their own objects.
   virtual NodeList ChildrenShowing(const GUID*) { return ChildNodes(); }
 
-  virtual int ReadCheckOutState() { return GetCheckOutState(state_.extensions.Get()); }
+  virtual int ReadCheckOutState() { return GetCheckOutState(state_.extensions().Get()); }
 
   // Help topics: the companion pane's at selection and the help command's.
   virtual LONG CompanionTopic() { return 0; }
@@ -272,7 +272,7 @@ class NavigatorNode
       if (state_.tab != 0 && state_.node_id != 0) state_.Refresh(kNavigatorRefreshLabel);
       result |= kPropChangedLabel;
     }
-    if (state_.inspector) state_.inspector->RefreshObject();
+    if (state_.inspector()) state_.inspector()->RefreshObject();
     return result;
   }
 
@@ -322,7 +322,7 @@ class RecordNavigatorNode
   HRESULT PropertyChanged() override { return S_OK; }
   HRESULT UpdateContextIdInfo(IDispatch* object, DISPID id) override {
     ModuleStateScope scope(ExtensionModuleState());
-    if (FailsWithoutHelp() && !this->node_state().help) return E_FAIL;
+    if (FailsWithoutHelp() && !this->node_state().help()) return E_FAIL;
     ShowPropertyHelp(object, id);
     return S_OK;
   }
@@ -357,7 +357,7 @@ class RecordNavigatorNode
   // The node's own sink, handed out only to a host with a user interface; never counted, as
   // holding it would keep the node alive.
   IZARDispatchNotify* OwnNotify() {
-    return this->node_state().framework ? static_cast<IZARDispatchNotify*>(this) : nullptr;
+    return this->node_state().framework() ? static_cast<IZARDispatchNotify*>(this) : nullptr;
   }
 };
 

@@ -1,5 +1,7 @@
 #include "users_groups/node_state.h"
 
+#include <mutex>
+
 #include "idl/gatrix_classes.h"
 #include "manager/edit_checks.h"
 #include "module/create_in_process.h"
@@ -21,43 +23,74 @@ void LookUp(Find find, Out*... out) {
   (ComQuery(found.Get(), out), ...);
 }
 
+// The services the last node found, for the next one given the same host objects. Not counted:
+// they go with the last node that holds them.
+struct LastNodeServices {
+  std::mutex mutex;
+  std::weak_ptr<const NodeServices> services;
+};
+
+LastNodeServices& TheLastNodeServices() {
+  static LastNodeServices last;
+  return last;
+}
+
+const NodeServices kNoNodeServices;
+
+bool SameNodeServices(const NodeServices& a, const NodeServices& b) {
+  return a.window == b.window && a.framework.Get() == b.framework.Get() &&
+         a.extensions.Get() == b.extensions.Get() && a.manager.Get() == b.manager.Get() &&
+         a.manager_priv.Get() == b.manager_priv.Get() && a.help.Get() == b.help.Get() &&
+         a.navigator.Get() == b.navigator.Get() && a.tree.Get() == b.tree.Get() &&
+         a.inspector.Get() == b.inspector.Get() && a.tool_manager.Get() == b.tool_manager.Get();
+}
+
 }  // namespace
 
-void NodeState::Keep(HWND owner, IZARFrameWorkSink* sink, IGdxExtensions* extension_list) {
-  extensions = extension_list;
-  if (extensions) {
-    LookUp([&](IUnknown** found) { return extensions->FindGdxExtension(CLSID_ZARGatrix, found); },
-           &manager, &manager_priv);
-  }
-  window = owner;
-  framework = sink;
-  if (!framework) return;
-  LookUp([&](IUnknown** found) { return framework->FindService(kServiceHelp, found); }, &help);
-  LookUp([&](IUnknown** found) { return framework->FindTool(kToolNavigator, found); }, &navigator,
-         &tree);
-  LookUp([&](IUnknown** found) { return framework->FindTool(kToolPropertyInspector, found); },
-         &inspector);
-  LookUp(
-      [&](IUnknown** found) {
-        return framework->FindFrameWorkExtension(kExtensionToolManager, found);
-      },
-      &tool_manager);
+const NodeServices& NodeState::services() const {
+  return services_ ? *services_ : kNoNodeServices;
 }
 
-void NodeState::Release() {
-  tool_manager = nullptr;
-  inspector = nullptr;
-  tree = nullptr;
-  navigator = nullptr;
-  help = nullptr;
-  manager_priv = nullptr;
-  manager = nullptr;
-  extensions = nullptr;
-  framework = nullptr;
+void NodeState::Keep(HWND owner, IZARFrameWorkSink* sink, IGdxExtensions* extension_list) {
+  // Looked up every time: the host may answer otherwise than it did for the last node.
+  NodeServices found;
+  found.window = owner;
+  found.framework = sink;
+  found.extensions = extension_list;
+  if (extension_list != nullptr) {
+    LookUp(
+        [&](IUnknown** out) { return extension_list->FindGdxExtension(CLSID_ZARGatrix, out); },
+        &found.manager, &found.manager_priv);
+  }
+  if (sink != nullptr) {
+    LookUp([&](IUnknown** out) { return sink->FindService(kServiceHelp, out); }, &found.help);
+    LookUp([&](IUnknown** out) { return sink->FindTool(kToolNavigator, out); }, &found.navigator,
+           &found.tree);
+    LookUp([&](IUnknown** out) { return sink->FindTool(kToolPropertyInspector, out); },
+           &found.inspector);
+    LookUp(
+        [&](IUnknown** out) { return sink->FindFrameWorkExtension(kExtensionToolManager, out); },
+        &found.tool_manager);
+  }
+  std::shared_ptr<const NodeServices> shared;
+  {
+    LastNodeServices& last = TheLastNodeServices();
+    std::lock_guard lock(last.mutex);
+    shared = last.services.lock();
+    if (!shared || !SameNodeServices(*shared, found)) {
+      shared = std::make_shared<const NodeServices>(std::move(found));
+      last.services = shared;
+    }
+  }
+  // What the node held before, and what it found but shares, are let go outside the lock: a
+  // release may call back.
+  services_.swap(shared);
 }
+
+void NodeState::Release() { services_.reset(); }
 
 bool NodeState::EditAllowed() const {
-  return CanEditCheckedOut(check_out, manager_priv.Get(), manager.Get());
+  return CanEditCheckedOut(check_out, manager_priv().Get(), manager().Get());
 }
 
 HRESULT NodeState::AddSelf(IUnknown* self, LONG tab_id, LONG parent, LONG images, bool sorted) {
@@ -65,20 +98,20 @@ HRESULT NodeState::AddSelf(IUnknown* self, LONG tab_id, LONG parent, LONG images
   parent_id = parent;
   image_list = images;
   node_id = 0;
-  if (sorted) return tree ? tree->AddNode(self, kNavigatorInsertSorted) : E_FAIL;
-  return navigator ? navigator->AddNode(self) : E_FAIL;
+  if (sorted) return tree() ? tree()->AddNode(self, kNavigatorInsertSorted) : E_FAIL;
+  return navigator() ? navigator()->AddNode(self) : E_FAIL;
 }
 
 HRESULT NodeState::RemoveSelf() {
-  if (navigator) return navigator->RemoveNode(tab, node_id);
-  return tree ? tree->RemoveNode(tab, node_id) : E_FAIL;
+  if (navigator()) return navigator()->RemoveNode(tab, node_id);
+  return tree() ? tree()->RemoveNode(tab, node_id) : E_FAIL;
 }
 
 void NodeState::Refresh(LONG mode) {
-  if (navigator) {
-    navigator->RefreshNode(tab, node_id, mode);
-  } else if (tree) {
-    tree->RefreshNode(tab, node_id, mode);
+  if (navigator()) {
+    navigator()->RefreshNode(tab, node_id, mode);
+  } else if (tree()) {
+    tree()->RefreshNode(tab, node_id, mode);
   }
 }
 
@@ -111,63 +144,63 @@ void NodeState::ForwardPropChanged(const NodeList& children, const GUID* object,
 }
 
 HRESULT NodeState::ShowHelpTopic(LONG topic) {
-  if (!help) return S_FALSE;
+  if (!help()) return S_FALSE;
   Bstr file(kCommandHelpFile);
-  return FAILED(help->ShowTopic(file.Get(), topic, 2)) ? S_FALSE : S_OK;
+  return FAILED(help()->ShowTopic(file.Get(), topic, 2)) ? S_FALSE : S_OK;
 }
 
 void NodeState::ShowCompanionTopic(LONG topic) {
-  if (!help) return;
+  if (!help()) return;
   Bstr file(kCompanionHelpFile);
-  help->ShowCompanionTopic(file.Get(), topic);
+  help()->ShowCompanionTopic(file.Get(), topic);
 }
 
 HRESULT NodeState::ShowProperties() {
-  if (tool_manager) tool_manager->ShowTool(kToolPropertyInspector, 1);
+  if (tool_manager()) tool_manager()->ShowTool(kToolPropertyInspector, 1);
   return S_OK;
 }
 
 HRESULT NodeState::StartLabelEdit() {
-  if (navigator) navigator->EditLabel(tab, node_id);
-  else if (tree) tree->EditLabel(tab, node_id);
+  if (navigator()) navigator()->EditLabel(tab, node_id);
+  else if (tree()) tree()->EditLabel(tab, node_id);
   return S_OK;
 }
 
 HRESULT NodeState::SelectInNavigator() {
-  if (navigator) navigator->SelectNode(tab, node_id);
-  else if (tree) tree->SelectNode(tab, node_id);
+  if (navigator()) navigator()->SelectNode(tab, node_id);
+  else if (tree()) tree()->SelectNode(tab, node_id);
   return S_OK;
 }
 
 void NodeState::ResortSiblings() {
-  IUnknown* shown = tree ? static_cast<IUnknown*>(tree.Get()) : navigator.Get();
+  IUnknown* shown = tree() ? static_cast<IUnknown*>(tree().Get()) : navigator().Get();
   ComPtr<IZARNavigatorTree2> sorting;
   if (SUCCEEDED(ComQuery(shown, &sorting))) sorting->RefreshChildren(tab, parent_id);
 }
 
 bool NodeState::ConfirmDelete(int text_id, int caption_id) {
   LONG in_undo = 0;
-  if (manager_priv && FAILED(manager_priv->InUndo(&in_undo))) in_undo = 0;
-  if (in_undo != 0 || check_out != 1 || !framework) return true;
-  return MessageBox(window, LoadResourceString(text_id), LoadResourceString(caption_id),
+  if (manager_priv() && FAILED(manager_priv()->InUndo(&in_undo))) in_undo = 0;
+  if (in_undo != 0 || check_out != 1 || !framework()) return true;
+  return MessageBox(window(), LoadResourceString(text_id), LoadResourceString(caption_id),
                     MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
 void NodeState::SelectionChanged() {
-  if (tool_manager) tool_manager->SelectionChanged();
+  if (tool_manager()) tool_manager()->SelectionChanged();
 }
 
 void NodeState::ClearInspector() {
-  if (inspector) inspector->ReleaseObject();
+  if (inspector()) inspector()->ReleaseObject();
 }
 
 HRESULT NodeState::Inspect(IDispatch* record, IZARDispatchNotify* notify, bool read_only) {
-  if (!inspector) return S_OK;
+  if (!inspector()) return S_OK;
   ComPtr<IZARIDispatchContainer> container;
   if (FAILED(MakeRecordContainer(record, container.GetAddressOf()))) return S_OK;
-  inspector->ReleaseObject();
+  inspector()->ReleaseObject();
   ComPtr<IZARPropertyDispatch2> shown;
-  if (SUCCEEDED(ComQuery(inspector.Get(), &shown))) {
+  if (SUCCEEDED(ComQuery(inspector().Get(), &shown))) {
     shown->SetObjectEx(container.Get(), notify, read_only ? 1 : 0);
   }
   return S_OK;
@@ -183,8 +216,8 @@ HRESULT NodeState::TrackContextMenu(IUnknown* target, int sub_menu, LONG x, LONG
 
 void NodeState::TrackMenu(IUnknown* target, HMENU menu, LONG x, LONG y) {
   ComPtr<IZARNavigatorMenu> shown;
-  if (navigator) ComQuery(navigator.Get(), &shown);
-  else if (tree) ComQuery(tree.Get(), &shown);
+  if (navigator()) ComQuery(navigator().Get(), &shown);
+  else if (tree()) ComQuery(tree().Get(), &shown);
   if (shown) shown->TrackPopupMenu(target, menu, x, y);
 }
 

@@ -2,6 +2,8 @@
 // on the node's class: adding, removing, refreshing and refilling in the host's navigator.
 #pragma once
 
+#include <memory>
+
 #include "hostapi/command.h"
 #include "hostapi/dispatch_container.h"
 #include "hostapi/framework_sink.h"
@@ -15,7 +17,10 @@
 #include "idl/zar_gatrix_priv.h"
 #include "users_groups/node_link.h"
 
-struct NodeState {
+// What a node finds through the host objects its Initialize is given. The nodes given the same
+// host objects find the same services, and share one copy of them: a large data set shows a
+// quarter of a million nodes, which would otherwise each hold and count ten references.
+struct NodeServices {
   HWND window = nullptr;
   ComPtr<IZARFrameWorkSink> framework;  // null: no user interface, no host lookups
   ComPtr<IGdxExtensions> extensions;
@@ -27,6 +32,20 @@ struct NodeState {
   ComPtr<IZARNavigatorTree> tree;
   ComPtr<IZARPropertyDispatch> inspector;
   ComPtr<IZARToolManager> tool_manager;
+};
+
+struct NodeState {
+  // What Keep found; all null before Keep and after Release.
+  HWND window() const { return services().window; }
+  const ComPtr<IZARFrameWorkSink>& framework() const { return services().framework; }
+  const ComPtr<IGdxExtensions>& extensions() const { return services().extensions; }
+  const ComPtr<IZARGatrix>& manager() const { return services().manager; }
+  const ComPtr<IZARGatrix_Priv>& manager_priv() const { return services().manager_priv; }
+  const ComPtr<IZARHelp>& help() const { return services().help; }
+  const ComPtr<IZARNavigator>& navigator() const { return services().navigator; }
+  const ComPtr<IZARNavigatorTree>& tree() const { return services().tree; }
+  const ComPtr<IZARPropertyDispatch>& inspector() const { return services().inspector; }
+  const ComPtr<IZARToolManager>& tool_manager() const { return services().tool_manager; }
 
   LONG tab = 0;
   LONG parent_id = 0;
@@ -79,6 +98,11 @@ struct NodeState {
   HRESULT TrackContextMenu(IUnknown* target, int sub_menu, LONG x, LONG y);
   // Shows a menu the node built for `target`; the caller destroys it.
   void TrackMenu(IUnknown* target, HMENU menu, LONG x, LONG y);
+
+ private:
+  const NodeServices& services() const;
+
+  std::shared_ptr<const NodeServices> services_;
 };
 
 // A new container holding `record` at index 0.

@@ -146,21 +146,21 @@ HRESULT ZARACUserList::RunCommand(LONG command) {
   if (command == kCommandNewUser) {
     const HRESULT made = NewUser(nullptr, nullptr);
     if (made != S_OK) return S_FALSE;
-    if (node.manager_priv) node.manager_priv->SaveGatrix();
+    if (node.manager_priv()) node.manager_priv()->SaveGatrix();
     return S_OK;
   }
   if (command == kCommandImportUsers) {
     ImportUsers();
-    if (node.manager_priv) node.manager_priv->SaveGatrix();
+    if (node.manager_priv()) node.manager_priv()->SaveGatrix();
     return S_OK;
   }
   return NavigatorNode::RunCommand(command);
 }
 
 bool ZARACUserList::ImportOffered() const {
-  if (windows_nt_ == 0 || !node_state().manager_priv) return false;
+  if (windows_nt_ == 0 || !node_state().manager_priv()) return false;
   Bstr provider;
-  node_state().manager_priv->GetSecurityProvider(provider.Out());
+  node_state().manager_priv()->GetSecurityProvider(provider.Out());
   return !EqualsIgnoringAsciiCase(Utf8FromBstr(provider.Get()),
                                   LoadResourceString(IDS_PROVIDER_OWN_USERS));
 }
@@ -205,13 +205,13 @@ void ZARACUserList::Drop(uint64_t order) {
 
 void ZARACUserList::Audit(int message_id, std::string_view name) {
   WriteAuditEntry(FormatResourceText(LoadResourceString(message_id), {name}),
-                  node_state().extensions.Get(), IDS_AUDIT_TITLE_USERS_GROUPS, IDS_AUDIT_SOURCE);
+                  node_state().extensions().Get(), IDS_AUDIT_TITLE_USERS_GROUPS, IDS_AUDIT_SOURCE);
 }
 
 void ZARACUserList::Warn(const std::string& message, const std::string& caption) const {
   const NodeState& node = node_state();
-  if (!node.framework) return;
-  MessageBox(node.window, message, caption, MB_ICONWARNING);
+  if (!node.framework()) return;
+  MessageBox(node.window(), message, caption, MB_ICONWARNING);
 }
 
 HRESULT ZARACUserList::UserGuid(IZARACUserObj* record, GUID* guid) {

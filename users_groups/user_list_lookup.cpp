@@ -40,7 +40,7 @@ uint64_t ZARACUserList::Adopt(IZARACUser_Priv* node, const GUID* guid) {
 
 void ZARACUserList::InitializeUser(IZARACUser_Priv* node) {
   const NodeState& state = node_state();
-  node->Initialize(state.window, state.framework.Get(), state.extensions.Get(), NodeUnknown());
+  node->Initialize(state.window(), state.framework().Get(), state.extensions().Get(), NodeUnknown());
 }
 
 void ZARACUserList::Reindex(uint64_t order, const GUID* guid) {

@@ -109,7 +109,7 @@ std::u16string ZARACUserList::WindowsProposal(std::u16string_view windows_name,
 
 bool ZARACUserList::AsksPassword(LONG* minimum) const {
   *minimum = 0;
-  IZARGatrix_Priv* manager = node_state().manager_priv.Get();
+  IZARGatrix_Priv* manager = node_state().manager_priv().Get();
   if (manager == nullptr || FAILED(manager->GetMinimumPasswordLength(minimum))) *minimum = 0;
   if (*minimum == 0) return false;
   Bstr provider;
@@ -136,7 +136,7 @@ HRESULT ZARACUserList::CheckNewUser(IZARACUser_Priv* node, BSTR name, BSTR passw
 }
 
 HRESULT ZARACUserList::AskMapped(BSTR domain, BSTR account) const {
-  IZARGatrix* manager = node_state().manager.Get();
+  IZARGatrix* manager = node_state().manager().Get();
   if (manager == nullptr) return S_FALSE;
   // In and out: the manager may hand back another text in place of the copy.
   BSTR copy = account ? SysAllocStringLen(account, SysStringLen(account)) : nullptr;
@@ -227,7 +227,7 @@ HRESULT ZARACUserList::NewUser(BSTR windows_name, BSTR domain) {
 }
 
 void ZARACUserList::JoinEveryoneGroup(IZARACUser_Priv* node) {
-  IZARGatrix* manager = node_state().manager.Get();
+  IZARGatrix* manager = node_state().manager().Get();
   if (manager == nullptr) return;
   GUID user{};
   ComPtr<IZARACUserObj> record;

@@ -77,7 +77,7 @@ HRESULT ZARACUserListShadow::UserAddedToGroup(GUID*, GUID* user) {
   if (user == nullptr || by_guid_.contains(*user)) return S_OK;
   // Found in the user list itself: a capped copy of the whole list would miss users beyond it.
   ComPtr<IZARUserLookup> lookup;
-  if (FAILED(ComQuery(node_state().manager.Get(), &lookup))) return S_OK;
+  if (FAILED(ComQuery(node_state().manager().Get(), &lookup))) return S_OK;
   ComPtr<IZARACUserObj> found;
   if (lookup->FindUserByGuid(user, found.GetAddressOf()) != S_OK || !found) return S_OK;
   ComPtr<ZARACUserListShadow> hold(this);
@@ -89,7 +89,7 @@ bool ZARACUserListShadow::AddMember(IZARACUserObj* user, const GUID& guid, bool 
   ComPtr<IZARACUserShadow_Priv> node;
   if (FAILED(CreateInProcess(CLSID_ZARACUserShadow, &node)) || !node) return false;
   const NodeState& kept = node_state();
-  node->Initialize(kept.window, kept.framework.Get(), kept.extensions.Get(), NodeUnknown(), user);
+  node->Initialize(kept.window(), kept.framework().Get(), kept.extensions().Get(), NodeUnknown(), user);
   const Member member{MemberLink::Make(node.Get()), user, guid};
   members_.push_back(member);
   by_guid_[guid] = member.link.Get();
@@ -101,7 +101,7 @@ bool ZARACUserListShadow::AddMember(IZARACUserObj* user, const GUID& guid, bool 
   ComPtr<IZARACGroupObj> group;
   GUID group_guid{};
   GUID user_guid{};
-  ComPtr<IZARGatrix_Priv> manager = kept.manager_priv;
+  ComPtr<IZARGatrix_Priv> manager = kept.manager_priv();
   if (manager && group_ && SUCCEEDED(group_->GetGroupObject(group.GetAddressOf())) &&
       SUCCEEDED(RecordGuid(group.Get(), &group_guid)) &&
       SUCCEEDED(RecordGuid(user, &user_guid))) {
@@ -157,7 +157,7 @@ HRESULT ZARACUserListShadow::Delete(BSTR user) {
     if (member.user) member.user->get_Name(name.Out());
     if (name.View() != wanted) continue;
     WriteMembershipAudit(IDS_AUDIT_USER_LEFT_GROUP, wanted, GroupName().View(),
-                         node_state().extensions.Get());
+                         node_state().extensions().Get());
     Remove(member);
     return S_OK;
   }
@@ -251,7 +251,7 @@ HRESULT ZARACUserListShadow::SelectedInNavigator() {
 // Members stay in the menu, disabled: the menu shows the whole data set in one order.
 void ZARACUserListShadow::ShowContextMenu(LONG x, LONG y) {
   if (node_state().check_out == 0) return;
-  menu_users_ = SortedByName(ManagerUsers(node_state().manager.Get()));
+  menu_users_ = SortedByName(ManagerUsers(node_state().manager().Get()));
   std::erase_if(menu_users_, [](const MenuRecord<IZARACUserObj>& entry) {
     return IsAdministratorName(entry.name);
   });
@@ -300,5 +300,5 @@ void ZARACUserListShadow::AddMenuUser(const MenuRecord<IZARACUserObj>& entry) {
   Bstr user;
   chosen.record->get_Name(user.Out());
   WriteMembershipAudit(IDS_AUDIT_USER_JOINED_GROUP, user.View(), GroupName().View(),
-                       node_state().extensions.Get());
+                       node_state().extensions().Get());
 }

@@ -12,7 +12,7 @@
 #include "util/coding.h"
 
 void ZARACUserList::MarkBadFile() {
-  if (node_state().manager_priv) node_state().manager_priv->SetBadFile();
+  if (node_state().manager_priv()) node_state().manager_priv()->SetBadFile();
 }
 
 HRESULT ZARACUserList::LoadUsers(IStream* stream) {

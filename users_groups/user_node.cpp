@@ -87,7 +87,7 @@ HRESULT ZARACUser::GetUserObject(IZARACUserObj** record) {
 HRESULT ZARACUser::UserAddedToGroup(GUID* group, GUID*) {
   ModuleStateScope scope(ExtensionModuleState());
   if (group == nullptr || FindMirror(*group)) return S_OK;
-  if (ComPtr<IZARACGroupObj> found = ManagerGroupFinder(node_state().manager.Get()).Find(*group)) {
+  if (ComPtr<IZARACGroupObj> found = ManagerGroupFinder(node_state().manager().Get()).Find(*group)) {
     AddGroupMirror(found.Get(), /*select=*/false);
   }
   return S_OK;
@@ -172,8 +172,8 @@ void ZARACUser::AddGroupMirror(IZARACGroupObj* group, bool select) {
   ComPtr<IZARACGroupShadow_Priv> node;
   if (FAILED(CreateInProcess(CLSID_ZARACGroupShadow, &node))) return;
   ComPtr<ZARACUser> hold(this);
-  node->Initialize(node_state().window, node_state().framework.Get(),
-                   node_state().extensions.Get(), NodeUnknown(), group);
+  node->Initialize(node_state().window(), node_state().framework().Get(),
+                   node_state().extensions().Get(), NodeUnknown(), group);
   ComPtr<Membership> mirror = Membership::Make(node.Get());
   mirrors_.push_back(mirror);
   if (node_state().children_added) {
@@ -186,7 +186,7 @@ void ZARACUser::AddGroupMirror(IZARACGroupObj* group, bool select) {
   GUID user_guid{};
   RecordGuid(group, &group_guid);
   RecordGuid(record_.Get(), &user_guid);
-  ComPtr<IZARGatrix_Priv> manager = node_state().manager_priv;
+  ComPtr<IZARGatrix_Priv> manager = node_state().manager_priv();
   if (manager) manager->UserAddedToGroup(&group_guid, &user_guid);
 }
 

@@ -126,7 +126,7 @@ HRESULT ZARACUser::RemoveUser(bool stale) {
   Bstr held_name;
   if (record_) record_->get_Name(held_name.Out());
   // The list's Delete shuts this node down, which lets go of the list and the extension list.
-  ComPtr<IGdxExtensions> extensions = node_state().extensions;
+  ComPtr<IGdxExtensions> extensions = node_state().extensions();
   ComPtr<IZARACUserListSink> list = list_;
   // A stale user goes by identity: the stream that dropped it may have given its name to another.
   ComPtr<IZARACUserListRemoval> removal;
@@ -141,9 +141,9 @@ HRESULT ZARACUser::RemoveUser(bool stale) {
 }
 
 bool ZARACUser::IsCurrentUser(std::string_view name) const {
-  if (!node_state().manager_priv || name.empty()) return false;
+  if (!node_state().manager_priv() || name.empty()) return false;
   Bstr current;
-  node_state().manager_priv->GetCurrentUser(current.Out());
+  node_state().manager_priv()->GetCurrentUser(current.Out());
   return EqualsIgnoringAsciiCase(Utf8FromBstr(current.Get()), name);
 }
 
@@ -151,22 +151,22 @@ bool ZARACUser::IsCurrentUser(std::string_view name) const {
 // checked out elsewhere only a Windows account's password may change, as it is not kept here.
 bool ZARACUser::ChangePasswordEnabled() {
   const NodeState& node = node_state();
-  if (!node.manager || !node.manager_priv) return false;
+  if (!node.manager() || !node.manager_priv()) return false;
   LONG check_out = 0;
-  if (FAILED(node.manager_priv->IsCheckedOut(&check_out))) return false;
+  if (FAILED(node.manager_priv()->IsCheckedOut(&check_out))) return false;
   if (check_out != 0 && check_out != 1) {
     int auth_type = 0;
-    if (FAILED(node.manager_priv->GetSecurityProvider2(&auth_type)) ||
+    if (FAILED(node.manager_priv()->GetSecurityProvider2(&auth_type)) ||
         auth_type != kWindowsAccounts) {
       return false;
     }
   }
   Bstr current;
-  node.manager_priv->GetCurrentUser(current.Out());
+  node.manager_priv()->GetCurrentUser(current.Out());
   GUID perm_type = IidOf<IZARACPermsLMManager>();
   ComPtr<IUnknown> perms;
   ComPtr<IZARACPermsLMManager> rights;
-  if (node.manager->GetPerms(current.Get(), &perm_type, perms.GetAddressOf()) != S_OK ||
+  if (node.manager()->GetPerms(current.Get(), &perm_type, perms.GetAddressOf()) != S_OK ||
       FAILED(ComQuery(perms.Get(), &rights))) {
     return false;
   }
@@ -179,9 +179,9 @@ bool ZARACUser::ChangePasswordEnabled() {
 void ZARACUser::ChangePassword() {
   const NodeState& node = node_state();
   ComPtr<IZARGatrix6> manager;
-  if (!node.manager_priv || FAILED(ComQuery(node.manager.Get(), &manager))) return;
+  if (!node.manager_priv() || FAILED(ComQuery(node.manager().Get(), &manager))) return;
   int auth_type = 0;
-  if (FAILED(node.manager_priv->GetSecurityProvider2(&auth_type))) return;
+  if (FAILED(node.manager_priv()->GetSecurityProvider2(&auth_type))) return;
   Bstr user;
   Bstr domain;
   if (auth_type == kOwnUserList) {
@@ -190,7 +190,7 @@ void ZARACUser::ChangePassword() {
     record_->get_SecureLoginName(user.Out());
     record_->get_SecureAuthority(domain.Out());
   }
-  manager->ChangePassword2(user.Get(), domain.Get(), kChangePasswordFlags, node.window);
+  manager->ChangePassword2(user.Get(), domain.Get(), kChangePasswordFlags, node.window());
 }
 
 void ZARACUser::JoinGroup(size_t item) {
@@ -200,7 +200,7 @@ void ZARACUser::JoinGroup(size_t item) {
   AddGroupMirror(chosen.record.Get(), /*select=*/true);
   WriteAuditEntry(
       FormatResourceText(LoadResourceString(IDS_AUDIT_USER_JOINED_GROUP), {UserName(), chosen.name}),
-      node_state().extensions.Get(), IDS_AUDIT_TITLE_USERS_GROUPS, IDS_AUDIT_SOURCE);
+      node_state().extensions().Get(), IDS_AUDIT_TITLE_USERS_GROUPS, IDS_AUDIT_SOURCE);
 }
 
 void ZARACUser::ShowContextMenu(LONG x, LONG y) {
@@ -208,7 +208,7 @@ void ZARACUser::ShowContextMenu(LONG x, LONG y) {
   if (check_out != node_state().check_out) RefreshNodes(check_out);
 
   // Byte order of the names: letter case counts, as it does for group names.
-  menu_groups_ = SortedByName(ManagerGroups(node_state().manager.Get()));
+  menu_groups_ = SortedByName(ManagerGroups(node_state().manager().Get()));
   HMENU groups = MenuRecordsPopup(menu_groups_, IDS_NO_GROUP_ITEM);
 
   HMENU menu = CreatePopupMenu();

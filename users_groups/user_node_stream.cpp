@@ -41,7 +41,7 @@ HRESULT ZARACUser::Load(IStream* stream) {
   uint32_t count = 0;
   if (HRESULT hr = ReadU32(stream, &count); FAILED(hr)) return hr;
   ComPtr<ZARACUser> hold(this);
-  ManagerGroupFinder groups(node_state().manager.Get());
+  ManagerGroupFinder groups(node_state().manager().Get());
   std::vector<GUID> listed;
   // The count is not trusted: the stream's end stops the reading.
   for (uint32_t i = 0; i < count; ++i) {
@@ -116,7 +116,7 @@ HRESULT ZARACUser::Reset(eResetType type) {
     default: return E_FAIL;
   }
   ComPtr<ZARACUser> hold(this);
-  for (const auto& group : ManagerGroups(node_state().manager.Get())) {
+  for (const auto& group : ManagerGroups(node_state().manager().Get())) {
     Bstr name;
     group->get_Name(name.Out());
     if (!joins(name.Get())) continue;

@@ -11,6 +11,7 @@
 #include "platform/ui/message_box.h"
 #include "resources/ids.h"
 #include "users_groups/membership_changes.h"
+#include "users_groups/stored_password.h"
 #include "users_groups/user_password_settings.h"
 #include "util/bstr_helpers.h"
 
@@ -148,10 +149,25 @@ HRESULT ZARACUserObj::put_SecureAuthority(BSTR value) {
 
 HRESULT ZARACUserObj::get_Password(BSTR* password) {
   if (password == nullptr) return E_POINTER;
+  *password = nullptr;
+  const Bstr* clear = nullptr;
+  if (HRESULT hr = ClearPassword(&clear); FAILED(hr)) return hr;
   // Unit for unit: a password is never cut or converted.
-  const Bstr& held = fields_.texts[Text::kPassword];
+  const Bstr& held = *clear;
   *password = held.IsNull() ? nullptr : SysAllocStringLen(held.Get(), held.Length());
   return held.IsNull() || *password != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT ZARACUserObj::ClearPassword(const Bstr** password) {
+  Bstr& held = fields_.texts[Text::kPassword];
+  if (fields_.password_enciphered) {
+    Bstr clear;
+    if (!TransformStoredPassword(held.Get(), false, &clear)) return E_FAIL;
+    held = std::move(clear);
+    fields_.password_enciphered = false;
+  }
+  *password = &held;
+  return S_OK;
 }
 
 HRESULT ZARACUserObj::DispatchGetPassword(BSTR* password) {
@@ -234,6 +250,7 @@ HRESULT ZARACUserObj::Reset(eResetType type) {
     fields_.texts[Text::kFullName] = BstrFromUtf8(name);
   }
   fields_.texts[Text::kPassword] = std::move(password);
+  fields_.password_enciphered = false;
   fields_.password_never_expires = VARIANT_TRUE;
   fields_.auto_expire_every = UserRecordFields::kDefaultExpireEvery;
   fields_.password_expiry_date = UserRecordFields::kDefaultExpiryDate;

@@ -53,6 +53,9 @@ struct UserRecordFields {
   LONG max_time_disconnected = -1;
   DATE password_last_changed = -1.0;  // not known yet
   DATE last_date_connected = 0.0;
+  // texts[kPassword] holds the password as the stream stores it, enciphered, until its first use
+  // deciphers it: loading a data set of twenty thousand users deciphers none.
+  bool password_enciphered = false;
 };
 
 class ZARACUserObj final
@@ -164,6 +167,9 @@ class ZARACUserObj final
   HRESULT SetPassword(BSTR password, bool show, bool store);
   // The dispatch get of the password, which no caller of IDispatch may read.
   HRESULT DispatchGetPassword(BSTR* password);
+  // The password in clear, deciphered first when it is still as stored; E_FAIL when the cipher
+  // failed.
+  HRESULT ClearPassword(const Bstr** password);
   // Tells the other extensions through the host's extension list.
   void NotifyPropChanged(LONG property_id);
 

@@ -104,6 +104,7 @@ HRESULT ZARACUserObj::SetPassword(BSTR password, bool show, bool store) {
   BSTR copy = SysAllocStringLen(ViewOf(password).data(), SysStringLen(password));
   if (copy == nullptr) return E_OUTOFMEMORY;
   fields_.texts[Text::kPassword] = Bstr::Attach(copy);
+  fields_.password_enciphered = false;
   fields_.password_last_changed = CurrentLocalTime();
   WriteAuditEntry(FormatResourceText(LoadResourceString(IDS_AUDIT_PASSWORD_CHANGED),
                                      {Utf8FromBstr(fields_.texts[Text::kName].Get())}),

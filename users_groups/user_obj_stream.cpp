@@ -28,14 +28,11 @@ HRESULT ReadRecord(IStream* stream, Fields* read) {
   }
   Bstr& password = read->texts[Fields::kPassword];
   if (HRESULT hr = ReadStreamString(stream, password.Out()); FAILED(hr)) return hr;
-  if (read->version >= kFirstEnciphered) {
-    Bstr clear;
-    if (!TransformStoredPassword(password.Get(), false, &clear)) return E_FAIL;
-    password = std::move(clear);
-  }
+  read->password_enciphered = read->version >= kFirstEnciphered;
   // Whatever was stored, this user's password is the build's.
   if (IsAdministratorName(read->texts[Fields::kName].Get())) {
     password = Bstr(BuiltInAdministratorPassword);
+    read->password_enciphered = false;
   }
   if (HRESULT hr = ReadGuid(stream, &read->guid); FAILED(hr)) return hr;
   if (HRESULT hr = ReadVariantBool(stream, &read->password_never_expires); FAILED(hr)) return hr;
@@ -91,11 +88,12 @@ HRESULT ZARACUserObj::Save(IStream* stream, BOOL) {
   ModuleStateScope scope(ExtensionModuleState());
   if (stream == nullptr) return E_POINTER;
   // Enciphered first, so that a cipher failure writes nothing. A password whose stored form does
-  // not read back is written as the format gives it all the same.
+  // not read back is written as the format gives it all the same. One still as it was read is
+  // deciphered and enciphered again, as the save of a clear one would write it.
+  const Bstr* clear = nullptr;
+  if (HRESULT hr = ClearPassword(&clear); FAILED(hr)) return hr;
   Bstr password;
-  if (!TransformStoredPassword(fields_.texts[Text::kPassword].Get(), true, &password)) {
-    return E_FAIL;
-  }
+  if (!TransformStoredPassword(clear->Get(), true, &password)) return E_FAIL;
   if (HRESULT hr = WriteGuid(stream, fields_.guid); FAILED(hr)) return hr;
   if (HRESULT hr = WriteU32(stream, kVersion); FAILED(hr)) return hr;
   for (int text = Fields::kName; text <= Fields::kShift; ++text) {
@@ -129,7 +127,9 @@ HRESULT ZARACUserObj::GetSizeMax(ULARGE_INTEGER* size) {
     if (text != Fields::kPassword) total += StreamStringSize(fields_.texts[text].Get());
   }
   // The password is stored enciphered, whose length is bounded but not that of the clear text.
-  total += StoredPasswordSizeMax(fields_.texts[Fields::kPassword].Get());
+  const Bstr* clear = nullptr;
+  if (HRESULT hr = ClearPassword(&clear); FAILED(hr)) return hr;
+  total += StoredPasswordSizeMax(clear->Get());
   size->QuadPart = total;
   return S_OK;
 }

@@ -152,7 +152,7 @@ HRESULT ZARACUserShadow::DeleteCommand() {
   ComPtr<ZARACUserShadow> hold(this);
   const Bstr name = UserName();
   ComPtr<IZARACUserListShadowSink> parent = parent_;
-  ComPtr<IZARGatrix_Priv> manager = node_state().manager_priv;
+  ComPtr<IZARGatrix_Priv> manager = node_state().manager_priv();
   ComPtr<IZARACGroupObj> group;
   if (parent) parent->GetParentGroupObj(group.GetAddressOf());
   GUID group_guid{};

@@ -193,6 +193,27 @@ bool DecipherBlock(uint32_t block[2], const uint32_t* key) {
   return CipherRounds(&block[0], &block[1], 0);
 }
 
+namespace {
+
+// The zero block run through the cipher, once it could be computed. Whatever the key and the
+// direction the cipher gives the same block, and twice gives the block back: so the zero block
+// and this one map onto each other. Half the blocks of a stored password are the zero padding
+// after its text, and a data set stores thousands of passwords.
+const std::array<uint32_t, 2>* ZeroBlockCiphered() {
+  static std::array<uint32_t, 2> ciphered{};
+  static bool known = false;
+  if (!known) {
+    uint32_t first = 0;
+    uint32_t second = 0;
+    if (!CipherRounds(&first, &second, 1)) return nullptr;
+    ciphered = {first, second};
+    known = true;
+  }
+  return &ciphered;
+}
+
+}  // namespace
+
 int PasswordCipher(uint32_t* words, int32_t count, uint32_t key, int direction) {
   if (count % 2 != 0) return 0;
   CipherKeySchedule(key != 0 ? key : DefaultCipherKey);
@@ -202,8 +223,23 @@ int PasswordCipher(uint32_t* words, int32_t count, uint32_t key, int direction) 
   std::unique_ptr<uint32_t[]> result(new (std::nothrow) uint32_t[count]);
   if (!result) return 0;
   std::memcpy(result.get(), words, sizeof(uint32_t) * static_cast<size_t>(count));
+  const std::array<uint32_t, 2>* zero_ciphered = ZeroBlockCiphered();
   for (int32_t j = 0; j < count / 2; ++j) {
-    if (!CipherRounds(&result[2 * j], &result[2 * j + 1], direction)) return 0;
+    uint32_t& first = result[2 * j];
+    uint32_t& second = result[2 * j + 1];
+    if (zero_ciphered != nullptr) {
+      if (first == 0 && second == 0) {
+        first = (*zero_ciphered)[0];
+        second = (*zero_ciphered)[1];
+        continue;
+      }
+      if (first == (*zero_ciphered)[0] && second == (*zero_ciphered)[1]) {
+        first = 0;
+        second = 0;
+        continue;
+      }
+    }
+    if (!CipherRounds(&first, &second, direction)) return 0;
   }
   std::memcpy(words, result.get(), sizeof(uint32_t) * static_cast<size_t>(count));
   return 1;

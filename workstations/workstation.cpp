@@ -72,20 +72,20 @@ HRESULT ZARACWorkstation::put_Name(BSTR name) {
       ungrouped_rename
           ? FormatText(IDS_AUDIT_WORKSTATION_RENAMED_UNGROUPED, {old_name, new_name})
           : FormatText(IDS_AUDIT_WORKSTATION_RENAMED, {old_name, new_name, group.View()});
-  WriteWorkstationsAudit(node_state().extensions.Get(), message, IDS_AUDIT_TITLE_WORKSTATIONS);
+  WriteWorkstationsAudit(node_state().extensions().Get(), message, IDS_AUDIT_TITLE_WORKSTATIONS);
   AssignBSTR(&name_, name);
   dirty_ = true;
   awaiting_first_name_ = false;
   if (InNavigator()) {
     state().Refresh(kNavigatorRefreshLabel);
-    if (node_state().inspector) node_state().inspector->RefreshObject();
+    if (node_state().inspector()) node_state().inspector()->RefreshObject();
     state().ResortSiblings();
   }
   return S_OK;
 }
 
 HRESULT ZARACWorkstation::AddToNavigator(LONG tab, LONG parent_id, LONG image_list) {
-  if (node_state().window == nullptr) return S_OK;
+  if (node_state().window() == nullptr) return S_OK;
   RenamableNavigatorNode::AddToNavigator(tab, parent_id, image_list);
   return S_OK;
 }
@@ -124,7 +124,7 @@ HRESULT ZARACWorkstation::put_Description(BSTR description) {
 
 HRESULT ZARACWorkstation::RemoveFromNavigator() {
   ModuleStateScope scope(ExtensionModuleState());
-  if (node_state().window != nullptr) state().RemoveSelf();
+  if (node_state().window() != nullptr) state().RemoveSelf();
   return S_OK;
 }
 
@@ -183,7 +183,7 @@ HRESULT ZARACWorkstation::DisplayCustomEditDialog(HWND, IDispatch*, DISPID id, L
   ComPtr<ZARACWorkstation> hold(this);
   // The browser belongs to the workstation's window, not to the inspector's.
   std::u16string chosen;
-  if (!BrowseForComputer(node_state().window, &chosen)) return S_FALSE;
+  if (!BrowseForComputer(node_state().window(), &chosen)) return S_FALSE;
   Bstr name(chosen);
   if (put_Name(name.Get()) != S_OK) return S_FALSE;
   *result = 1;
@@ -237,10 +237,10 @@ bool ZARACWorkstation::HasCommandText(LONG command) const {
 HRESULT ZARACWorkstation::DeleteCommand() {
   LONG in_undo = 0;
   const NodeState& node = node_state();
-  if (node.manager_priv && FAILED(node.manager_priv->InUndo(&in_undo))) in_undo = 0;
+  if (node.manager_priv() && FAILED(node.manager_priv()->InUndo(&in_undo))) in_undo = 0;
   if (in_undo == 0 && node.check_out == 1) {
-    if (node.window == nullptr) return S_FALSE;
-    if (MessageBox(node.window, LoadResourceString(IDS_CONFIRM_DELETE_WORKSTATION),
+    if (node.window() == nullptr) return S_FALSE;
+    if (MessageBox(node.window(), LoadResourceString(IDS_CONFIRM_DELETE_WORKSTATION),
                    LoadResourceString(IDS_CONFIRM_DELETE_WORKSTATION_CAPTION),
                    MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
       return S_OK;

@@ -47,7 +47,7 @@ HRESULT ZARACWorkstationList::Initialize(HWND window, IGdxExtensions* extensions
 }
 
 HRESULT ZARACWorkstationList::AddToNavigator(LONG tab, LONG parent_id, LONG image_list) {
-  if (node_state().window == nullptr) return S_OK;
+  if (node_state().window() == nullptr) return S_OK;
   return AddListToNavigator(tab, parent_id, image_list);
 }
 
@@ -67,7 +67,7 @@ void ZARACWorkstationList::ShutdownParts() {
 HRESULT ZARACWorkstationList::RemoveFromNavigator() {
   ModuleStateScope scope(ExtensionModuleState());
   ComPtr<ZARACWorkstationList> hold(this);
-  if (node_state().window == nullptr) return S_OK;
+  if (node_state().window() == nullptr) return S_OK;
   if (node_state().children_added) state().RemoveChildren(ChildNodes());
   state().RemoveSelf();
   return S_OK;
@@ -183,8 +183,8 @@ HRESULT ZARACWorkstationList::CanChangeName(GUID* group, BSTR name) {
 }
 
 void ZARACWorkstationList::Warn(const std::string& message) {
-  if (node_state().window == nullptr) return;
-  MessageBox(node_state().window, message, LoadResourceString(IDS_WSGROUP_NAME_CAPTION),
+  if (node_state().window() == nullptr) return;
+  MessageBox(node_state().window(), message, LoadResourceString(IDS_WSGROUP_NAME_CAPTION),
              MB_ICONWARNING);
 }
 
@@ -218,7 +218,7 @@ HRESULT ZARACWorkstationList::RunCommand(LONG command) {
 
 uint64_t ZARACWorkstationList::Adopt(IZARACWorkstnGroup* group) {
   const NodeState& node = node_state();
-  group->Initialize(node.window, node.extensions.Get(), NodeUnknown());
+  group->Initialize(node.window(), node.extensions().Get(), NodeUnknown());
   Group entry;
   entry.link = GroupLink::Make(group);
   entry.own_class = dynamic_cast<ZARACWorkstnGroup*>(group) != nullptr;
@@ -258,11 +258,11 @@ HRESULT ZARACWorkstationList::NewGroup() {
 }
 
 void ZARACWorkstationList::MarkBadFile() {
-  if (node_state().manager_priv) node_state().manager_priv->SetBadFile();
+  if (node_state().manager_priv()) node_state().manager_priv()->SetBadFile();
 }
 
 void ZARACWorkstationList::Audit(const std::string& message) {
-  WriteWorkstationsAudit(node_state().extensions.Get(), message, IDS_AUDIT_TITLE_WORKSTATION_LIST);
+  WriteWorkstationsAudit(node_state().extensions().Get(), message, IDS_AUDIT_TITLE_WORKSTATION_LIST);
 }
 
 std::u16string ZARACWorkstationList::GroupName(IZARACWorkstnGroup* group) {

@@ -91,7 +91,7 @@ HRESULT ZARACWorkstnGroup::put_Name(BSTR name) {
   dirty_ = true;
   if (parent_) {
     ComPtr<IGdxExtPropNotify> notify;
-    if (node_state().extensions && SUCCEEDED(ComQuery(node_state().extensions.Get(), &notify))) {
+    if (node_state().extensions() && SUCCEEDED(ComQuery(node_state().extensions().Get(), &notify))) {
       notify->PropChanged(&guid_, kNameId);
     }
     NameChanged(&guid_);
@@ -113,7 +113,7 @@ HRESULT ZARACWorkstnGroup::put_Description(BSTR description) {
 }
 
 HRESULT ZARACWorkstnGroup::AddToNavigator(LONG tab, LONG parent_id, LONG image_list) {
-  if (node_state().window == nullptr) return S_OK;
+  if (node_state().window() == nullptr) return S_OK;
   RenamableNavigatorNode::AddToNavigator(tab, parent_id, image_list);
   return S_OK;
 }
@@ -160,7 +160,7 @@ HRESULT ZARACWorkstnGroup::Select() {
 HRESULT ZARACWorkstnGroup::RemoveFromNavigator() {
   ModuleStateScope scope(ExtensionModuleState());
   ComPtr<ZARACWorkstnGroup> hold(this);
-  if (node_state().window == nullptr) return S_OK;
+  if (node_state().window() == nullptr) return S_OK;
   if (node_state().children_added) state().RemoveChildren(ShownChildren());
   if (node_state().tab != 0) state().RemoveSelf();
   return S_OK;
@@ -196,9 +196,9 @@ HRESULT ZARACWorkstnGroup::NameChanged(GUID*) {
 }
 
 HRESULT ZARACWorkstnGroup::RefuseName(const std::string& message, int caption_id) {
-  if (node_state().window != nullptr) {
+  if (node_state().window() != nullptr) {
     const int caption = caption_id != 0 ? caption_id : IDS_WORKSTATION_NAME_CAPTION;
-    MessageBox(node_state().window, message, LoadResourceString(caption), MB_ICONWARNING);
+    MessageBox(node_state().window(), message, LoadResourceString(caption), MB_ICONWARNING);
   }
   return E_FAIL;
 }
@@ -451,17 +451,17 @@ bool ZARACWorkstnGroup::HasCommandText(LONG command) const {
 HRESULT ZARACWorkstnGroup::DeleteCommand() {
   const NodeState& node = node_state();
   LONG in_undo = 0;
-  if (node.manager_priv && FAILED(node.manager_priv->InUndo(&in_undo))) in_undo = 0;
+  if (node.manager_priv() && FAILED(node.manager_priv()->InUndo(&in_undo))) in_undo = 0;
   if (in_undo == 0 && node.check_out == 1) {
-    if (node.window == nullptr) return S_FALSE;
-    if (MessageBox(node.window, LoadResourceString(IDS_CONFIRM_DELETE_WSGROUP),
+    if (node.window() == nullptr) return S_FALSE;
+    if (MessageBox(node.window(), LoadResourceString(IDS_CONFIRM_DELETE_WSGROUP),
                    LoadResourceString(IDS_CONFIRM_DELETE_WSGROUP_CAPTION),
                    MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
       return S_OK;
     }
   }
   ComPtr<ZARACWorkstnGroup> hold(this);
-  ComPtr<IGdxExtensions> extensions = node.extensions;
+  ComPtr<IGdxExtensions> extensions = node.extensions();
   const GUID guid = guid_;
   RemoveFromList();
   ComPtr<IGdxExtPropNotify> notify;
@@ -500,8 +500,8 @@ HRESULT ZARACWorkstnGroup::InspectedRecord(ComPtr<IDispatch>* record) {
 HRESULT ZARACWorkstnGroup::SelectedInNavigator() {
   state().ShowCompanionTopic(CompanionTopic());
   NodeState& node = state();
-  if (!node.inspector) return S_OK;
-  node.inspector->ReleaseObject();
+  if (!node.inspector()) return S_OK;
+  node.inspector()->ReleaseObject();
   ComPtr<IDispatch> group;
   InspectedRecord(&group);
   ComPtr<IZARIDispatchContainer> container;
@@ -514,7 +514,7 @@ HRESULT ZARACWorkstnGroup::SelectedInNavigator() {
     return S_OK;
   }
   ComPtr<IZARPropertyDispatch2> shown;
-  if (SUCCEEDED(ComQuery(node.inspector.Get(), &shown))) {
+  if (SUCCEEDED(ComQuery(node.inspector().Get(), &shown))) {
     shown->SetObjectEx(container.Get(), OwnNotify(), InspectsReadOnly() ? 1 : 0);
   }
   return S_OK;
@@ -561,5 +561,5 @@ HRESULT ZARACWorkstnGroup::NewWorkstation() {
 }
 
 void ZARACWorkstnGroup::Audit(const std::string& message, int title_id) {
-  WriteWorkstationsAudit(node_state().extensions.Get(), message, title_id);
+  WriteWorkstationsAudit(node_state().extensions().Get(), message, title_id);
 }

@@ -21,7 +21,7 @@ std::vector<ComPtr<ZARACWorkstnGroup::WorkstationLink>> ZARACWorkstnGroup::Works
 
 uint64_t ZARACWorkstnGroup::AdoptWorkstation(IZARACWorkstation* workstation) {
   const NodeState& node = node_state();
-  workstation->Initialize(node.window, node.extensions.Get(), OwnUnknown());
+  workstation->Initialize(node.window(), node.extensions().Get(), OwnUnknown());
   Workstation entry;
   entry.link = WorkstationLink::Make(workstation);
   const uint64_t order = workstations_.Append(std::move(entry));

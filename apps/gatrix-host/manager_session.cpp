@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "apps/gatrix-host/held_boxes.h"
 #include "apps/gatrix-host/home_registry.h"
 #include "apps/gatrix-host/host_settings.h"
 #include "apps/gatrix-host/host_store.h"
@@ -13,6 +15,7 @@
 #include "apps/gatrix-host/result_text.h"
 #include "apps/gatrix-host/verify_outcome.h"
 #include "host/framework.h"
+#include "host/data_set_item.h"
 #include "host/framework_windows.h"
 #include "host/gdx_local.h"
 #include "hostapi/gdx_connect.h"
@@ -28,6 +31,7 @@
 #include "platform/registry/registry_file.h"
 #include "platform/system/drive_paths.h"
 #include "platform/ui/password_source.h"
+#include "platform/ui/presenter.h"
 
 namespace {
 
@@ -36,7 +40,8 @@ constexpr long kLoginDisconnected = 3;
 // The login check reads the provider from the host's login options.
 constexpr LONG kProviderFromHostLogin = 1;
 
-// Starts the manager the way the host's mode asks; answers the start-up's result.
+// Starts the manager the way the host's mode asks, up to its data set loaded and its nodes
+// shown; FinishStart completes the start-up. Answers the start-up's result.
 HRESULT StartManager(const HostOptions& options, IUnknown* manager, GdxLocal* local,
                      Framework* framework, bool* active) {
   if (options.standalone) {
@@ -45,7 +50,7 @@ HRESULT StartManager(const HostOptions& options, IUnknown* manager, GdxLocal* lo
     const HRESULT hr = extension->Initialize(static_cast<IGdxConnect*>(local));
     if (FAILED(hr)) return hr;
     *active = hr == S_OK;
-    return extension->Initialize2();
+    return hr;
   }
   ComPtr<IGdxExtension> extension;
   if (FAILED(ComQuery(manager, &extension))) return E_NOINTERFACE;
@@ -56,6 +61,18 @@ HRESULT StartManager(const HostOptions& options, IUnknown* manager, GdxLocal* lo
   if (FAILED(hr)) return hr;
   // An active manager is the navigator's "Access Control" root node; an inactive one adds none.
   *active = !framework->navigator()->Children(kNavigatorTab, 0).empty();
+  return hr;
+}
+
+// The second step of the start-up, which StartManager leaves for after the login.
+HRESULT FinishStart(const HostOptions& options, IUnknown* manager) {
+  if (options.standalone) {
+    ComPtr<IGdxExtensionNoTQ> extension;
+    if (FAILED(ComQuery(manager, &extension))) return E_NOINTERFACE;
+    return extension->Initialize2();
+  }
+  ComPtr<IGdxExtension> extension;
+  if (FAILED(ComQuery(manager, &extension))) return E_NOINTERFACE;
   return extension->Initialize2();
 }
 
@@ -71,6 +88,22 @@ GdxLocalOptions LocalOptions(const HostOptions& options) {
   return local_options;
 }
 
+// --user as a login gives it: LOGIN, or AUTHORITY\LOGIN for a Windows account.
+struct LoginName {
+  Bstr user;
+  Bstr authority;  // empty without one
+  bool has_authority = false;
+};
+
+LoginName SplitLoginName(const std::string& given) {
+  const size_t slash = given.find('\\');
+  LoginName name;
+  name.has_authority = slash != std::string::npos;
+  name.user = BstrFromUtf8(name.has_authority ? given.substr(slash + 1) : given);
+  name.authority = BstrFromUtf8(name.has_authority ? given.substr(0, slash) : "");
+  return name;
+}
+
 // What the login's check found. `started` false: its manager did not start, and `result` is the
 // start-up's failure, `reason` the store's own words for it when the store gave any. `recorded`
 // false: the attempt could not be counted or audited, `result` says why, and the login fails
@@ -82,82 +115,155 @@ struct LoginCheck {
   std::string reason;
 };
 
-// The login's check on a manager of its own, started stand-alone and shut down again before the
-// command's start-up: the attempt counted, a locked name refused unchecked, the password (and at
-// login state 3 the time disconnected), and the name the user is mapped to. Its login object
-// opens the store for writing whatever the command's own use of it: a failed login is counted
-// and audited by commands that only read too.
-LoginCheck CheckLogin(const HostOptions& options, const SecretText& password,
-                      std::string* mapped_user) {
-  const size_t slash = options.user.find('\\');
-  const bool has_authority = slash != std::string::npos;
-  Bstr user = BstrFromUtf8(has_authority ? options.user.substr(slash + 1) : options.user);
-  const Bstr authority = BstrFromUtf8(has_authority ? options.user.substr(0, slash) : "");
+// The login's check on a started manager and its login object: the attempt counted, a locked
+// name refused unchecked, the password (and at login state 3 the time disconnected), and the
+// name the user is mapped to. `local`'s store must be writable: a failed login is counted and
+// audited by commands that only read too.
+void CheckLoginOn(const HostOptions& options, const SecretText& password, GdxLocal* local,
+                  IUnknown* manager, LoginCheck* check, std::string* mapped_user) {
+  LoginName name = SplitLoginName(options.user);
+  ComPtr<IZARGatrix5> gatrix;
+  if (FAILED(ComQuery(manager, &gatrix))) {
+    check->started = false;
+    check->result = E_NOINTERFACE;
+    return;
+  }
+  check->started = true;
+  LoginAttempts attempts(*local, options.user, LoginAttempts::Kind::kLogin, HostAuditEnabled());
+  bool refused = false;
+  HRESULT hr = attempts.Begin(&refused);
+  check->recorded = SUCCEEDED(hr);
+  if (check->recorded) hr = refused ? ZAR_E_LOCKED_OUT : S_OK;
+  if (check->recorded && !refused) {
+    const HRESULT checked =
+        gatrix->VerifyUserPassword(name.user.Get(), BstrFromUtf8(password.text).Get(),
+                                   name.authority.Get(), kProviderFromHostLogin);
+    const HRESULT recorded = attempts.Finish(checked, &hr);
+    check->recorded = SUCCEEDED(recorded);
+    if (!check->recorded) hr = recorded;
+  }
+  const bool passed = check->recorded && hr == S_OK;
+  if (passed && name.has_authority) {
+    BSTR mapped = Bstr(name.user.View()).Detach();
+    if (gatrix->IsRemoteUserOnLocal(name.authority.Get(), &mapped) == S_OK) {
+      name.user = Bstr::Attach(mapped);
+    } else {
+      SysFreeString(mapped);
+    }
+  }
+  if (passed && options.login_state == kLoginDisconnected) {
+    hr = gatrix->CanLogonDisconnected(name.user.Get());
+    if (hr != S_OK) {
+      const HRESULT audited = attempts.AuditFailure(LoginOutcomeText(hr));
+      check->recorded = SUCCEEDED(audited);
+      if (!check->recorded) hr = audited;
+    }
+  }
+  check->result = hr;
+  *mapped_user = Utf8FromBstr(name.user.Get());
+}
+
+// The login object of a login: the login's name without its authority is the user the store
+// sees until the check has mapped it.
+GdxLocalOptions LoginLocalOptions(const HostOptions& options) {
   GdxLocalOptions local_options = LocalOptions(options);
-  local_options.user = Utf8FromBstr(user.Get());
+  local_options.user = Utf8FromBstr(SplitLoginName(options.user).user.Get());
+  return local_options;
+}
+
+// The check for a command that does not run the manager itself: on a manager of its own,
+// started stand-alone and shut down again. Its start-up never saves, and at its shut-down it
+// saves nothing either (stand-alone, it has no user interface).
+LoginCheck CheckLoginAlone(const HostOptions& options, const SecretText& password,
+                           std::string* mapped_user) {
   LoginCheck check;
+  *mapped_user = Utf8FromBstr(SplitLoginName(options.user).user.Get());
   ComPtr<GdxLocal> local;
-  if (FAILED(check.result = GdxLocal::Create(local_options, &local))) return check;
+  if (FAILED(check.result = GdxLocal::Create(LoginLocalOptions(options), &local))) return check;
   {
     ComPtr<IUnknown> manager;
     HRESULT hr = CoCreateInstance(CLSID_ZARGatrix, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                   manager.ReleaseAndGetVoidAddress());
     ComPtr<IGdxExtensionNoTQ> extension;
-    ComPtr<IZARGatrix5> gatrix;
-    if (SUCCEEDED(hr) && (FAILED(ComQuery(manager.Get(), &extension)) ||
-                          FAILED(ComQuery(manager.Get(), &gatrix)))) {
-      hr = E_NOINTERFACE;
-    }
+    if (SUCCEEDED(hr) && FAILED(ComQuery(manager.Get(), &extension))) hr = E_NOINTERFACE;
     if (SUCCEEDED(hr)) {
       local->AddExtension(CLSID_ZARGatrix, manager.Get());
       hr = extension->Initialize(static_cast<IGdxConnect*>(local.Get()));
     }
-    check.started = SUCCEEDED(hr);
-    if (!check.started) check.reason = local->store().database().open_error();
-    LoginAttempts attempts(*local.Get(), options.user, LoginAttempts::Kind::kLogin,
-                           HostAuditEnabled());
-    bool refused = false;
-    if (check.started) {
-      hr = attempts.Begin(&refused);
-      check.recorded = SUCCEEDED(hr);
-      if (check.recorded) hr = refused ? ZAR_E_LOCKED_OUT : S_OK;
+    if (SUCCEEDED(hr)) {
+      CheckLoginOn(options, password, local.Get(), manager.Get(), &check, mapped_user);
+    } else {
+      check.result = hr;
+      check.reason = local->store().database().open_error();
     }
-    if (check.started && check.recorded && !refused) {
-      const HRESULT checked = gatrix->VerifyUserPassword(
-          user.Get(), BstrFromUtf8(password.text).Get(), authority.Get(), kProviderFromHostLogin);
-      const HRESULT recorded = attempts.Finish(checked, &hr);
-      check.recorded = SUCCEEDED(recorded);
-      if (!check.recorded) hr = recorded;
-    }
-    const bool passed = check.started && check.recorded && hr == S_OK;
-    if (passed && has_authority) {
-      BSTR mapped = Bstr(user.View()).Detach();
-      if (gatrix->IsRemoteUserOnLocal(authority.Get(), &mapped) == S_OK) {
-        user = Bstr::Attach(mapped);
-      } else {
-        SysFreeString(mapped);
-      }
-    }
-    if (passed && options.login_state == kLoginDisconnected) {
-      hr = gatrix->CanLogonDisconnected(user.Get());
-      if (hr != S_OK) {
-        const HRESULT audited = attempts.AuditFailure(LoginOutcomeText(hr));
-        check.recorded = SUCCEEDED(audited);
-        if (!check.recorded) hr = audited;
-      }
-    }
-    check.result = hr;
     local->Shutdown();
   }
   local.Reset();
   CoFreeUnusedLibraries();
-  *mapped_user = Utf8FromBstr(user.Get());
   return check;
 }
 
-int RunManager(const HostOptions& options, const ManagerJob& job) {
+// The refusal of a start-up that failed, with the store's own reason when it gave one.
+void ReportStartFailure(HRESULT result, const std::string& reason) {
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(result));
+  const std::string text =
+      reason.empty() ? ResultText(result) : EscapeField(reason) + " (" + code + ")";
+  std::fprintf(stderr, "gatrix-host: the access-control manager did not start: %s\n",
+               text.c_str());
+}
+
+// Says why the login did not pass; answers the exit code (kExitDone when it passed).
+int ReportLogin(const LoginCheck& check) {
+  if (!check.started) {
+    // Not the login's outcome: the store or the extension failed before the check could ask.
+    ReportStartFailure(check.result, check.reason);
+    return kExitFailed;
+  }
+  if (!check.recorded) {
+    std::fprintf(stderr, "gatrix-host: the login cannot be recorded in the store: %s\n",
+                 ResultText(check.result).c_str());
+    return kExitFailed;
+  }
+  if (check.result == S_OK) return kExitDone;
+  std::fprintf(stderr, "gatrix-host: login failed: %s\n", LoginOutcomeText(check.result).c_str());
+  return kExitLoginFailed;
+}
+
+// The login's password from the command's password source; kExitUsage after a message when
+// there is none.
+int ReadLoginPassword(const HostOptions& options, SecretText* password) {
+  const std::string prompt = "Password for " + EscapeField(options.user) + ": ";
+  if (options.passwords != nullptr && options.passwords->Read(prompt.c_str(), password)) {
+    return kExitDone;
+  }
+  // Nobody to ask: main says how to give the password.
+  if (options.passwords == nullptr || !options.passwords->missed()) {
+    std::fprintf(stderr, "gatrix-host: the login needs the password of %s on standard input\n",
+                 EscapeField(options.user).c_str());
+  }
+  return kExitUsage;
+}
+
+// The login a command's own manager performs, for RunManager. The check runs on that manager
+// as soon as it holds the data set, before the rest of its start-up and the job: the data set
+// is read once for both.
+struct ManagerLogin {
+  SecretText* password = nullptr;
+  bool passed = false;
+  // Set when the user is mapped to another name than the login's: the manager, which read the
+  // data set as the login's name saw it, was shut down unused, and the command starts again as
+  // this name.
+  std::string run_as;
+};
+
+// Runs `job` on a manager started with its host objects; with `login`, that manager checks the
+// login first. Answers the exit code.
+int RunManager(const HostOptions& options, const ManagerJob& job, ManagerLogin* login) {
   ComPtr<GdxLocal> local;
-  if (FAILED(GdxLocal::Create(LocalOptions(options), &local))) {
+  const GdxLocalOptions local_options =
+      login != nullptr ? LoginLocalOptions(options) : LocalOptions(options);
+  if (FAILED(GdxLocal::Create(local_options, &local))) {
     std::fputs("gatrix-host: cannot create the login object\n", stderr);
     return kExitFailed;
   }
@@ -181,21 +287,44 @@ int RunManager(const HostOptions& options, const ManagerJob& job) {
   int exit_code = 0;
   {
     bool job_ran = false;
+    HeldBoxes held;
+    std::optional<PresenterScope> holding;
+    if (login != nullptr) holding.emplace(held);
     ComPtr<IUnknown> manager;
+    bool active = false;
     HRESULT hr = CoCreateInstance(CLSID_ZARGatrix, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                   manager.ReleaseAndGetVoidAddress());
     if (FAILED(hr)) {
       std::fprintf(stderr, "gatrix-host: cannot create the access-control manager: %s\n",
                    ResultText(hr).c_str());
-      exit_code = 1;
+      exit_code = kExitFailed;
     } else {
       local->AddExtension(CLSID_ZARGatrix, manager.Get());
-      bool active = false;
       hr = StartManager(options, manager.Get(), local.Get(), framework.get(), &active);
       if (FAILED(hr)) {
-        std::fprintf(stderr, "gatrix-host: the access-control manager did not start: %s\n",
-                     ResultText(hr).c_str());
-        exit_code = 1;
+        ReportStartFailure(hr, local->store().database().open_error());
+        exit_code = kExitFailed;
+      }
+    }
+    if (login != nullptr && exit_code == kExitDone) {
+      LoginCheck check;
+      std::string mapped_user;
+      CheckLoginOn(options, *login->password, local.Get(), manager.Get(), &check, &mapped_user);
+      login->password->Wipe();
+      exit_code = ReportLogin(check);
+      login->passed = exit_code == kExitDone;
+      if (login->passed && mapped_user != local_options.user) login->run_as = mapped_user;
+      // Whoever did not log in here saves nothing at the shut-down.
+      if (!login->passed || !login->run_as.empty()) local->EndLogin();
+    }
+    holding.reset();
+    const bool runs = exit_code == kExitDone && (login == nullptr || login->run_as.empty());
+    if (runs) {
+      held.ShowHeld();
+      hr = FinishStart(options, manager.Get());
+      if (FAILED(hr)) {
+        ReportStartFailure(hr, "");
+        exit_code = kExitFailed;
       } else {
         exit_code = job(manager.Get(), active);
         job_ran = true;
@@ -215,40 +344,55 @@ int RunManager(const HostOptions& options, const ManagerJob& job) {
   return exit_code;
 }
 
-// Logs the user in as a host's login does: the password from the command's password source,
-// then the check. Answers the exit code; `*user` becomes the name the command runs as.
-int LogIn(const HostOptions& options, std::string* user) {
-  SecretText password;
-  const std::string prompt = "Password for " + EscapeField(options.user) + ": ";
-  if (options.passwords == nullptr || !options.passwords->Read(prompt.c_str(), &password)) {
-    // Nobody to ask: main says how to give the password.
-    if (options.passwords == nullptr || !options.passwords->missed()) {
-      std::fprintf(stderr, "gatrix-host: the login needs the password of %s on standard input\n",
-                   EscapeField(options.user).c_str());
-    }
-    return kExitUsage;
+// Whether the store holds a data set that the login's user opens. Without one, the first
+// manager to start makes it and keeps the defaults as made, where a manager that reads them
+// clears what a stored set never grants: so that the first command sees the data set as every
+// later one does, the login's check then starts a manager of its own, which makes it.
+bool DataSetStored(const HostOptions& options) {
+  ComPtr<GdxLocal> local;
+  if (FAILED(GdxLocal::Create(LoginLocalOptions(options), &local))) return false;
+  ProjectStore& store = local->store();
+  StoreItemRecord item;
+  const bool stored = store.FindItem(kDataSetItemFolder, kDataSetItemName, &item) == S_OK &&
+                      store.VersionSeenBy(item) != 0;
+  local->Shutdown();
+  return stored;
+}
+
+// The home's folder and registry, which every start-up needs first; false after a message.
+bool PrepareHome(const HostOptions& options) {
+  std::string error;
+  if (!EnsureHomeFolder(options, &error) ||
+      !LoadHomeRegistry(options, RegistrationKept::kSaved, &error)) {
+    std::fprintf(stderr, "gatrix-host: %s\n", error.c_str());
+    return false;
   }
-  const LoginCheck check = CheckLogin(options, password, user);
-  password.Wipe();
-  if (!check.started) {
-    // Not the login's outcome: the store or the extension failed before the check could ask.
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(check.result));
-    const std::string text = check.reason.empty()
-                                 ? ResultText(check.result)
-                                 : EscapeField(check.reason) + " (" + code + ")";
-    std::fprintf(stderr, "gatrix-host: the access-control manager did not start: %s\n",
-                 text.c_str());
+  return true;
+}
+
+// The host keeps what the extension wrote into the machine's settings; answers `exit_code`, or
+// kExitFailed when the registry could not be saved.
+int KeepHomeRegistry(int exit_code) {
+  RegistryFileError file_error;
+  if (RegistrySaveFile(&file_error) != ERROR_SUCCESS) {
+    std::fprintf(stderr, "gatrix-host: %s\n", file_error.message.c_str());
     return kExitFailed;
   }
-  if (!check.recorded) {
-    std::fprintf(stderr, "gatrix-host: the login cannot be recorded in the store: %s\n",
-                 ResultText(check.result).c_str());
-    return kExitFailed;
+  return exit_code;
+}
+
+// The login on a manager of its own when `password` is given (CheckLoginAlone), then `job` as
+// the name logged in, and the home's registry kept. A failed login leaves the registry as it
+// was.
+int RunAfterLoginAlone(const HostOptions& options, SecretText* password,
+                       const LoggedInJob& job) {
+  HostOptions logged_in = options;
+  if (password != nullptr) {
+    const LoginCheck check = CheckLoginAlone(options, *password, &logged_in.user);
+    password->Wipe();
+    if (int login = ReportLogin(check); login != kExitDone) return login;
   }
-  if (check.result == S_OK) return kExitDone;
-  std::fprintf(stderr, "gatrix-host: login failed: %s\n", LoginOutcomeText(check.result).c_str());
-  return kExitLoginFailed;
+  return KeepHomeRegistry(job(logged_in));
 }
 
 }  // namespace
@@ -286,28 +430,11 @@ bool OpenStoreAsLoggedIn(const HostOptions& options, StoreUse use, ComPtr<GdxLoc
 }
 
 int RunLoggedIn(const HostOptions& options, const LoggedInJob& job) {
-  std::string error;
-  if (!EnsureHomeFolder(options, &error)) {
-    std::fprintf(stderr, "gatrix-host: %s\n", error.c_str());
-    return kExitFailed;
-  }
-  if (!LoadHomeRegistry(options, RegistrationKept::kSaved, &error)) {
-    std::fprintf(stderr, "gatrix-host: %s\n", error.c_str());
-    return kExitFailed;
-  }
-  RegistryFileError file_error;
-  HostOptions logged_in = options;
-  if (LogsIn(options)) {
-    const int login = LogIn(options, &logged_in.user);
-    if (login != kExitDone) return login;
-  }
-  const int exit_code = job(logged_in);
-  // The host keeps what the extension wrote into the machine's settings.
-  if (RegistrySaveFile(&file_error) != ERROR_SUCCESS) {
-    std::fprintf(stderr, "gatrix-host: %s\n", file_error.message.c_str());
-    return kExitFailed;
-  }
-  return exit_code;
+  if (!PrepareHome(options)) return kExitFailed;
+  if (!LogsIn(options)) return RunAfterLoginAlone(options, nullptr, job);
+  SecretText password;
+  if (int read = ReadLoginPassword(options, &password); read != kExitDone) return read;
+  return RunAfterLoginAlone(options, &password, job);
 }
 
 int RunManagerLoggedIn(const HostOptions& logged_in, const ManagerJob& job) {
@@ -315,6 +442,24 @@ int RunManagerLoggedIn(const HostOptions& logged_in, const ManagerJob& job) {
 }
 
 int RunWithManager(const HostOptions& options, const ManagerJob& job) {
-  return RunLoggedIn(options,
-                     [&](const HostOptions& logged_in) { return RunManager(logged_in, job); });
+  const auto run_alone = [&](const HostOptions& logged_in) {
+    return RunManager(logged_in, job, nullptr);
+  };
+  if (!PrepareHome(options)) return kExitFailed;
+  if (!LogsIn(options)) return RunAfterLoginAlone(options, nullptr, run_alone);
+  SecretText password;
+  if (int read = ReadLoginPassword(options, &password); read != kExitDone) return read;
+  if (!DataSetStored(options)) return RunAfterLoginAlone(options, &password, run_alone);
+  ManagerLogin login;
+  login.password = &password;
+  int exit_code = RunManager(options, job, &login);
+  password.Wipe();
+  // A failed login leaves the home's registry as it was.
+  if (!login.passed) return exit_code;
+  if (!login.run_as.empty()) {
+    HostOptions mapped = options;
+    mapped.user = login.run_as;
+    exit_code = RunManager(mapped, job, nullptr);
+  }
+  return KeepHomeRegistry(exit_code);
 }

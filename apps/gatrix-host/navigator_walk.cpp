@@ -1,7 +1,7 @@
 #include "apps/gatrix-host/navigator_walk.h"
 
 #include <algorithm>
-#include <set>
+#include <vector>
 
 #include "apps/gatrix-host/menu_text.h"
 #include "hostapi/command.h"
@@ -12,24 +12,37 @@
 
 namespace {
 
-void ExpandBelow(Navigator& navigator, LONG tab, LONG parent, std::set<LONG>* opened) {
+// Whether the node was opened, by id: the ids of a tree are dense.
+using OpenedNodes = std::vector<bool>;
+
+// Opens the nodes below `parent`; true when one was opened.
+bool ExpandBelow(Navigator& navigator, LONG tab, LONG parent, OpenedNodes* opened) {
+  bool any = false;
   // A copy: opening a node may add or remove its siblings' children.
   const std::vector<LONG> children = navigator.Children(tab, parent);
   for (LONG child : children) {
-    if (!navigator.Find(child)) continue;
-    if (opened->insert(child).second) navigator.Expand(child);
-    ExpandBelow(navigator, tab, child, opened);
+    if (!navigator.Contains(child)) continue;
+    const auto index = static_cast<size_t>(child);
+    if (index >= opened->size()) opened->resize(index + 1);
+    if (!(*opened)[index]) {
+      (*opened)[index] = true;
+      any = true;
+      navigator.Expand(child);
+    }
+    any = ExpandBelow(navigator, tab, child, opened) || any;
   }
+  return any;
 }
 
 }  // namespace
 
 void ExpandAll(Navigator& navigator, LONG tab) {
-  std::set<LONG> opened;
-  // Opening may show nodes under parents already walked; walk again until nothing new opens.
-  for (size_t before = static_cast<size_t>(-1); before != opened.size();) {
-    before = opened.size();
-    ExpandBelow(navigator, tab, 0, &opened);
+  OpenedNodes opened;
+  // Opening may show nodes under parents already walked: walk again while a walk opened nodes
+  // and nodes were added during it.
+  for (bool again = true; again;) {
+    const LONG added_before = navigator.next_node_id();
+    again = ExpandBelow(navigator, tab, 0, &opened) && navigator.next_node_id() != added_before;
   }
 }
 

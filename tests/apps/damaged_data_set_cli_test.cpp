@@ -89,6 +89,12 @@ TEST_F(DamagedDataSetCommandLine, ACommandThatMetDamageFailsAfterItsOutput) {
         << c.command << "\n" << run.err;
     EXPECT_EQ(Stored(), damaged) << c.command << ": nothing was saved";
   }
+  // Whoever fails to log in is not told about the damage.
+  const HostRun refused = RunHostBinary(
+      "--home '" + home_ + "' --password-stdin --user Administrator groups", "wrong\n");
+  EXPECT_EQ(refused.exit_code, 3);
+  EXPECT_EQ(refused.err, "gatrix-host: login failed: wrong password\n");
+  EXPECT_EQ(refused.out, "");
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "host/framework_classes.h"
 #include "tests/host/framework_test_node.h"
 
@@ -221,6 +225,82 @@ TEST_F(NavigatorTest, EditLabelAsksTheNodeFirst) {
   ASSERT_EQ(navigator_->RefreshNode(1, node->id, kNavigatorRefreshCheckOut), S_OK);
   EXPECT_EQ(navigator_->Find(node->id)->image, 15);
   EXPECT_EQ(navigator_->refreshes().back(), std::make_pair(node->id, LONG{3}));
+}
+
+// A refresh reads each node again when it is next looked at, and a sorted insertion compares
+// the siblings' labels as they are now, not as they were last read.
+TEST_F(NavigatorTest, ARefreshIsReadWhenTheNodesAreLookedAt) {
+  ComPtr<TestNode> list = Node(u"Groups");
+  for (auto label : {u"b", u"d", u"f"}) list->children.push_back(Node(label));
+  ASSERT_EQ(navigator_->AddNode(Unk(list)), S_OK);
+  ASSERT_EQ(navigator_->Expand(list->id), S_OK);
+  list->children[1]->label = u"c";
+  list->children[2]->image = 9;
+  EXPECT_EQ(Labels(list->id), (std::vector<std::u16string>{u"b", u"d", u"f"})) << "no refresh yet";
+  navigator_->RefreshAll();
+  EXPECT_EQ(navigator_->Find(list->children[2]->id)->image, 9);
+
+  ComPtr<TestNode> added = Node(u"cc");
+  added->parent = list->id;
+  ASSERT_EQ(navigator_->AddNode(Unk(added), kNavigatorInsertSorted), S_OK);
+  EXPECT_EQ(Labels(list->id), (std::vector<std::u16string>{u"b", u"c", u"cc", u"f"}));
+}
+
+// Children removed one at a time in any order, between insertions of every kind, leave the
+// rest in their order, and the navigator lets go of each removed node.
+TEST_F(NavigatorTest, RemovingChildrenOneByOneKeepsTheOrderOfTheRest) {
+  ComPtr<TestNode> list = Node(u"Users");
+  ASSERT_EQ(navigator_->AddNode(Unk(list)), S_OK);
+  std::vector<ComPtr<TestNode>> shown;  // what the tree should list, in order
+  const auto add = [&](std::u16string label, LONG insert_after, size_t model_at) {
+    ComPtr<TestNode> child = Node(std::move(label));
+    child->parent = list->id;
+    ASSERT_EQ(navigator_->AddNode(Unk(child), insert_after), S_OK);
+    shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(model_at), child);
+  };
+  const auto remove = [&](size_t at) {
+    ComPtr<TestNode> child = shown[at];
+    shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(at));
+    child->AddRef();
+    const ULONG held = child->Release();
+    ASSERT_EQ(navigator_->RemoveNode(1, child->id), S_OK);
+    child->AddRef();
+    EXPECT_EQ(child->Release(), held - 1) << "the navigator's reference is given back";
+  };
+  const auto expect_shown = [&](const char* step) {
+    std::vector<std::u16string> labels;
+    for (const auto& child : shown) labels.push_back(child->label);
+    ASSERT_EQ(Labels(list->id), labels) << step;
+  };
+  const auto label = [](int n) {
+    std::u16string text = u"u00000";
+    for (size_t i = text.size(); n > 0; n /= 10) text[--i] = static_cast<char16_t>(u'0' + n % 10);
+    return text;
+  };
+
+  for (int n = 0; n < 200; n += 2) add(label(n), kNavigatorInsertLast, shown.size());
+  // From the front, as an extension takes its nodes down: past the half that compacts the list.
+  for (int i = 0; i < 60; ++i) remove(0);
+  expect_shown("the first 60 removed");
+  // Sorted insertions among the gaps the removals left, then removals from the back and middle.
+  for (int n = 121; n < 200; n += 10) {
+    const auto at = std::find_if(shown.begin(), shown.end(),
+                                 [&](const auto& child) { return label(n) < child->label; });
+    add(label(n), kNavigatorInsertSorted, static_cast<size_t>(at - shown.begin()));
+  }
+  expect_shown("sorted insertions");
+  remove(shown.size() - 1);
+  remove(shown.size() / 2);
+  remove(1);
+  expect_shown("removals from the back and the middle");
+  add(u"first", kNavigatorInsertFirst, 0);
+  add(u"after", shown[3]->id, 4);
+  remove(2);
+  remove(0);
+  expect_shown("insertions first and after another, then removals");
+  while (!shown.empty()) remove(shown.size() % 3 == 0 ? 0 : shown.size() - 1);
+  expect_shown("all removed");
+  EXPECT_EQ(navigator_->node_count(), 1u);
 }
 
 TEST_F(NavigatorTest, ImageBlocksStartAtOneAndBelongToTheirOwner) {

@@ -162,16 +162,22 @@ inline HRESULT TakeCheckOutInStore(const std::string& home, const std::string& u
   return hr;
 }
 
-// The store file's schema version, read without the host.
-inline int64_t StoreVersion(const std::string& path) {
+// The first column of the first row `sql` answers in the store file, read without the host;
+// -1 when there is no row.
+inline int64_t StoreInteger(const std::string& path, const char* sql) {
   sqlite3* db = nullptr;
   EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   sqlite3_stmt* query = nullptr;
-  sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &query, nullptr);
-  const int64_t version = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : -1;
+  sqlite3_prepare_v2(db, sql, -1, &query, nullptr);
+  const int64_t value = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : -1;
   sqlite3_finalize(query);
   sqlite3_close(db);
-  return version;
+  return value;
+}
+
+// The store file's schema version.
+inline int64_t StoreVersion(const std::string& path) {
+  return StoreInteger(path, "PRAGMA user_version");
 }
 
 // A writer that dies half-way through `change` (statements after a BEGIN IMMEDIATE), with a cache

@@ -177,8 +177,8 @@ class GroupsNode : public NavigatorNode<GroupsNode, IZARACGroupListSink, IZARACG
   ZARACGroup* Add(const char16_t* name) {
     ComPtr<ZARACGroup> group;
     EXPECT_EQ(ZARACGroup::CreateObject(&group), S_OK);
-    EXPECT_EQ(group->Initialize(node_state().window, node_state().framework.Get(),
-                                node_state().extensions.Get(),
+    EXPECT_EQ(group->Initialize(node_state().window(), node_state().framework().Get(),
+                                node_state().extensions().Get(),
                                 static_cast<IZARACGroupListSink*>(this)),
               S_OK);
     if (name != nullptr) group->SetName(Bstr(name).Get());

@@ -316,7 +316,7 @@ TEST_F(NavigatorNodeTest, WithoutANavigatorANodeRefusesToBeAddedAndKeepsNoServic
   list_->RefreshNodes(1);  // nothing to redraw, no crash
   EXPECT_EQ(list_->PropChanged(&kFirst, 3), S_OK);
   const NodeState& state = list_->node_state();
-  EXPECT_FALSE(state.help || state.inspector || state.tool_manager || state.manager);
+  EXPECT_FALSE(state.help() || state.inspector() || state.tool_manager() || state.manager());
   EXPECT_FALSE(state.EditAllowed());
 }
 

@@ -231,8 +231,8 @@ class UsersNode : public NavigatorNode<UsersNode, IZARACUserListSink> {
   ZARACUser* Add(const char16_t* name) {
     ComPtr<ZARACUser> user;
     EXPECT_EQ(ZARACUser::CreateObject(&user), S_OK);
-    EXPECT_EQ(user->Initialize(node_state().window, node_state().framework.Get(),
-                               node_state().extensions.Get(),
+    EXPECT_EQ(user->Initialize(node_state().window(), node_state().framework().Get(),
+                               node_state().extensions().Get(),
                                static_cast<IZARACUserListSink*>(this)),
               S_OK);
     user->SetName(Bstr(name).Get());
