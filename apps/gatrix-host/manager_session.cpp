@@ -438,7 +438,7 @@ int RunLoggedIn(const HostOptions& options, const LoggedInJob& job) {
 }
 
 int RunManagerLoggedIn(const HostOptions& logged_in, const ManagerJob& job) {
-  return RunManager(logged_in, job);
+  return RunManager(logged_in, job, nullptr);
 }
 
 int RunWithManager(const HostOptions& options, const ManagerJob& job) {
