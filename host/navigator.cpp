@@ -35,7 +35,10 @@ void Navigator::Shutdown() {
   for (auto& node : nodes) node.reset();
 }
 
-void Navigator::RefreshAll() { ++generation_; }
+void Navigator::RefreshAll() {
+  // Never the value that marks one node stale.
+  if (++generation_ == kStale) generation_ = 0;
+}
 
 const Navigator::Node* Navigator::FreshNode(LONG node_id) const {
   const Node* node = NodeAt(node_id);
@@ -246,9 +249,14 @@ HRESULT Navigator::RemoveNode(LONG tab, LONG node_id) {
 }
 
 HRESULT Navigator::RefreshNode(LONG tab, LONG node_id, LONG mode) {
-  if (Lookup(tab, node_id) == nullptr) return E_INVALIDARG;
+  Node* node = Lookup(tab, node_id);
+  if (node == nullptr) return E_INVALIDARG;
   refreshes_.emplace_back(node_id, mode);
-  return ReadNode(node_id);
+  // Read when it is next looked at, as after RefreshAll: an extension refreshes every node's
+  // image when its start-up completes, most of which nobody looks at.
+  node->read_in = kStale;
+  if (NavigatorChildren* siblings = SiblingsOf(*node)) siblings->read_in = kStale;
+  return S_OK;
 }
 
 HRESULT Navigator::SelectNode(LONG tab, LONG node_id) {

@@ -67,6 +67,7 @@ class Navigator : public ComObject<Navigator, IZARNavigator, IZARNavigatorTree2,
   // Every node is read again (labels and images) after a change reported from outside: each
   // when it is next looked at, as a tree view repaints what it shows. A change notice costs no
   // walk over a quarter of a million nodes, and several notices before a look cost one read.
+  // RefreshNode does the same for one node.
   void RefreshAll();
 
   // Lets go of every node (they hold the framework, which holds the navigator).
@@ -129,6 +130,8 @@ class Navigator : public ComObject<Navigator, IZARNavigator, IZARNavigatorTree2,
   size_t node_count_ = 0;
   // Counts the refreshes: a node read in an older generation is read again when looked at.
   uint32_t generation_ = 0;
+  // The read generation of a node (or list of children) refreshed on its own: never current.
+  static constexpr uint32_t kStale = UINT32_MAX;
   std::map<LONG, NavigatorChildren> roots_;  // per tab
   std::vector<ImageBlock> images_;
   std::vector<std::pair<LONG, LONG>> refreshes_;

@@ -52,29 +52,44 @@ const NodeServices& NodeState::services() const {
 }
 
 void NodeState::Keep(HWND owner, IZARFrameWorkSink* sink, IGdxExtensions* extension_list) {
-  // Looked up every time: the host may answer otherwise than it did for the last node.
   NodeServices found;
   found.window = owner;
   found.framework = sink;
   found.extensions = extension_list;
+  // The manager is looked up every time: another one may have come into the same list.
   if (extension_list != nullptr) {
     LookUp(
         [&](IUnknown** out) { return extension_list->FindGdxExtension(CLSID_ZARGatrix, out); },
         &found.manager, &found.manager_priv);
   }
-  if (sink != nullptr) {
-    LookUp([&](IUnknown** out) { return sink->FindService(kServiceHelp, out); }, &found.help);
-    LookUp([&](IUnknown** out) { return sink->FindTool(kToolNavigator, out); }, &found.navigator,
-           &found.tree);
-    LookUp([&](IUnknown** out) { return sink->FindTool(kToolPropertyInspector, out); },
-           &found.inspector);
-    LookUp(
-        [&](IUnknown** out) { return sink->FindFrameWorkExtension(kExtensionToolManager, out); },
-        &found.tool_manager);
-  }
+  LastNodeServices& last = TheLastNodeServices();
   std::shared_ptr<const NodeServices> shared;
-  {
-    LastNodeServices& last = TheLastNodeServices();
+  // A new node given the same host objects and manager as the last one takes what that one
+  // found: a parent hands its children what it was given, by the ten thousand. A node
+  // initialized again asks the host again, which may answer otherwise by now.
+  if (!services_) {
+    std::lock_guard lock(last.mutex);
+    shared = last.services.lock();
+    if (shared && (shared->window != owner || shared->framework.Get() != sink ||
+                   shared->extensions.Get() != extension_list ||
+                   shared->manager.Get() != found.manager.Get() ||
+                   shared->manager_priv.Get() != found.manager_priv.Get())) {
+      shared.reset();
+    }
+  }
+  if (!shared) {
+    if (sink != nullptr) {
+      LookUp([&](IUnknown** out) { return sink->FindService(kServiceHelp, out); }, &found.help);
+      LookUp([&](IUnknown** out) { return sink->FindTool(kToolNavigator, out); },
+             &found.navigator, &found.tree);
+      LookUp([&](IUnknown** out) { return sink->FindTool(kToolPropertyInspector, out); },
+             &found.inspector);
+      LookUp(
+          [&](IUnknown** out) {
+            return sink->FindFrameWorkExtension(kExtensionToolManager, out);
+          },
+          &found.tool_manager);
+    }
     std::lock_guard lock(last.mutex);
     shared = last.services.lock();
     if (!shared || !SameNodeServices(*shared, found)) {
