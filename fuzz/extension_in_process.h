@@ -87,10 +87,23 @@ struct ListStreamTarget {
   void (*check_loaded)(List* list) = nullptr;
 };
 
+// What a new list of the target saves after loading `saved`, which must load without damage.
+template <typename Host, typename List>
+std::vector<uint8_t> ReloadedListStream(const ListStreamTarget<Host, List>& target, Host* host,
+                                        const std::vector<uint8_t>& saved) {
+  ComPtr<List> list = target.new_list(host);
+  FuzzCheck(LoadListStream(list.Get(), target.load, saved.data(), saved.size()) == S_OK);
+  FuzzCheck(host->bad_file == 0);
+  std::vector<uint8_t> again = SavedListStream(list.Get(), target.save);
+  list->Shutdown();
+  return again;
+}
+
 // One input of such a target: the low bit of the first byte asks for the list's start, the
 // other bytes are the stream. Besides no crash: a load that fails must have reported the data
-// set bad; a list that loaded without damage saves bytes that load into a new list and save to
-// the same bytes; and no object made for the input outlives it.
+// set bad; a list that loaded without damage saves bytes of the same length that load into a
+// new list, whose save loads and saves to the same bytes; and no object made for the input
+// outlives it.
 template <typename Host, typename List>
 void RunListStreamInput(const ListStreamTarget<Host, List>& target, const uint8_t* data,
                         size_t size) {
@@ -106,12 +119,13 @@ void RunListStreamInput(const ListStreamTarget<Host, List>& target, const uint8_
   if (target.check_loaded != nullptr) target.check_loaded(list.Get());
   if (FAILED(loaded)) FuzzCheck(host->bad_file > 0);
   if (loaded == S_OK && host->bad_file == 0) {
-    const std::vector<uint8_t> saved = SavedListStream(list.Get(), target.save);
-    ComPtr<List> again = target.new_list(host.Get());
-    FuzzCheck(LoadListStream(again.Get(), target.load, saved.data(), saved.size()) == S_OK);
-    FuzzCheck(host->bad_file == 0);
-    FuzzCheck(SavedListStream(again.Get(), target.save) == saved);
-    again->Shutdown();
+    // Some rights are cleared by every load, also after they were set and saved, so the first
+    // save may differ from what its load saves in those values; from there on a save is a fixed
+    // point.
+    const std::vector<uint8_t> first = SavedListStream(list.Get(), target.save);
+    const std::vector<uint8_t> second = ReloadedListStream(target, host.Get(), first);
+    FuzzCheck(second.size() == first.size());
+    FuzzCheck(ReloadedListStream(target, host.Get(), second) == second);
   }
   list->Shutdown();
 }
