@@ -163,6 +163,7 @@ HRESULT ZARACUserObj::ClearPassword(const Bstr** password) {
   if (fields_.password_enciphered) {
     Bstr clear;
     if (!TransformStoredPassword(held.Get(), false, &clear)) return E_FAIL;
+    fields_.password_as_stored = std::move(held);
     held = std::move(clear);
     fields_.password_enciphered = false;
   }
@@ -251,6 +252,7 @@ HRESULT ZARACUserObj::Reset(eResetType type) {
   }
   fields_.texts[Text::kPassword] = std::move(password);
   fields_.password_enciphered = false;
+  fields_.password_as_stored.reset();
   fields_.password_never_expires = VARIANT_TRUE;
   fields_.auto_expire_every = UserRecordFields::kDefaultExpireEvery;
   fields_.password_expiry_date = UserRecordFields::kDefaultExpiryDate;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "hostapi/framework_sink.h"
 #include "hostapi/gdx_extensions.h"
@@ -56,6 +57,10 @@ struct UserRecordFields {
   // texts[kPassword] holds the password as the stream stores it, enciphered, until its first use
   // deciphers it: loading a data set of twenty thousand users deciphers none.
   bool password_enciphered = false;
+  // The stored form the load read, kept once the first use deciphered the password and until the
+  // password is set: a save writes it as it was read. A stored form that enciphering its clear
+  // form again would not give (one cut at a zero unit) is never changed by a save.
+  std::optional<Bstr> password_as_stored;
 };
 
 class ZARACUserObj final
@@ -170,6 +175,8 @@ class ZARACUserObj final
   // The password in clear, deciphered first when it is still as stored; E_FAIL when the cipher
   // failed.
   HRESULT ClearPassword(const Bstr** password);
+  // The password's stored form as the load read it, or null once it was set or read in clear.
+  const Bstr* StoredFormAsRead() const;
   // Tells the other extensions through the host's extension list.
   void NotifyPropChanged(LONG property_id);
 

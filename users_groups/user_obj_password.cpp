@@ -105,6 +105,7 @@ HRESULT ZARACUserObj::SetPassword(BSTR password, bool show, bool store) {
   if (copy == nullptr) return E_OUTOFMEMORY;
   fields_.texts[Text::kPassword] = Bstr::Attach(copy);
   fields_.password_enciphered = false;
+  fields_.password_as_stored.reset();
   fields_.password_last_changed = CurrentLocalTime();
   WriteAuditEntry(FormatResourceText(LoadResourceString(IDS_AUDIT_PASSWORD_CHANGED),
                                      {Utf8FromBstr(fields_.texts[Text::kName].Get())}),

@@ -84,22 +84,32 @@ HRESULT ZARACUserObj::Load(IStream* stream) {
   return S_OK;
 }
 
+const Bstr* ZARACUserObj::StoredFormAsRead() const {
+  if (fields_.password_enciphered) return &fields_.texts[Fields::kPassword];
+  return fields_.password_as_stored ? &*fields_.password_as_stored : nullptr;
+}
+
 HRESULT ZARACUserObj::Save(IStream* stream, BOOL) {
   ModuleStateScope scope(ExtensionModuleState());
   if (stream == nullptr) return E_POINTER;
-  // Enciphered first, so that a cipher failure writes nothing. A password whose stored form does
-  // not read back is written as the format gives it all the same. One still as it was read is
-  // deciphered and enciphered again, as the save of a clear one would write it.
-  const Bstr* clear = nullptr;
-  if (HRESULT hr = ClearPassword(&clear); FAILED(hr)) return hr;
+  // A password still as the load read it is written as it was read: enciphering its clear form
+  // again gives the same bytes, except where the stored form was cut, which a save must not
+  // change. Any other is enciphered first, so that a cipher failure writes nothing, and a
+  // password whose stored form does not read back is written as the format gives it all the same.
+  const Bstr* stored = StoredFormAsRead();
   Bstr password;
-  if (!TransformStoredPassword(clear->Get(), true, &password)) return E_FAIL;
+  if (stored == nullptr) {
+    if (!TransformStoredPassword(fields_.texts[Fields::kPassword].Get(), true, &password)) {
+      return E_FAIL;
+    }
+    stored = &password;
+  }
   if (HRESULT hr = WriteGuid(stream, fields_.guid); FAILED(hr)) return hr;
   if (HRESULT hr = WriteU32(stream, kVersion); FAILED(hr)) return hr;
   for (int text = Fields::kName; text <= Fields::kShift; ++text) {
     if (HRESULT hr = WriteStreamString(stream, fields_.texts[text].Get()); FAILED(hr)) return hr;
   }
-  if (HRESULT hr = WriteStreamString(stream, password.Get()); FAILED(hr)) return hr;
+  if (HRESULT hr = WriteStreamString(stream, stored->Get()); FAILED(hr)) return hr;
   if (HRESULT hr = WriteGuid(stream, fields_.guid); FAILED(hr)) return hr;
   if (HRESULT hr = WriteVariantBool(stream, fields_.password_never_expires); FAILED(hr)) {
     return hr;
@@ -127,9 +137,9 @@ HRESULT ZARACUserObj::GetSizeMax(ULARGE_INTEGER* size) {
     if (text != Fields::kPassword) total += StreamStringSize(fields_.texts[text].Get());
   }
   // The password is stored enciphered, whose length is bounded but not that of the clear text.
-  const Bstr* clear = nullptr;
-  if (HRESULT hr = ClearPassword(&clear); FAILED(hr)) return hr;
-  total += StoredPasswordSizeMax(clear->Get());
+  const Bstr* stored = StoredFormAsRead();
+  total += stored != nullptr ? StreamStringSize(stored->Get())
+                             : StoredPasswordSizeMax(fields_.texts[Fields::kPassword].Get());
   size->QuadPart = total;
   return S_OK;
 }

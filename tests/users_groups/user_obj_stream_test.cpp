@@ -328,6 +328,45 @@ TEST_F(UserObjStreamTest, PasswordsRoundTripUnlessTheirStoredFormIsCut) {
   }
 }
 
+TEST_F(UserObjStreamTest, AStoredPasswordIsSavedAsReadUntilItIsSet) {
+  if (!BuiltWithDefaultSalt()) GTEST_SKIP() << "built with another cipher salt";
+  // The stored form of "nn", cut at a zero unit: what it deciphers to enciphers to other bytes,
+  // which a save must not put in its place.
+  const std::vector<uint8_t> cut = {6, 0, 0, 0, 0x9d, 0x30, 0xb5, 0x64, 0, 0};
+  const size_t password_at = 16 + Head(4).get().size();
+  const auto stored_in = [&](const std::vector<uint8_t>& saved) {
+    return std::vector<uint8_t>(saved.begin() + password_at,
+                                saved.begin() + password_at + cut.size());
+  };
+  for (const bool used : {false, true}) {
+    SCOPED_TRACE(used ? "used" : "unused");
+    ComPtr<ZARACUserObj> user;
+    ASSERT_EQ(ZARACUserObj::CreateObject(&user), S_OK);
+    ASSERT_EQ(LoadBytes(user.Get(), Head(4).Raw(cut).Raw(Middle()).Text(u"").Text(u"").get()),
+              S_OK);
+    const std::u16string clear = used ? Password(user.Get()) : u"";
+    std::vector<uint8_t> saved = SavedBytes(user.Get());
+    ASSERT_GE(saved.size(), password_at + cut.size());
+    EXPECT_EQ(stored_in(saved), cut);
+    ULARGE_INTEGER size{};
+    ASSERT_EQ(user->GetSizeMax(&size), S_OK);
+    EXPECT_GE(size.QuadPart, saved.size() - 16);
+    if (used) {
+      EXPECT_EQ(Password(user.Get()), clear);
+    }
+
+    // A password set in its place is enciphered anew.
+    ASSERT_EQ(user->Reset(ertEveryone), S_OK);
+    saved = SavedBytes(user.Get());
+    ComPtr<ZARACUserObj> again;
+    ASSERT_EQ(ZARACUserObj::CreateObject(&again), S_OK);
+    ASSERT_EQ(LoadBytes(again.Get(), std::vector<uint8_t>(saved.begin() + 16, saved.end())), S_OK);
+    // The preset has no password, which is stored as the empty one.
+    EXPECT_EQ(Password(user.Get()), u"(null)");
+    EXPECT_EQ(Password(again.Get()), u"");
+  }
+}
+
 TEST_F(UserObjStreamTest, AFailedLoadChangesNothing) {
   // The administrator keeps the built-in password through every failed load.
   ASSERT_EQ(user_->Reset(ert_Admin), S_OK);
