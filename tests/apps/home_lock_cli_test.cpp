@@ -3,6 +3,7 @@
 // process is in is read from /proc (the system call it waits in), never from a clock.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/gatrix-host/huge_page_heap.h"
 #include "tests/host/file_bytes.h"
 #include "tests/host/store_fixture.h"
 #include "tests/support/host_run.h"
@@ -56,6 +58,7 @@ class StartedHost {
   StartedHost& operator=(const StartedHost&) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
 
   // Whether the process has ended; it is reaped then.
   bool Ended() {
@@ -169,6 +172,59 @@ TEST_F(HomeLockCommandLine, AChangeStartedDuringAConfirmationWaitsAndBothAreKept
   EXPECT_EQ(run.out, "Administrator\n_Administrator\nEveryone\n") << run.err;
   run = Admin({"show", "perms", "Everyone", "Melcor"});
   EXPECT_NE(run.out.find("\nGet\t0\n"), std::string::npos) << run.out << run.err;
+}
+
+// The environment of a command held at the home's lock, which this test holds meanwhile.
+std::string EnvironmentWhileWaiting(const std::string& home, const std::string& folder) {
+  const int lock = open((home + "/home.lock").c_str(), O_RDWR | O_CLOEXEC);
+  if (lock < 0 || flock(lock, LOCK_EX) != 0) return "(no lock)";
+  StartedHost host({"--home", home, "groups"}, "", folder, "env");
+  std::string environment = "(not waiting)";
+  if (host.AwaitWaitingIn(SYS_flock, home + "/home.lock")) {
+    std::ifstream file("/proc/" + std::to_string(host.pid()) + "/environ");
+    std::stringstream text;
+    text << file.rdbuf();
+    environment = text.str();
+  }
+  close(lock);
+  host.Finish();
+  return environment;
+}
+
+TEST_F(HomeLockCommandLine, ACommandRunsOnAHugePageHeapUnlessTheEnvironmentSaysOtherwise) {
+  if (!kHeapIsTheCLibrarys) GTEST_SKIP() << "the sanitizer's allocator takes no tunables";
+  const char* given = std::getenv("GLIBC_TUNABLES");
+  const std::string before = given != nullptr ? given : "";
+  // The C library takes the variable apart where it lies, so its parts are looked for alone.
+  struct Case {
+    const char* tunables;  // null: none
+    std::vector<std::string> present;
+    const char* absent;
+  } cases[] = {
+      {nullptr, {"GLIBC_TUNABLES=glibc.malloc.hugetlb=1"}, nullptr},
+      {"glibc.malloc.check=0", {"glibc.malloc.check=0", "glibc.malloc.hugetlb=1"}, nullptr},
+      {"glibc.malloc.hugetlb=0", {"glibc.malloc.hugetlb=0"}, "glibc.malloc.hugetlb=1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tunables != nullptr ? c.tunables : "none");
+    if (c.tunables != nullptr) {
+      setenv("GLIBC_TUNABLES", c.tunables, 1);
+    } else {
+      unsetenv("GLIBC_TUNABLES");
+    }
+    const std::string environment = EnvironmentWhileWaiting(home_, folder_.path());
+    for (const std::string& part : c.present) {
+      EXPECT_NE(environment.find(part), std::string::npos) << part << " in " << environment;
+    }
+    if (c.absent != nullptr) {
+      EXPECT_EQ(environment.find(c.absent), std::string::npos);
+    }
+  }
+  if (given != nullptr) {
+    setenv("GLIBC_TUNABLES", before.c_str(), 1);
+  } else {
+    unsetenv("GLIBC_TUNABLES");
+  }
 }
 
 }  // namespace
