@@ -92,13 +92,12 @@ int RunCommentedRootCommand(const HostOptions& options, const CommandArgs& args,
     return kExitUsage;
   }
   const FrameworkCommand framework{command.name, true, false};
-  return RunLoggedIn(options, [&](const HostOptions& logged_in) {
-    bool ask = false;
-    const int first = RunInFrameworkLoggedIn(logged_in, framework, [&](FrameworkView& view) {
-      return RunRootCommandOn(view, logged_in, command, comment,
-                              CanAskForComment() ? &ask : nullptr);
-    });
-    if (!ask || first != kExitDone) return first;
+  bool ask = false;
+  const auto first = [&](FrameworkView& view) {
+    return RunRootCommandOn(view, options, command, comment, CanAskForComment() ? &ask : nullptr);
+  };
+  return RunInFramework(options, framework, first, [&](const HostOptions& logged_in, int done) {
+    if (!ask || done != kExitDone) return done;
     HomeLock* lock = logged_in.home_lock;
     if (lock != nullptr) lock->Release();
     const std::optional<std::string> typed = AskForComment(*command.comment);

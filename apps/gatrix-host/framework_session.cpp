@@ -115,6 +115,17 @@ int RunInFramework(const HostOptions& options, const FrameworkCommand& command,
   });
 }
 
+int RunInFramework(const HostOptions& options, const FrameworkCommand& command,
+                   const FrameworkJob& job, const AfterManagerJob& then) {
+  if (options.standalone) return RefuseStandalone(command.name);
+  return RunWithManager(
+      options,
+      [&](IUnknown* manager, bool active) {
+        return RunFrameworkJob(manager, active, command, job);
+      },
+      then);
+}
+
 int RunInFrameworkLoggedIn(const HostOptions& logged_in, const FrameworkCommand& command,
                            const FrameworkJob& job) {
   if (logged_in.standalone) return RefuseStandalone(command.name);

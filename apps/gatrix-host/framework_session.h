@@ -9,6 +9,7 @@
 #include <string>
 
 #include "apps/gatrix-host/command.h"
+#include "apps/gatrix-host/manager_session.h"
 #include "host/inspector.h"
 #include "host/navigator.h"
 #include "idl/perm_areas.h"
@@ -35,7 +36,10 @@ void AskCheckOutStateAgain(IUnknown* manager);
 // Exit 2 with --standalone; otherwise RunWithManager's outcome with `job` as the walk.
 int RunInFramework(const HostOptions& options, const FrameworkCommand& command,
                    const FrameworkJob& job);
-// The same for a user RunLoggedIn logged in already (no second login).
+// The same, then `then` as RunWithManager runs it.
+int RunInFramework(const HostOptions& options, const FrameworkCommand& command,
+                   const FrameworkJob& job, const AfterManagerJob& then);
+// The same for a user logged in already (no second login).
 int RunInFrameworkLoggedIn(const HostOptions& logged_in, const FrameworkCommand& command,
                            const FrameworkJob& job);
 // The refusal of a framework-mode command given --standalone; answers the exit code.

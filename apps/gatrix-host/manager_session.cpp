@@ -442,8 +442,12 @@ int RunManagerLoggedIn(const HostOptions& logged_in, const ManagerJob& job) {
 }
 
 int RunWithManager(const HostOptions& options, const ManagerJob& job) {
+  return RunWithManager(options, job, [](const HostOptions&, int exit_code) { return exit_code; });
+}
+
+int RunWithManager(const HostOptions& options, const ManagerJob& job, const AfterManagerJob& then) {
   const auto run_alone = [&](const HostOptions& logged_in) {
-    return RunManager(logged_in, job, nullptr);
+    return then(logged_in, RunManager(logged_in, job, nullptr));
   };
   if (!PrepareHome(options)) return kExitFailed;
   if (!LogsIn(options)) return RunAfterLoginAlone(options, nullptr, run_alone);
@@ -456,10 +460,12 @@ int RunWithManager(const HostOptions& options, const ManagerJob& job) {
   password.Wipe();
   // A failed login leaves the home's registry as it was.
   if (!login.passed) return exit_code;
+  // The name the login is mapped to, as the login alone hands it on.
+  HostOptions logged_in = options;
+  logged_in.user = Utf8FromBstr(SplitLoginName(options.user).user.Get());
   if (!login.run_as.empty()) {
-    HostOptions mapped = options;
-    mapped.user = login.run_as;
-    exit_code = RunManager(mapped, job, nullptr);
+    logged_in.user = login.run_as;
+    exit_code = RunManager(logged_in, job, nullptr);
   }
-  return KeepHomeRegistry(exit_code);
+  return KeepHomeRegistry(then(logged_in, exit_code));
 }

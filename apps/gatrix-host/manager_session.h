@@ -24,6 +24,14 @@ using ManagerJob = std::function<int(IUnknown* manager, bool active)>;
 // job fails, 3 when the login failed, else the job's.
 int RunWithManager(const HostOptions& options, const ManagerJob& job);
 
+// What a command does once the manager `job` ran on has shut down, while the login still holds:
+// handed the options of the name the user logged in as and the job's exit code, it answers the
+// command's. It may start the manager again (RunManagerLoggedIn) without a second login.
+using AfterManagerJob = std::function<int(const HostOptions& logged_in, int exit_code)>;
+
+// RunWithManager, then `then`, before the home's registry is kept.
+int RunWithManager(const HostOptions& options, const ManagerJob& job, const AfterManagerJob& then);
+
 // RunWithManager's start for a user RunLoggedIn logged in already: for a command that starts
 // the manager a second time without a second login.
 int RunManagerLoggedIn(const HostOptions& logged_in, const ManagerJob& job);
