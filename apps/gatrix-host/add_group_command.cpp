@@ -11,7 +11,7 @@
 
 int RunAddGroupCommand(const HostOptions& options, const CommandArgs& args) {
   constexpr char kName[] = "add-group";
-  return RunInFramework(options, {kName, true, true}, [&](FrameworkView& view) {
+  return RunInFramework(options, {kName, true, true, false}, [&](FrameworkView& view) {
     const LONG groups = FindGroupsNode(view, kName);
     if (groups == 0) return kExitFailed;
     return AddNamedChild(view, kName, groups, kCommandNewGroup, IidOf<IZARACGroup>(), "group",

@@ -92,7 +92,7 @@ int RunFrameworkJob(IUnknown* manager, bool active, const FrameworkCommand& comm
     return kExitFailed;
   }
   FrameworkView view{manager, *framework->navigator(), *framework->inspector(), kNavigatorTab};
-  ExpandAll(view.navigator, view.tab);
+  if (command.opens_every_node) ExpandAll(view.navigator, view.tab);
   const int exit_code = job(view);
   if (command.edits) AskCheckOutStateAgain(manager);
   return exit_code;

@@ -26,6 +26,10 @@ struct FrameworkCommand {
   const char* name;     // the command's words, for messages
   bool needs_active;    // refused (exit 1) when the manager started without a logged-in user
   bool edits;           // re-asks the check-out state after the walk
+  // Every node is opened before the walk, as a person who looks through the tree opens them;
+  // false for a walk that stays on the lists the manager shows from its start, which on a large
+  // data set saves opening a quarter of a million nodes nobody looks at.
+  bool opens_every_node = true;
 };
 
 // Asks the manager whether the data set is checked out, as a host's nodes do when they are
