@@ -109,10 +109,8 @@ int RefuseStandalone(const char* command) {
 
 int RunInFramework(const HostOptions& options, const FrameworkCommand& command,
                    const FrameworkJob& job) {
-  if (options.standalone) return RefuseStandalone(command.name);
-  return RunWithManager(options, [&](IUnknown* manager, bool active) {
-    return RunFrameworkJob(manager, active, command, job);
-  });
+  return RunInFramework(options, command, job,
+                        [](const HostOptions&, int exit_code) { return exit_code; });
 }
 
 int RunInFramework(const HostOptions& options, const FrameworkCommand& command,

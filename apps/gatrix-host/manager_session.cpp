@@ -406,15 +406,20 @@ int RefuseWithoutLogin(const char* command) {
   return kExitFailed;
 }
 
-std::string LoggedInUser(const HostOptions& options) {
+GdxLocal* RunningLogin() {
   Framework* framework = CurrentFramework();
   ComPtr<IGdxConnect> connect;
-  if (framework == nullptr || FAILED(ComQuery(framework->gdx_local(), &connect))) {
-    return options.user;
-  }
+  if (framework == nullptr || FAILED(ComQuery(framework->gdx_local(), &connect))) return nullptr;
+  // The framework holds it for as long as it runs.
+  return dynamic_cast<GdxLocal*>(connect.Get());
+}
+
+std::string LoggedInUser(const HostOptions& options) {
+  GdxLocal* login = RunningLogin();
   LONG state = 0;
   Bstr user, server, alias;
-  if (FAILED(connect->GetLoginState(&state, user.Out(), server.Out(), alias.Out()))) {
+  if (login == nullptr ||
+      FAILED(login->GetLoginState(&state, user.Out(), server.Out(), alias.Out()))) {
     return options.user;
   }
   return Utf8FromBstr(user.Get());

@@ -52,6 +52,9 @@ bool LogsIn(const HostOptions& options);
 // logged in; answers the exit code.
 int RefuseWithoutLogin(const char* command);
 
+// The login object of the running host; null when no framework runs.
+GdxLocal* RunningLogin();
+
 // The user that the started manager's host logged in, the name a login is mapped to.
 std::string LoggedInUser(const HostOptions& options);
 

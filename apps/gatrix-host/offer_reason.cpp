@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "apps/gatrix-host/manager_session.h"
 #include "apps/gatrix-host/manager_status.h"
 #include "apps/gatrix-host/navigator_walk.h"
 #include "apps/gatrix-host/record_text.h"
@@ -27,15 +28,6 @@
 #include "platform/text/ascii_case.h"
 
 namespace {
-
-// The login object of the running host; null when there is no framework.
-GdxLocal* RunningLogin() {
-  Framework* framework = CurrentFramework();
-  ComPtr<IGdxConnect> connect;
-  if (framework == nullptr || FAILED(ComQuery(framework->gdx_local(), &connect))) return nullptr;
-  // The framework holds it for as long as it runs.
-  return dynamic_cast<GdxLocal*>(connect.Get());
-}
 
 // The manager the host started, found as its nodes find it.
 ComPtr<IUnknown> RunningManager(GdxLocal* login) {
